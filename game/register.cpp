@@ -1,0 +1,31 @@
+#include "game/register.h"
+
+#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/shared/audio_manager.h"
+#include "game/shared/drop_point.h"
+#include "game/shared/panda.h"
+#include "game/shared/random_item_instatiater.h"
+#include "game/shared/xp_bar.h"
+#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/manager_pos.h"
+#include "game/sorting/pointer_starter.h"
+
+namespace game {
+
+void RegisterGame() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    sp::Registry& r = sp::Registry::Get();
+    RegisterDropPoint(r);
+    RegisterRandomItemInstatiater(r);
+    RegisterAudioManagers(r);
+    RegisterPanda(r);
+    RegisterXpBar(r);
+    RegisterPointerStarter(r);
+    RegisterCameraTargetDontDestroy(r);
+    RegisterManagerPos(r);
+    RegisterFingersTouchPos(r);
+}
+
+} // namespace game

@@ -1,0 +1,88 @@
+#include "platform/audio/audio.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/library.h"
+
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace sp {
+
+using nlohmann::json;
+
+void SoundCatalog::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot open the sound catalog");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    json j;
+    try {
+        j = json::parse(buf.str());
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(path + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object())
+        throw std::runtime_error(path + ": /clips: expected an object of clips by name");
+    clips_.clear();
+    for (auto& [name, c] : j["clips"].items()) {
+        std::string p = path + ": /clips/" + name;
+        if (!c.is_object() || !c.contains("source") || !c["source"].is_string())
+            throw std::runtime_error(p + ": expected an object with a string \"source\"");
+        if (!c.contains("seconds") || !c["seconds"].is_number() || c["seconds"].get<double>() <= 0)
+            throw std::runtime_error(p + "/seconds: expected the clip's length in seconds");
+        clips_[name] = ClipInfo{c["source"].get<std::string>(), c["seconds"].get<double>()};
+    }
+}
+
+const ClipInfo* SoundCatalog::Find(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : &it->second;
+}
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Play() {
+    Engine& e = engine();
+    const ClipInfo* info = e.library().sounds().Find(clip.name);
+    if (auto* b = e.audioBackend()) b->StopVoices(this, false);
+    if (!info) {
+        clipEndTick_ = -1;
+        return;
+    }
+    if (auto* b = e.audioBackend()) b->StartVoice(this, clip.name, false, loop, volume);
+    clipEndTick_ = loop ? INT64_MAX : e.frame() + int64_t(std::ceil(info->seconds * Engine::kTicksPerSecond));
+}
+
+void AudioSource::Stop() {
+    if (Engine::HasCurrent())
+        if (auto* b = engine().audioBackend()) b->StopVoices(this, true);
+    clipEndTick_ = -1;
+}
+
+void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
+    Engine& e = engine();
+    if (!e.library().sounds().Find(clipName)) return;
+    if (auto* b = e.audioBackend()) b->StartVoice(this, clipName, true, false, volume * volumeScale);
+}
+
+bool AudioSource::isPlaying() const { return clipEndTick_ >= 0 && engine().frame() < clipEndTick_; }
+
+void RegisterAudioTypes(Registry& r) {
+    r.Add<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Field("loop", &AudioSource::loop)
+        .Field("volume", &AudioSource::volume)
+        .Op("Play", &AudioSource::Play)
+        .Op("Stop", &AudioSource::Stop);
+}
+
+} // namespace sp

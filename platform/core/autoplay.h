@@ -1,0 +1,16 @@
+// A drag handler that can tell an autoplayer where its item belongs, so a
+// scene can be played to the end through the ordinary touch path.
+#pragma once
+
+#include "platform/core/math.h"
+
+namespace sp {
+
+class AutoplayTarget {
+  public:
+    virtual ~AutoplayTarget() = default;
+    /// The world point the item should be dropped on, when it is ready to be dragged.
+    virtual bool AutoplayGoal(Vec3& goalWorld) const = 0;
+};
+
+} // namespace sp

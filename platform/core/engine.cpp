@@ -1,0 +1,565 @@
+#include "platform/core/engine.h"
+
+#include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/camera/camera.h"
+#include "platform/core/library.h"
+#include "platform/gesture/gesture.h"
+#include "platform/render/sprite.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sp {
+
+namespace {
+Engine* g_current = nullptr;
+
+void RegisterEngineTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry& r = Registry::Get();
+    RegisterSpriteTypes(r);
+    RegisterAudioTypes(r);
+    RegisterCameraTypes(r);
+    RegisterAnimTypes(r);
+    RegisterUITypes(r);
+}
+} // namespace
+
+int64_t TicksForSeconds(float seconds) {
+    int64_t t = int64_t(std::llround(double(seconds) * Engine::kTicksPerSecond));
+    return t < 1 ? 1 : t;
+}
+int64_t CurrentTick() { return Engine::Current().frame(); }
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), random_(config_.seed), library_(std::make_unique<SceneLibrary>(config_.root)),
+      gestures_(std::make_unique<GestureService>()), tweens_(std::make_unique<Tweens>()) {
+    RegisterEngineTypes();
+    previous_ = g_current;
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Tear down while this engine is current, so OnDestroy code can reach it.
+    Engine* outer = g_current;
+    g_current = this;
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    roots_.clear();
+    objects_.clear();
+    g_current = outer == this ? previous_ : outer;
+}
+
+Engine& Engine::Current() { return *g_current; }
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+const SpriteCatalog& Engine::sprites() const { return library_->sprites(); }
+GestureService& Engine::gestures() {
+    gesturesCreated_ = true;
+    return *gestures_;
+}
+Tweens& Engine::tweens() { return *tweens_; }
+
+void Engine::Log(const std::string& text) { Emit(TraceEvent("log").Str("text", text)); }
+
+// ---- objects ---------------------------------------------------------------
+
+void Engine::Attach(std::shared_ptr<SceneObject> object, SceneObject* parent) {
+    SceneObject* raw = object.get();
+    raw->sceneIndex_ = sceneIndex_;
+    objects_.push_back(std::move(object));
+    raw->parent_ = parent;
+    if (parent) parent->children_.push_back(raw);
+    else roots_.push_back(raw);
+}
+
+void Engine::Reparent(SceneObject& o, SceneObject* parent) {
+    if (o.parent_ == parent) return;
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == &o) return; // would make a cycle
+    bool was = o.activeInHierarchy();
+    auto& from = o.parent_ ? o.parent_->children_ : roots_;
+    from.erase(std::remove(from.begin(), from.end(), &o), from.end());
+    o.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&o);
+    if (was != o.activeInHierarchy()) ActivationChanged(o, was);
+}
+
+SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) {
+    auto obj = std::make_shared<SceneObject>(name);
+    SceneObject* raw = obj.get();
+    Attach(std::move(obj), parent);
+    return raw;
+}
+
+void Engine::ComponentAdded(Component& c) {
+    // Components added by code to a live object start their lifecycle at once;
+    // the loader runs Awake for whole scenes itself.
+    if (loading_ == 0 && c.object_->activeInHierarchy()) {
+        c.awoken_ = true;
+        c.Awake();
+        if (c.enabled_ && !c.destroyPending_) {
+            c.enabledCalled_ = true;
+            c.OnEnable();
+        }
+        if (!c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    }
+}
+
+void Engine::RunAwakeAndEnable(const std::vector<SceneObject*>& created) {
+    for (SceneObject* o : created) {
+        if (!o->activeInHierarchy()) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.awoken_ || c.destroyPending_ || o->destroyPending_) continue;
+            c.awoken_ = true;
+            c.Awake();
+        }
+    }
+    for (SceneObject* o : created) {
+        if (!o->activeInHierarchy() || o->destroyPending_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (!c.awoken_ || c.destroyPending_ || !c.enabled_ || c.enabledCalled_) continue;
+            c.enabledCalled_ = true;
+            c.OnEnable();
+        }
+    }
+    for (SceneObject* o : created) {
+        if (!o->activeInHierarchy() || o->destroyPending_) continue;
+        for (auto& c : o->components_)
+            if (c->awoken_ && !c->started_ && !c->startQueued_) {
+                c->startQueued_ = true;
+                startQueue_.push_back(c.get());
+            }
+    }
+}
+
+SceneObject* Engine::Instantiate(const Template& t, Transform* parent) {
+    if (!t) return nullptr;
+    ++loading_;
+    auto made = library_->Instantiate(*this, {std::const_pointer_cast<ObjectDesc>(t)}, parent ? &parent->gameObject() : nullptr);
+    --loading_;
+    SceneObject* root = made.empty() ? nullptr : made[0];
+    if (!root) return nullptr;
+    root->name += "(Clone)";
+    // Reported at the end of the frame, with the picture the clone was given by then.
+    if (trace_.enabled()) pendingClones_.push_back(root->ref());
+    RunAwakeAndEnable(made);
+    return root;
+}
+
+void Engine::Destroy(SceneObject* o) {
+    if (!o || o->destroyPending_) return;
+    Emit(TraceEvent("destroy").Str("object", o->name));
+    std::function<void(SceneObject&)> mark = [&](SceneObject& s) {
+        s.destroyPending_ = true;
+        for (auto& c : s.components_) c->destroyPending_ = true;
+        for (auto* ch : s.children_) mark(*ch);
+    };
+    mark(*o);
+    destroyQueue_.push_back(o);
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c || c->destroyPending_) return;
+    c->destroyPending_ = true;
+    componentDestroyQueue_.push_back(c->shared_from_this());
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* o) {
+    if (!o) return;
+    if (o->parent_) o->transform.SetParent(nullptr, true);
+    o->persistent_ = true;
+}
+
+void Engine::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
+    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
+        fn(o);
+        for (size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i]);
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+    SceneObject* found = nullptr;
+    ForEachObject([&](SceneObject& o) {
+        if (!found && o.tag == tag && o.activeInHierarchy() && !o.destroyPending_) found = &o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> Engine::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> out;
+    ForEachObject([&](SceneObject& o) {
+        if (o.tag == tag && o.activeInHierarchy() && !o.destroyPending_) out.push_back(&o);
+    });
+    return out;
+}
+
+SceneObject* Engine::Find(const std::string& name) const {
+    SceneObject* found = nullptr;
+    ForEachObject([&](SceneObject& o) {
+        if (!found && o.name == name && o.activeInHierarchy() && !o.destroyPending_) found = &o;
+    });
+    return found;
+}
+
+Camera* Engine::mainCamera() const {
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    ForEachObject([&](SceneObject& o) {
+        if (tagged || !o.activeInHierarchy() || o.destroyPending_) return;
+        if (auto* c = o.GetComponent<Camera>(); c && c->enabled()) {
+            if (!first) first = c;
+            if (o.tag == "MainCamera") tagged = c;
+        }
+    });
+    return tagged ? tagged : first;
+}
+
+BoxCollider2D* Engine::OverlapPoint(Vec2 world) const {
+    BoxCollider2D* best = nullptr;
+    int bestOrder = 0;
+    ForEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy() || o.destroyPending_) return;
+        auto* c = o.GetComponent<BoxCollider2D>();
+        if (!c || !c->enabled() || !c->OverlapPoint(world)) return;
+        auto* r = o.GetComponent<SpriteRenderer>();
+        int order = r ? r->sortingOrder : 0;
+        if (!best || order >= bestOrder) {
+            best = c;
+            bestOrder = order;
+        }
+    });
+    return best;
+}
+
+// ---- activation ----------------------------------------------------------------
+
+void Engine::ActivationChanged(SceneObject& o, bool wasActive) {
+    bool now = o.activeInHierarchy();
+    if (now == wasActive) return;
+    if (now) EnableTree(o);
+    else DisableTree(o);
+}
+
+void Engine::EnableTree(SceneObject& root) {
+    std::vector<SceneObject*> tree;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
+        if (!s.activeSelf_) return;
+        tree.push_back(&s);
+        for (auto* c : s.children_) collect(*c);
+    };
+    collect(root);
+    RunAwakeAndEnable(tree);
+}
+
+void Engine::DisableTree(SceneObject& root) {
+    std::function<void(SceneObject&)> visit = [&](SceneObject& s) {
+        if (!s.activeSelf_ && &s != &root) return;
+        for (size_t i = 0; i < s.components_.size(); ++i) {
+            Component& c = *s.components_[i];
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.OnDisable();
+            }
+            StopRoutines(c);
+        }
+        for (auto* c : s.children_) visit(*c);
+    };
+    visit(root);
+}
+
+void Engine::ComponentEnabledChanged(Component& c) {
+    if (!c.object_->activeInHierarchy() || !c.awoken_ || c.destroyPending_) return;
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            startQueue_.push_back(&c);
+        }
+    } else if (!c.enabled_ && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+// ---- destruction ---------------------------------------------------------------
+
+void Engine::DestroyNow(SceneObject& o) {
+    // Children first go through the same steps; then the object leaves its parent.
+    std::vector<SceneObject*> order;
+    std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
+        order.push_back(&s);
+        for (auto* c : s.children_) collect(*c);
+    };
+    collect(o);
+    for (SceneObject* s : order) {
+        s->destroyPending_ = true;
+        for (auto& c : s->components_) {
+            c->destroyPending_ = true;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+        }
+    }
+    for (SceneObject* s : order)
+        for (auto& c : s->components_) {
+            if (c->awoken_) c->OnDestroy();
+            StopRoutines(*c);
+        }
+    auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
+    for (SceneObject* s : order) {
+        for (auto& c : s->components_) {
+            auto q = std::find(startQueue_.begin(), startQueue_.end(), c.get());
+            if (q != startQueue_.end()) *q = nullptr;
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](const std::shared_ptr<SceneObject>& p) {
+                                      return std::find(order.begin(), order.end(), p.get()) != order.end();
+                                  }),
+                   objects_.end());
+}
+
+void Engine::EmitClones() {
+    for (auto& ref : pendingClones_) {
+        SceneObject* o = ref.get();
+        if (!o) continue;
+        auto* r = o->GetComponent<SpriteRenderer>();
+        TraceEvent ev("clone");
+        ev.Str("object", o->name);
+        if (o->parent()) ev.Str("parent", o->parent()->name);
+        else ev.Null("parent");
+        if (r && !r->spriteName().empty()) ev.Str("sprite", r->spriteName());
+        else ev.Null("sprite");
+        Emit(ev);
+    }
+    pendingClones_.clear();
+}
+
+void Engine::FlushDestroyed() {
+    while (!componentDestroyQueue_.empty()) {
+        auto list = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& c : list) {
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            StopRoutines(*c);
+            auto& comps = c->object_->components_;
+            comps.erase(std::remove(comps.begin(), comps.end(), c), comps.end());
+            auto q = std::find(startQueue_.begin(), startQueue_.end(), c.get());
+            if (q != startQueue_.end()) *q = nullptr;
+        }
+    }
+    while (!destroyQueue_.empty()) {
+        auto list = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (SceneObject* o : list) {
+            bool live = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
+            if (live) DestroyNow(*o);
+        }
+    }
+}
+
+// ---- timed sequences and delayed calls -------------------------------------------
+
+void Engine::StartRoutine(Component& owner, Routine routine) {
+    if (!routine || owner.destroyPending_) return;
+    Routine::Handle h = routine.Release();
+    routines_.push_back({owner.ref<Component>(), &owner, h, order_++});
+    h.resume();
+    if (h.done()) {
+        for (auto& r : routines_)
+            if (r.handle == h) r.handle = nullptr;
+        h.destroy();
+    }
+}
+
+void Engine::StopRoutines(Component& owner) {
+    for (auto& r : routines_)
+        if (r.ownerRaw == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = nullptr;
+        }
+}
+
+void Engine::RunRoutines() {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        Routine::Handle h = routines_[i].handle;
+        if (!h) continue;
+        if (h.promise().resumeTick > frame_) continue;
+        Component* owner = routines_[i].owner.get();
+        if (!owner || owner->destroyPending_) continue;
+        h.resume();
+        if (h.done()) {
+            // The entry may have moved if the routine started others.
+            for (auto& r : routines_)
+                if (r.handle == h) r.handle = nullptr;
+            h.destroy();
+        }
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& r) { return !r.handle || !r.owner; }),
+                    routines_.end());
+}
+
+void Engine::Invoke(Component& owner, const std::string& op, float delaySeconds) {
+    int64_t ticks = delaySeconds <= 0 ? 0 : int64_t(std::llround(double(delaySeconds) * kTicksPerSecond));
+    invokes_.push_back({owner.ref<Component>(), op, frame_ + ticks, order_++});
+}
+
+void Engine::CancelInvoke(Component& owner) {
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                  [&](const InvokeEntry& e) { return e.owner.get() == &owner || !e.owner; }),
+                   invokes_.end());
+}
+
+void Engine::RunInvokes() {
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        if (invokes_[i].dueTick > frame_) continue;
+        InvokeEntry e = invokes_[i];
+        invokes_[i].owner = nullptr;
+        if (Component* c = e.owner.get(); c && !c->destroyPending_) CallOperation(*c, e.op);
+    }
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
+                   invokes_.end());
+}
+
+bool Engine::CallOperation(Component& target, const std::string& op, const OpArg& arg) {
+    const TypeDesc* d = target.type_;
+    if (!d) return false;
+    auto it = d->ops.find(op);
+    if (it == d->ops.end()) return false;
+    it->second(target, arg);
+    return true;
+}
+
+// ---- scenes --------------------------------------------------------------------
+
+void Engine::LoadScene(int index) { pendingScene_ = index; }
+
+bool Engine::LoadSceneNow(int index, std::string* error) {
+    std::shared_ptr<const SceneDesc> desc;
+    try {
+        if (!library_->indexLoaded()) library_->LoadIndex();
+        desc = library_->Scene(index);
+    } catch (const LoadError& e) {
+        if (error) *error = e.what();
+        Log(std::string("scene load failed: ") + e.what());
+        return false;
+    }
+    // Everything that is not persistent goes now, before the new scene is created.
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* r : roots_)
+        if (!r->persistent_) doomed.push_back(r);
+    for (SceneObject* r : doomed) DestroyNow(*r);
+    FlushDestroyed();
+
+    sceneIndex_ = index;
+    sceneName_ = desc->name;
+    background_ = desc->background;
+    ++loading_;
+    auto made = library_->Instantiate(*this, desc->roots, nullptr);
+    --loading_;
+    for (SceneObject* o : made) o->sceneIndex_ = index;
+    Emit(TraceEvent("scene").Int("index", index).Str("name", desc->name));
+    RunAwakeAndEnable(made);
+    RunPendingStarts();
+    if (onSceneLoaded) onSceneLoaded(index);
+    return true;
+}
+
+void Engine::RunPendingStarts() {
+    while (!startQueue_.empty()) {
+        auto queue = std::move(startQueue_);
+        startQueue_.clear();
+        for (Component* c : queue) {
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+// ---- the tick --------------------------------------------------------------------
+
+void Engine::RunPointer() {
+    Camera* cam = mainCamera();
+    auto send = [](SceneObject& o, void (Component::*fn)()) {
+        for (size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (c.isActiveAndEnabled() && !c.destroyPending_) (c.*fn)();
+        }
+    };
+    if (input_.pointerDown() && cam) {
+        Vec3 w = cam->ScreenToWorldPoint({input_.pointerPosition().x, input_.pointerPosition().y, 0});
+        if (BoxCollider2D* hit = OverlapPoint({w.x, w.y})) {
+            pointerTarget_ = hit->ref<Component>();
+            send(hit->gameObject(), &Component::OnMouseDown);
+        }
+    }
+    Component* target = pointerTarget_.get();
+    if (target && !target->destroyPending_ && input_.pointerHeld() && !input_.pointerDown())
+        send(target->gameObject(), &Component::OnMouseDrag);
+    if (input_.pointerUp()) {
+        if (target && !target->destroyPending_) send(target->gameObject(), &Component::OnMouseUp);
+        pointerTarget_ = nullptr;
+    }
+}
+
+void Engine::RunUpdates() {
+    std::vector<Component*> list;
+    ForEachObject([&](SceneObject& o) {
+        if (!o.activeInHierarchy() || o.destroyPending_) return;
+        for (auto& c : o.components_)
+            if (c->enabled_ && c->started_ && !c->destroyPending_) list.push_back(c.get());
+    });
+    // Hold the components alive through the loop; a destroyed one is skipped.
+    for (Component* c : list)
+        if (!c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
+}
+
+void Engine::Tick(const InputFrame& in) {
+    g_current = this;
+    input_.BeginFrame(in);
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        LoadSceneNow(index);
+    }
+    RunPendingStarts();
+    if (gesturesCreated_) gestures_->Update(input_);
+    RunPointer();
+    RunPendingStarts();
+    RunUpdates();
+    RunRoutines();
+    RunInvokes();
+    for (Animator* a : FindObjectsOfType<Animator>()) a->Step();
+    for (FollowCamera* f : FindObjectsOfType<FollowCamera>()) f->Step();
+    tweens_->Step();
+    EmitClones();
+    FlushDestroyed();
+    ++frame_;
+}
+
+} // namespace sp

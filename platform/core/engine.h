@@ -1,0 +1,204 @@
+// The engine: owns the scene objects, runs the fixed 60 Hz tick, loads scenes,
+// schedules timed sequences and delayed calls, and writes the trace.
+//
+// One tick, in order: input; a pending scene load (destroy what is not
+// persistent; create; every Awake; every OnEnable; every Start); the gesture
+// service; pointer callbacks; Start of new components, then Update; timed
+// sequences and delayed calls that are due; animation controllers; follow
+// camera and tweens; destruction of what was marked this frame.
+// Time is counted in integer ticks, so waits land on exact frames.
+#pragma once
+
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/core/trace.h"
+#include "platform/input/input.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sp {
+
+class SceneLibrary;
+class GestureService;
+class Camera;
+class SpriteCatalog;
+class BoxCollider2D;
+class AudioBackend;
+class Tweens;
+
+struct EngineConfig {
+    std::string root;   ///< project folder holding scenes/ and assets/
+    uint32_t seed = 1;  ///< the random generator's seed
+};
+
+class Engine {
+  public:
+    static constexpr int kTicksPerSecond = 60;
+    static constexpr float deltaTime = 1.0f / 60.0f;
+    static constexpr float kScreenWidth = 1920, kScreenHeight = 1080;
+
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine the game runs in (the most recently created live one).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Time
+    int64_t frame() const { return frame_; }
+    /// Game time in seconds at the start of this frame.
+    double time() const { return double(frame_) / kTicksPerSecond; }
+
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Trace& trace() { return trace_; }
+    SceneLibrary& library() { return *library_; }
+    const SpriteCatalog& sprites() const;
+    GestureService& gestures();
+    bool gesturesExist() const { return gesturesCreated_; }
+    Tweens& tweens();
+    void SetAudioBackend(AudioBackend* backend) { audio_ = backend; }
+    AudioBackend* audioBackend() const { return audio_; }
+
+    /// Writes a line to the debug log (and the trace).
+    void Log(const std::string& text);
+    void Emit(const TraceEvent& e) { trace_.Emit(frame_, e); }
+
+    // Objects
+    SceneObject* CreateObject(const std::string& name, SceneObject* parent = nullptr);
+    /// Clones a template under `parent` (or at the root); the clone keeps the
+    /// template's local placement. Awake and OnEnable run now, Start next tick.
+    SceneObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    void Destroy(SceneObject* object);
+    void Destroy(Component* component);
+    /// Makes a root object survive scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+
+    /// First active object with the tag, in hierarchy order.
+    SceneObject* FindWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    /// First active object with the name.
+    SceneObject* Find(const std::string& name) const;
+    /// First live component of type T on an active object.
+    template <class T> T* FindObjectOfType() const {
+        T* found = nullptr;
+        ForEachObject([&](SceneObject& o) {
+            if (found || !o.activeInHierarchy() || o.destroyed()) return;
+            found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        ForEachObject([&](SceneObject& o) {
+            if (!o.activeInHierarchy() || o.destroyed()) return;
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending()) out.push_back(t);
+        });
+        return out;
+    }
+    /// Visits every live object, roots first, each followed by its children.
+    void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+
+    // Cameras and 2D queries
+    Camera* mainCamera() const;
+    /// The topmost collider at a world point (highest drawing order, then latest in hierarchy).
+    BoxCollider2D* OverlapPoint(Vec2 world) const;
+
+    // Scenes
+    /// Loads scene `index` at the start of the next frame.
+    void LoadScene(int index);
+    /// Loads now; on failure the running scene stays and `error` says why.
+    bool LoadSceneNow(int index, std::string* error = nullptr);
+    int activeSceneIndex() const { return sceneIndex_; }
+    const std::string& activeSceneName() const { return sceneName_; }
+    /// The scene's background colour (letterbox and clear).
+    Color background() const { return background_; }
+
+    // Timed sequences and delayed calls (used through Component)
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(Component& owner);
+    void Invoke(Component& owner, const std::string& op, float delaySeconds);
+    void CancelInvoke(Component& owner);
+    /// Calls a registered operation by name; false when the type has none.
+    bool CallOperation(Component& target, const std::string& op, const OpArg& arg = {});
+
+    /// Runs one fixed tick.
+    void Tick(const InputFrame& input = {});
+
+    /// Hooks for whoever needs to act on scene loads (the renderer, tests).
+    std::function<void(int index)> onSceneLoaded;
+
+    // Used by the loader and the object model.
+    void Attach(std::shared_ptr<SceneObject> object, SceneObject* parent);
+    void Reparent(SceneObject& object, SceneObject* parent);
+    void ActivationChanged(SceneObject& object, bool wasActive);
+    void ComponentEnabledChanged(Component& c);
+    void ComponentAdded(Component& c);
+    void RunAwakeAndEnable(const std::vector<SceneObject*>& created);
+
+  private:
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Component* ownerRaw;
+        Routine::Handle handle;
+        uint64_t order;
+    };
+    struct InvokeEntry {
+        Ref<Component> owner;
+        std::string op;
+        int64_t dueTick;
+        uint64_t order;
+    };
+    void DoSceneLoad(int index);
+    void DestroyNow(SceneObject& object);
+    void RunPendingStarts();
+    void RunUpdates();
+    void RunRoutines();
+    void RunInvokes();
+    void RunPointer();
+    void FlushDestroyed();
+    void EmitClones();
+    void EnableTree(SceneObject& o);
+    void DisableTree(SceneObject& o);
+
+    EngineConfig config_;
+    Random random_;
+    Input input_;
+    Trace trace_;
+    std::unique_ptr<SceneLibrary> library_;
+    std::unique_ptr<GestureService> gestures_;
+    std::unique_ptr<Tweens> tweens_;
+    bool gesturesCreated_ = false;
+    AudioBackend* audio_ = nullptr;
+    int64_t frame_ = 0;
+    uint64_t order_ = 0;
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> startQueue_;
+    std::vector<Ref<SceneObject>> pendingClones_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<std::shared_ptr<Component>> componentDestroyQueue_;
+    int loading_ = 0; // > 0 while the loader creates objects: it runs their lifecycle itself
+    std::vector<RoutineEntry> routines_;
+    std::vector<InvokeEntry> invokes_;
+    int pendingScene_ = -1;
+    int sceneIndex_ = -1;
+    std::string sceneName_;
+    Color background_{0, 0, 0, 1};
+    Ref<Component> pointerTarget_;
+    Engine* previous_ = nullptr;
+};
+
+/// Shorthand for Engine::Current().
+inline Engine& engine() { return Engine::Current(); }
+
+} // namespace sp

@@ -1,0 +1,418 @@
+#include "platform/core/library.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace sp {
+
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& what) {
+    throw LoadError(file + ": " + (path.empty() ? "/" : path) + ": " + what);
+}
+
+const char* KindName(FieldKind k) {
+    switch (k) {
+    case FieldKind::Bool: return "a boolean";
+    case FieldKind::Int: return "an integer";
+    case FieldKind::Float: return "a number";
+    case FieldKind::String: return "a string";
+    case FieldKind::Vec2: return "an array of 2 numbers";
+    case FieldKind::Vec3: return "an array of 2 or 3 numbers";
+    case FieldKind::Color: return "an array of 3 or 4 numbers from 0 to 1";
+    case FieldKind::Object: return "an object name";
+    case FieldKind::Component: return "the name of an object with the component";
+    case FieldKind::Template: return "a template path under scenes/";
+    case FieldKind::Sprite: return "a sprite name";
+    case FieldKind::Clip: return "a sound clip name";
+    case FieldKind::Controller: return "an animation controller path under scenes/";
+    }
+    return "a value";
+}
+
+bool IsNumberArray(const json& v, size_t lo, size_t hi) {
+    if (!v.is_array() || v.size() < lo || v.size() > hi) return false;
+    for (auto& e : v)
+        if (!e.is_number()) return false;
+    return true;
+}
+
+Vec3 ReadVec3(const json& v, float z = 0) {
+    return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : z};
+}
+
+struct InstanceContext {
+    const std::multimap<std::string, const ObjectDesc*>* names = nullptr;
+    const std::map<const ObjectDesc*, SceneObject*>* made = nullptr;
+    SceneLibrary* library = nullptr;
+};
+
+const json& J(const FieldData& d) { return *static_cast<const json*>(d.raw); }
+const InstanceContext& C(const FieldData& d) { return *static_cast<const InstanceContext*>(d.context); }
+
+} // namespace
+
+// FieldData accessors: values were validated at parse time.
+bool FieldData::AsBool() const { return J(*this).get<bool>(); }
+int FieldData::AsInt() const { return J(*this).get<int>(); }
+float FieldData::AsFloat() const { return J(*this).get<float>(); }
+std::string FieldData::AsString() const { return J(*this).is_string() ? J(*this).get<std::string>() : ""; }
+Vec2 FieldData::AsVec2() const { return {J(*this)[0].get<float>(), J(*this)[1].get<float>()}; }
+Vec3 FieldData::AsVec3() const { return ReadVec3(J(*this)); }
+Color FieldData::AsColor() const {
+    const json& v = J(*this);
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+}
+bool FieldData::IsNull() const { return J(*this).is_null(); }
+size_t FieldData::Size() const { return J(*this).is_array() ? J(*this).size() : 0; }
+FieldData FieldData::At(size_t i) const { return FieldData{&J(*this)[i], context}; }
+SceneObject* FieldData::AsObject() const {
+    const json& v = J(*this);
+    if (!v.is_string()) return nullptr;
+    auto& ctx = C(*this);
+    auto it = ctx.names->find(v.get<std::string>());
+    if (it == ctx.names->end()) return nullptr;
+    auto m = ctx.made->find(it->second);
+    return m == ctx.made->end() ? nullptr : m->second;
+}
+Template FieldData::AsTemplate() const {
+    const json& v = J(*this);
+    if (!v.is_string()) return nullptr;
+    return C(*this).library->LoadTemplate(v.get<std::string>());
+}
+
+SceneLibrary::SceneLibrary(std::string root) : root_(std::move(root)) {}
+
+std::string SceneLibrary::Confine(const std::string& rel, const std::string& folder, const std::string& where) const {
+    if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos || rel.find(':') != std::string::npos)
+        throw LoadError(where + ": path '" + rel + "' must be relative to " + folder + "/");
+    std::stringstream ss(rel);
+    std::string part;
+    while (std::getline(ss, part, '/'))
+        if (part == ".." || part == "." || part.empty())
+            throw LoadError(where + ": path '" + rel + "' may not leave " + folder + "/");
+    return root_ + "/" + folder + "/" + rel;
+}
+
+json SceneLibrary::ReadJson(const std::string& relPath) const {
+    std::string full = root_ + "/" + relPath;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw LoadError(relPath + ": cannot open the file");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    try {
+        return json::parse(buf.str());
+    } catch (const json::parse_error& e) {
+        throw LoadError(relPath + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+void SceneLibrary::LoadIndex() {
+    try {
+        sprites_.Load(root_ + "/assets/sprites.json");
+        sounds_.Load(root_ + "/assets/sounds.json");
+    } catch (const std::runtime_error& e) {
+        throw LoadError(e.what());
+    }
+    const std::string file = "scenes/index.json";
+    json j = ReadJson(file);
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        Fail(file, "", "expected an object with an array \"scenes\"");
+    sceneFiles_.clear();
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const json& s = j["scenes"][i];
+        std::string p = "/scenes/" + std::to_string(i);
+        if (!s.is_object() || !s.contains("index") || !s["index"].is_number_integer())
+            Fail(file, p, "expected an object with an integer \"index\"");
+        if (!s.contains("name") || !s["name"].is_string()) Fail(file, p + "/name", "expected a string");
+        if (!s.contains("file") || !s["file"].is_string()) Fail(file, p + "/file", "expected a string");
+        int idx = s["index"].get<int>();
+        if (sceneFiles_.count(idx)) Fail(file, p + "/index", "scene index " + std::to_string(idx) + " appears twice");
+        Confine(s["file"].get<std::string>(), "scenes", file + ": " + p + "/file");
+        sceneFiles_[idx] = {s["name"].get<std::string>(), "scenes/" + s["file"].get<std::string>()};
+    }
+    scenes_.clear();
+    indexLoaded_ = true;
+}
+
+std::string SceneLibrary::SceneName(int index) const {
+    auto it = sceneFiles_.find(index);
+    return it == sceneFiles_.end() ? "" : it->second.first;
+}
+
+std::shared_ptr<const SceneDesc> SceneLibrary::Scene(int index) {
+    if (auto it = scenes_.find(index); it != scenes_.end()) return it->second;
+    auto f = sceneFiles_.find(index);
+    if (f == sceneFiles_.end())
+        throw LoadError("scenes/index.json: no scene with index " + std::to_string(index));
+    auto desc = SceneFile(f->second.second, index);
+    const_cast<SceneDesc&>(*desc).name = f->second.first;
+    scenes_[index] = desc;
+    return desc;
+}
+
+std::shared_ptr<const SceneDesc> SceneLibrary::SceneFile(const std::string& relPath, int index) {
+    json j = ReadJson(relPath);
+    auto desc = std::make_shared<SceneDesc>();
+    desc->index = index;
+    desc->file = relPath;
+    if (!j.is_object()) Fail(relPath, "", "expected an object");
+    for (auto& [k, v] : j.items())
+        if (k != "name" && k != "background" && k != "objects")
+            Fail(relPath, "/" + k, "unknown key (expected name, background, objects)");
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) Fail(relPath, "/name", "expected a string");
+        desc->name = j["name"].get<std::string>();
+    }
+    if (j.contains("background")) {
+        if (!IsNumberArray(j["background"], 3, 4)) Fail(relPath, "/background", KindName(FieldKind::Color));
+        auto& b = j["background"];
+        desc->background = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
+                            b.size() > 3 ? b[3].get<float>() : 1.0f};
+    }
+    if (!j.contains("objects") || !j["objects"].is_array()) Fail(relPath, "/objects", "expected an array of objects");
+    auto names = std::make_shared<std::multimap<std::string, const ObjectDesc*>>();
+    for (size_t i = 0; i < j["objects"].size(); ++i)
+        desc->roots.push_back(ParseObject(j["objects"][i], relPath, "/objects/" + std::to_string(i)));
+    ValidateFields(desc->roots, relPath);
+    return desc;
+}
+
+Template SceneLibrary::LoadTemplate(const std::string& relPath) {
+    if (auto it = templates_.find(relPath); it != templates_.end()) return it->second;
+    std::string rel = "scenes/" + relPath;
+    Confine(relPath, "scenes", rel);
+    for (auto& t : loadingTemplates_)
+        if (t == relPath) throw LoadError(rel + ": the template contains itself");
+    loadingTemplates_.push_back(relPath);
+    struct Pop {
+        std::vector<std::string>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{loadingTemplates_};
+    json j = ReadJson(rel);
+    if (!j.is_object() || !j.contains("object") || j.size() != 1)
+        Fail(rel, "", "expected an object with one key \"object\" holding the template's root object");
+    auto root = ParseObject(j["object"], rel, "/object");
+    ValidateFields({root}, rel);
+    templates_[relPath] = root;
+    return root;
+}
+
+std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::string& file,
+                                                      const std::string& path) {
+    if (!j.is_object()) Fail(file, path, "expected an object");
+    auto o = std::make_shared<ObjectDesc>();
+    o->file = file;
+    static const std::set<std::string> keys = {"name",  "tag",      "active",    "position",
+                                               "scale", "rotation", "components", "children"};
+    for (auto& [k, v] : j.items())
+        if (!keys.count(k))
+            Fail(file, path + "/" + k,
+                 "unknown key (expected name, tag, active, position, scale, rotation, components, children)");
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+        Fail(file, path + "/name", "expected a non-empty string");
+    o->name = j["name"].get<std::string>();
+    if (j.contains("tag")) {
+        if (!j["tag"].is_string()) Fail(file, path + "/tag", "expected a string");
+        o->tag = j["tag"].get<std::string>();
+    }
+    if (j.contains("active")) {
+        if (!j["active"].is_boolean()) Fail(file, path + "/active", "expected a boolean");
+        o->active = j["active"].get<bool>();
+    }
+    if (j.contains("position")) {
+        if (!IsNumberArray(j["position"], 2, 3)) Fail(file, path + "/position", KindName(FieldKind::Vec3));
+        o->position = ReadVec3(j["position"]);
+    }
+    if (j.contains("scale")) {
+        if (!IsNumberArray(j["scale"], 2, 3)) Fail(file, path + "/scale", KindName(FieldKind::Vec3));
+        o->scale = ReadVec3(j["scale"], 1);
+    }
+    if (j.contains("rotation")) {
+        if (!j["rotation"].is_number()) Fail(file, path + "/rotation", "expected a number (degrees)");
+        o->rotation = j["rotation"].get<float>();
+    }
+    if (j.contains("components")) {
+        const json& cs = j["components"];
+        if (!cs.is_array()) Fail(file, path + "/components", "expected an array");
+        for (size_t i = 0; i < cs.size(); ++i) {
+            std::string cp = path + "/components/" + std::to_string(i);
+            const json& c = cs[i];
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                Fail(file, cp, "expected an object with a string \"type\"");
+            ComponentDesc cd;
+            cd.path = cp;
+            cd.type = Registry::Get().Find(c["type"].get<std::string>());
+            if (!cd.type) Fail(file, cp + "/type", "unknown component type '" + c["type"].get<std::string>() + "'");
+            cd.fields = json::object();
+            for (auto& [k, v] : c.items()) {
+                if (k == "type") continue;
+                if (k == "enabled") {
+                    if (!v.is_boolean()) Fail(file, cp + "/enabled", "expected a boolean");
+                    cd.enabled = v.get<bool>();
+                    continue;
+                }
+                if (!cd.type->FindField(k))
+                    Fail(file, cp + "/" + k, "unknown field of " + cd.type->name);
+                cd.fields[k] = v;
+            }
+            o->components.push_back(std::move(cd));
+        }
+    }
+    if (j.contains("children")) {
+        const json& ch = j["children"];
+        if (!ch.is_array()) Fail(file, path + "/children", "expected an array");
+        for (size_t i = 0; i < ch.size(); ++i)
+            o->children.push_back(ParseObject(ch[i], file, path + "/children/" + std::to_string(i)));
+    }
+    return o;
+}
+
+void SceneLibrary::ValidateFields(const std::vector<std::shared_ptr<ObjectDesc>>& roots, const std::string& file) {
+    auto names = std::make_shared<std::multimap<std::string, const ObjectDesc*>>();
+    std::vector<const ObjectDesc*> all;
+    std::function<void(const ObjectDesc&)> collect = [&](const ObjectDesc& o) {
+        names->emplace(o.name, &o);
+        all.push_back(&o);
+        for (auto& c : o.children) collect(*c);
+    };
+    for (auto& r : roots) collect(*r);
+    for (auto& r : roots) r->names = names;
+    // Every object of the file shares the table (children need it for their fields).
+    std::function<void(ObjectDesc&)> share = [&](ObjectDesc& o) {
+        o.names = names;
+        for (auto& c : o.children) share(*c);
+    };
+    for (auto& r : roots) share(*r);
+    for (const ObjectDesc* o : all)
+        for (const ComponentDesc& cd : o->components)
+            for (auto& [k, v] : cd.fields.items()) ValidateValue(*cd.type->FindField(k), v, *o, file, cd.path + "/" + k);
+}
+
+void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const ObjectDesc& owner, const std::string& file,
+                                 const std::string& path) {
+    if (f.array) {
+        if (!v.is_array()) Fail(file, path, std::string("expected an array of ") + KindName(f.kind) + "s");
+        FieldSpec elem = f;
+        elem.array = false;
+        for (size_t i = 0; i < v.size(); ++i) ValidateValue(elem, v[i], owner, file, path + "/" + std::to_string(i));
+        return;
+    }
+    auto expect = [&](bool ok) {
+        if (!ok) Fail(file, path, std::string("expected ") + KindName(f.kind));
+    };
+    auto lookup = [&](const std::string& name) -> const ObjectDesc* {
+        auto [lo, hi] = owner.names->equal_range(name);
+        if (lo == hi) Fail(file, path, "no object '" + name + "'");
+        if (std::next(lo) != hi) Fail(file, path, "object name '" + name + "' is not unique in the file");
+        return lo->second;
+    };
+    switch (f.kind) {
+    case FieldKind::Bool: expect(v.is_boolean()); break;
+    case FieldKind::Int: expect(v.is_number_integer()); break;
+    case FieldKind::Float: expect(v.is_number()); break;
+    case FieldKind::String: expect(v.is_string()); break;
+    case FieldKind::Vec2: expect(IsNumberArray(v, 2, 2)); break;
+    case FieldKind::Vec3: expect(IsNumberArray(v, 2, 3)); break;
+    case FieldKind::Color:
+        expect(IsNumberArray(v, 3, 4));
+        for (auto& c : v) expect(c.get<double>() >= 0 && c.get<double>() <= 1);
+        break;
+    case FieldKind::Object:
+        if (v.is_null()) break;
+        expect(v.is_string());
+        lookup(v.get<std::string>());
+        break;
+    case FieldKind::Component: {
+        if (v.is_null()) break;
+        expect(v.is_string());
+        const ObjectDesc* target = lookup(v.get<std::string>());
+        bool ok = false;
+        for (auto& cd : target->components)
+            if (f.accepts(Registry::Get().Prototype(*cd.type))) ok = true;
+        if (!ok) Fail(file, path, "object '" + target->name + "' has no component of the type this field needs");
+        break;
+    }
+    case FieldKind::Template:
+        if (v.is_null()) break;
+        expect(v.is_string());
+        try {
+            LoadTemplate(v.get<std::string>());
+        } catch (const LoadError& e) {
+            Fail(file, path, std::string("bad template: ") + e.what());
+        }
+        break;
+    case FieldKind::Sprite:
+        if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) break;
+        expect(v.is_string());
+        if (!sprites_.Find(v.get<std::string>())) Fail(file, path, "no sprite '" + v.get<std::string>() + "' in assets/sprites.json");
+        break;
+    case FieldKind::Clip:
+        if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) break;
+        expect(v.is_string());
+        if (!sounds_.Find(v.get<std::string>())) Fail(file, path, "no sound clip '" + v.get<std::string>() + "' in assets/sounds.json");
+        break;
+    case FieldKind::Controller:
+        if (v.is_null()) break;
+        expect(v.is_string());
+        try {
+            LoadController(v.get<std::string>());
+        } catch (const LoadError& e) {
+            Fail(file, path, std::string("bad animation controller: ") + e.what());
+        }
+        break;
+    }
+}
+
+std::shared_ptr<const ControllerDesc> SceneLibrary::LoadController(const std::string& relPath) {
+    if (auto it = controllers_.find(relPath); it != controllers_.end()) return it->second;
+    std::string rel = "scenes/" + relPath;
+    Confine(relPath, "scenes", rel);
+    auto desc = ParseController(ReadJson(rel), rel, *this);
+    controllers_[relPath] = desc;
+    return desc;
+}
+
+std::vector<SceneObject*> SceneLibrary::Instantiate(Engine& e, const std::vector<std::shared_ptr<ObjectDesc>>& roots,
+                                                    SceneObject* parent) {
+    std::map<const ObjectDesc*, SceneObject*> made;
+    std::map<const SceneObject*, const ObjectDesc*> descOf;
+    std::vector<std::pair<const ComponentDesc*, Component*>> comps;
+    std::vector<SceneObject*> order;
+    std::function<void(const ObjectDesc&, SceneObject*)> build = [&](const ObjectDesc& d, SceneObject* p) {
+        auto obj = std::make_shared<SceneObject>(d.name);
+        obj->tag = d.tag;
+        obj->transform.localPosition = d.position;
+        obj->transform.localScale = d.scale;
+        obj->transform.localRotation = d.rotation;
+        obj->activeSelf_ = d.active;
+        SceneObject* raw = obj.get();
+        e.Attach(obj, p);
+        made[&d] = raw;
+        descOf[raw] = &d;
+        order.push_back(raw);
+        for (auto& cd : d.components) {
+            Component* c = raw->AddComponentOfType(*cd.type);
+            c->enabled_ = cd.enabled;
+            comps.push_back({&cd, c});
+        }
+        for (auto& ch : d.children) build(*ch, raw);
+    };
+    for (auto& r : roots) build(*r, parent);
+    for (auto& [cd, c] : comps) {
+        InstanceContext ctx{descOf[&c->gameObject()]->names.get(), &made, this};
+        for (auto& [k, v] : cd->fields.items()) {
+            const FieldSpec* f = cd->type->FindField(k);
+            f->set(*c, FieldData{&v, &ctx});
+        }
+    }
+    return order;
+}
+
+} // namespace sp

@@ -1,0 +1,258 @@
+// The one registry of component types: for each type its name, a factory, its
+// authored fields (read by the scene loader) and its named operations and
+// routines (called by animation events, canvas events, delayed calls and
+// timed sequences started by name).
+//
+//   sp::Registry::Get().Add<ManagerPos>("ManagerPos")
+//       .Field("pos1", &ManagerPos::pos1)
+//       .Op("ItemInOrder", &ManagerPos::ItemInOrder)
+//       .Routine("setToPos1", &ManagerPos::setToPos1);
+//
+// Field types: bool, int, float, std::string, Vec2, Vec3, Color, Ref<SceneObject>
+// (an object or transform, by name), Ref<C> for a component type C (the object
+// named, which must carry a C), Template, SpriteName, ClipName, ControllerPath,
+// and std::vector of any of these.
+#pragma once
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace sp {
+
+struct ObjectDesc;
+/// A stored scene-object tree that can be cloned (a template file).
+using Template = std::shared_ptr<const ObjectDesc>;
+/// Name of a sprite in the sprite catalog.
+struct SpriteName {
+    std::string name;
+};
+/// Name of a sound clip in the sound catalog.
+struct ClipName {
+    std::string name;
+};
+/// Path of an animation controller file under scenes/.
+struct ControllerPath {
+    std::string path;
+};
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Component, Template, Sprite, Clip, Controller };
+
+/// The authored value of a field, as the loader hands it to a setter.
+class FieldData {
+  public:
+    bool AsBool() const;
+    int AsInt() const;
+    float AsFloat() const;
+    std::string AsString() const;
+    Vec2 AsVec2() const;
+    Vec3 AsVec3() const;
+    Color AsColor() const;
+    bool IsNull() const;
+    size_t Size() const;
+    FieldData At(size_t i) const;
+    SceneObject* AsObject() const; ///< resolved by name among the objects being loaded
+    Template AsTemplate() const;
+
+    const void* raw = nullptr;     // nlohmann::json, private to the loader
+    const void* context = nullptr; // the loader's name table
+};
+
+using OpArg = std::variant<std::monostate, int, float, std::string>;
+
+struct FieldSpec {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    bool array = false;
+    /// For component references: does a component of this type satisfy the field?
+    std::function<bool(const Component&)> accepts;
+    std::string acceptsName;
+    std::function<void(Component&, const FieldData&)> set;
+};
+
+struct TypeDesc {
+    std::string name;
+    std::function<std::shared_ptr<Component>()> make;
+    std::vector<FieldSpec> fields;
+    std::map<std::string, std::function<void(Component&, const OpArg&)>> ops;
+    std::map<std::string, std::function<Routine(Component&)>> routines;
+    std::shared_ptr<Component> prototype; ///< a default instance, for type tests at load time
+    const FieldSpec* FindField(const std::string& n) const;
+};
+
+namespace detail {
+template <class M> struct FieldTraits;
+template <> struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+    static void Set(bool& m, const FieldData& d) { m = d.AsBool(); }
+};
+template <> struct FieldTraits<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
+    static void Set(int& m, const FieldData& d) { m = d.AsInt(); }
+};
+template <> struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+    static void Set(float& m, const FieldData& d) { m = d.AsFloat(); }
+};
+template <> struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+    static void Set(std::string& m, const FieldData& d) { m = d.AsString(); }
+};
+template <> struct FieldTraits<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+    static void Set(Vec2& m, const FieldData& d) { m = d.AsVec2(); }
+};
+template <> struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+    static void Set(Vec3& m, const FieldData& d) { m = d.AsVec3(); }
+};
+template <> struct FieldTraits<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+    static void Set(Color& m, const FieldData& d) { m = d.AsColor(); }
+};
+template <> struct FieldTraits<SpriteName> {
+    static constexpr FieldKind kind = FieldKind::Sprite;
+    static void Set(SpriteName& m, const FieldData& d) { m.name = d.IsNull() ? "" : d.AsString(); }
+};
+template <> struct FieldTraits<ClipName> {
+    static constexpr FieldKind kind = FieldKind::Clip;
+    static void Set(ClipName& m, const FieldData& d) { m.name = d.IsNull() ? "" : d.AsString(); }
+};
+template <> struct FieldTraits<ControllerPath> {
+    static constexpr FieldKind kind = FieldKind::Controller;
+    static void Set(ControllerPath& m, const FieldData& d) { m.path = d.IsNull() ? "" : d.AsString(); }
+};
+template <> struct FieldTraits<Template> {
+    static constexpr FieldKind kind = FieldKind::Template;
+    static void Set(Template& m, const FieldData& d) { m = d.AsTemplate(); }
+};
+template <> struct FieldTraits<Ref<SceneObject>> {
+    static constexpr FieldKind kind = FieldKind::Object;
+    static void Set(Ref<SceneObject>& m, const FieldData& d) {
+        SceneObject* o = d.AsObject();
+        m = o ? o->ref() : Ref<SceneObject>();
+    }
+};
+template <class C> struct FieldTraits<Ref<C>> {
+    static_assert(std::is_base_of_v<Component, C>);
+    static constexpr FieldKind kind = FieldKind::Component;
+    static void Set(Ref<C>& m, const FieldData& d) {
+        SceneObject* o = d.AsObject();
+        C* c = o ? o->GetComponent<C>() : nullptr;
+        m = c ? c->template ref<C>() : Ref<C>();
+    }
+};
+template <class E> struct FieldTraits<std::vector<E>> {
+    static constexpr FieldKind kind = FieldTraits<E>::kind;
+    static void Set(std::vector<E>& m, const FieldData& d) {
+        m.clear();
+        for (size_t i = 0; i < d.Size(); ++i) {
+            E e{};
+            FieldTraits<E>::Set(e, d.At(i));
+            m.push_back(std::move(e));
+        }
+    }
+};
+template <class M> struct IsVector : std::false_type {};
+template <class E> struct IsVector<std::vector<E>> : std::true_type {};
+template <class M> struct ElemType {
+    using type = M;
+};
+template <class E> struct ElemType<std::vector<E>> {
+    using type = E;
+};
+template <class M> struct RefTarget {
+    using type = void;
+};
+template <class C> struct RefTarget<Ref<C>> {
+    using type = C;
+};
+} // namespace detail
+
+template <class T> class TypeBuilder {
+  public:
+    explicit TypeBuilder(TypeDesc& d) : d_(d) {}
+
+    template <class M, class Owner> TypeBuilder& Field(const std::string& name, M Owner::*member) {
+        FieldSpec f;
+        f.name = name;
+        f.kind = detail::FieldTraits<M>::kind;
+        f.array = detail::IsVector<M>::value;
+        using Target = typename detail::RefTarget<typename detail::ElemType<M>::type>::type;
+        if constexpr (!std::is_void_v<Target> && !std::is_same_v<Target, SceneObject>) {
+            f.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
+            f.acceptsName = typeid(Target).name();
+        }
+        f.set = [member](Component& c, const FieldData& data) {
+            detail::FieldTraits<M>::Set(static_cast<T&>(c).*member, data);
+        };
+        d_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class Owner> TypeBuilder& Op(const std::string& name, void (Owner::*fn)()) {
+        d_.ops[name] = [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+    template <class Owner, class A> TypeBuilder& Op(const std::string& name, void (Owner::*fn)(A)) {
+        using Arg = std::decay_t<A>;
+        d_.ops[name] = [fn](Component& c, const OpArg& a) {
+            Arg v{};
+            if constexpr (std::is_same_v<Arg, int>) {
+                if (auto* p = std::get_if<int>(&a)) v = *p;
+                else if (auto* q = std::get_if<float>(&a)) v = int(*q);
+            } else if constexpr (std::is_same_v<Arg, float>) {
+                if (auto* p = std::get_if<float>(&a)) v = *p;
+                else if (auto* q = std::get_if<int>(&a)) v = float(*q);
+            } else if constexpr (std::is_same_v<Arg, bool>) {
+                if (auto* p = std::get_if<int>(&a)) v = *p != 0;
+            } else {
+                if (auto* p = std::get_if<std::string>(&a)) v = *p;
+            }
+            (static_cast<T&>(c).*fn)(v);
+        };
+        return *this;
+    }
+    template <class Owner> TypeBuilder& Routine(const std::string& name, sp::Routine (Owner::*fn)()) {
+        d_.routines[name] = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
+        return *this;
+    }
+
+  private:
+    TypeDesc& d_;
+};
+
+class Registry {
+  public:
+    static Registry& Get();
+
+    /// Registers T under `name`, with the fields and operations of its base types given by `inherit`.
+    template <class T> TypeBuilder<T> Add(const std::string& name, const std::string& inherit = "") {
+        TypeDesc& d = Insert(name, inherit);
+        d.make = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        d.prototype = nullptr;
+        types_by_cpp_[typeid(T).name()] = &d;
+        return TypeBuilder<T>(d);
+    }
+    const TypeDesc* Find(const std::string& name) const;
+    const TypeDesc* FindByCppType(const std::type_info& t) const;
+    /// Makes a component of the named type, or null for an unknown name.
+    std::shared_ptr<Component> Make(const std::string& name) const;
+    const Component& Prototype(const TypeDesc& d) const;
+    std::vector<std::string> Names() const;
+
+  private:
+    TypeDesc& Insert(const std::string& name, const std::string& inherit);
+    std::map<std::string, std::unique_ptr<TypeDesc>> types_;
+    std::map<std::string, TypeDesc*> types_by_cpp_;
+};
+
+} // namespace sp

@@ -1,0 +1,84 @@
+// Timed sequences: C++20 coroutines owned by a component.
+//
+//   Routine Deal() { co_await Wait(0.5f); ... }
+//   StartRoutine(Deal());
+//
+// A routine runs at once up to its first wait, then resumes from the engine's
+// ready queue (never from inside another coroutine, so long chains cannot
+// overflow the stack). Waits are counted in whole ticks of 1/60 s: a wait of
+// s seconds started on frame f resumes on frame f + round(s * 60), at least
+// one frame later. A routine ends with its component.
+#pragma once
+
+#include "platform/core/coro.h"
+
+#include <cstdint>
+#include <exception>
+
+namespace sp {
+
+class Routine {
+  public:
+    struct promise_type {
+        int64_t resumeTick = 0;
+        Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (handle_) handle_.destroy();
+            handle_ = o.handle_;
+            o.handle_ = nullptr;
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+    /// Gives up ownership of the coroutine frame (the scheduler takes it).
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = nullptr;
+        return h;
+    }
+    explicit operator bool() const { return bool(handle_); }
+
+  private:
+    Handle handle_;
+};
+
+/// Whole ticks for a wait of `seconds` (at least one).
+int64_t TicksForSeconds(float seconds);
+/// The engine's current tick, for awaiters.
+int64_t CurrentTick();
+
+/// `co_await Wait(seconds)`: resume after that much game time.
+struct Wait {
+    float seconds;
+    // A constructor, not aggregate init: the web toolchain's clang 14 has no `Wait(0.5f)` for aggregates.
+    constexpr Wait(float s) noexcept : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().resumeTick = CurrentTick() + TicksForSeconds(seconds);
+    }
+    void await_resume() const noexcept {}
+};
+
+/// `co_await NextFrame()`: resume on the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().resumeTick = CurrentTick() + 1; }
+    void await_resume() const noexcept {}
+};
+
+} // namespace sp

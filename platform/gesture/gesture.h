@@ -1,0 +1,69 @@
+// The touch-gesture service: one-finger pan gestures bound to scene objects.
+//
+// A pan tracks one touch. It begins once the finger has moved
+// `thresholdPixels` from where it came down, then reports Executing on every
+// move and Ended when the finger lifts; each state change calls
+// `StateUpdated`. A handler calls StartOrResetGesture first on every state
+// change: it hands back the camera that sees the touch and, when the gesture
+// has just begun on a touch that did not come down on the object, resets the
+// gesture so that touch is ignored until it lifts.
+#pragma once
+
+#include "platform/core/math.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sp {
+
+class Camera;
+class Input;
+class SceneObject;
+class SpriteRenderer;
+
+enum class GestureState { Possible, Began, Executing, Ended };
+
+/// How StartOrResetGesture decides that a gesture may start.
+enum class GestureLevel { RequireOverObject, Anywhere };
+
+class PanGesture {
+  public:
+    std::function<void(PanGesture&)> StateUpdated;
+    float thresholdPixels = 8;
+
+    GestureState State() const { return state_; }
+    float FocusX() const { return focus_.x; }
+    float FocusY() const { return focus_.y; }
+    Vec2 StartFocus() const { return start_; }
+    /// Abandons the current touch; it is ignored until it lifts.
+    void Reset();
+    bool tracking() const { return touchId_ >= 0; }
+
+  private:
+    friend class GestureService;
+    GestureState state_ = GestureState::Possible;
+    int touchId_ = -1;
+    int ignoredTouch_ = -1;
+    Vec2 start_, focus_;
+    Camera* camera_ = nullptr;
+};
+
+class GestureService {
+  public:
+    void AddGesture(const std::shared_ptr<PanGesture>& g);
+    void RemoveGesture(const std::shared_ptr<PanGesture>& g);
+    size_t gestureCount() const { return gestures_.size(); }
+
+    /// See the header comment. `bringToFront` raises `renderer`'s drawing order to 1000.
+    Camera* StartOrResetGesture(PanGesture& g, bool bringToFront, const std::vector<Camera*>& cams, SceneObject& obj,
+                                SpriteRenderer* renderer, GestureLevel level);
+
+    /// Feeds this frame's touches to every gesture (engine step).
+    void Update(const Input& input);
+
+  private:
+    std::vector<std::weak_ptr<PanGesture>> gestures_;
+};
+
+} // namespace sp

@@ -1,0 +1,94 @@
+#include "platform/render/sprite.h"
+
+#include "platform/core/engine.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace sp {
+
+using nlohmann::json;
+
+void SpriteCatalog::Add(const std::string& name, SpriteInfo info) {
+    auto it = sprites_.find(name);
+    info.name = name;
+    info.id = it != sprites_.end() ? it->second.id : int(sprites_.size());
+    sprites_[name] = info;
+}
+
+void SpriteCatalog::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot open the sprite catalog");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    json j;
+    try {
+        j = json::parse(buf.str());
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error(path + ": not valid JSON (" + e.what() + ")");
+    }
+    if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
+        throw std::runtime_error(path + ": /sprites: expected an object of sprites by name");
+    sprites_.clear();
+    for (auto& [name, s] : j["sprites"].items()) {
+        std::string p = path + ": /sprites/" + name;
+        auto num2 = [&](const char* key, Vec2 def) {
+            if (!s.contains(key)) return def;
+            const json& v = s[key];
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                throw std::runtime_error(p + "/" + key + ": expected an array of 2 numbers");
+            return Vec2{v[0].get<float>(), v[1].get<float>()};
+        };
+        if (!s.is_object()) throw std::runtime_error(p + ": expected an object");
+        SpriteInfo info;
+        info.size = num2("size", {1, 1});
+        info.pivot = num2("pivot", {0.5f, 0.5f});
+        if (info.size.x <= 0 || info.size.y <= 0) throw std::runtime_error(p + "/size: expected positive sizes");
+        Add(name, info);
+    }
+}
+
+const SpriteInfo* SpriteCatalog::Find(const std::string& name) const {
+    auto it = sprites_.find(name);
+    return it == sprites_.end() ? nullptr : &it->second;
+}
+
+std::optional<Rect> SpriteRenderer::WorldBounds() const {
+    const SpriteInfo* info = engine().sprites().Find(sprite.name);
+    if (!info) return std::nullopt;
+    Vec3 p = transform().position();
+    Vec3 s = transform().lossyScale();
+    float w = info->size.x * std::fabs(s.x), h = info->size.y * std::fabs(s.y);
+    float x0 = p.x - info->pivot.x * w, y0 = p.y - info->pivot.y * h;
+    return Rect{x0, y0, x0 + w, y0 + h};
+}
+
+std::optional<Rect> BoxCollider2D::WorldBounds() const {
+    if (size.x > 0 && size.y > 0) {
+        Vec3 p = transform().position();
+        Vec3 s = transform().lossyScale();
+        float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+        float cx = p.x + offset.x * s.x, cy = p.y + offset.y * s.y;
+        return Rect{cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+    }
+    if (auto* r = GetComponent<SpriteRenderer>()) return r->WorldBounds();
+    return std::nullopt;
+}
+
+bool BoxCollider2D::OverlapPoint(Vec2 world) const {
+    auto b = WorldBounds();
+    return b && b->Contains(world);
+}
+
+void RegisterSpriteTypes(Registry& r) {
+    r.Add<SpriteRenderer>("SpriteRenderer")
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("flipX", &SpriteRenderer::flipX);
+    r.Add<BoxCollider2D>("BoxCollider2D").Field("size", &BoxCollider2D::size).Field("offset", &BoxCollider2D::offset);
+}
+
+} // namespace sp

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Draws a few sample screens from the built atlas, to judge the art by eye.
+
+    python3 tools/preview_layout.py BUILD/assets OUTDIR
+
+Reads assets/sprites.json (sizes, pivots) and BUILD/assets/atlas.json
+(rectangles), cuts each sprite out of its page and places it with
+ImageMagick's convert, the way the engine would: position in world units
+from the screen centre, y up, 9 px per unit (1080 px for the camera's 120
+units). The panda is assembled from assets/art/panda-layout.md's offsets.
+The screens are samples, not the scenes' real data.
+"""
+
+import json
+import pathlib
+import re
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+PX = 9.0
+SCREEN_W, SCREEN_H = 1920, 1080
+
+
+def panda_parts():
+    """(sprite, x, y) in drawing order, read from the layout note."""
+    text = (ROOT / "assets" / "art" / "panda-layout.md").read_text()
+    rows = re.findall(r"^\|\s*\d+\s*\|\s*`(panda_\w+)`\s*\|\s*(-?[\d.]+)\s*\|\s*(-?[\d.]+)\s*\|", text, re.M)
+    return [(name, float(x), float(y)) for name, x, y in rows]
+
+
+def panda(x0, y0, mouth="happy", scale=1.0):
+    out = []
+    for name, x, y in panda_parts():
+        if name.startswith("panda_mouth_") and name != f"panda_mouth_{mouth}":
+            continue
+        out.append((name, x0 + x * scale, y0 + y * scale, scale))
+    return out
+
+
+def slot_game():
+    s = [("bg_meadow", 0, 0, 1), ("sun", -88, 44, 1), ("cloud", -40, 46, 1), ("cloud", 62, 40, 0.8)]
+    s += [("flower", -100, -50, 1), ("flower", 98, -54, 1), ("flower", -28, -56, 0.8)]
+    s += [("xpbar_back", 0, 52, 1), ("xpbar_fill", 0, 52, 1), ("star", -64, 52, 1)]
+    for x, basket in [(-62, "basket_red"), (0, "basket_yellow"), (62, "basket_green")]:
+        s.append((basket, x, -36, 1))
+    s += [("apple", -70, -28, 0.8), ("banana", -8, -28, 0.8)]
+    for x, pic in [(-50, "strawberry"), (0, "lemon"), (50, "broccoli")]:
+        s += [("slot", x, 16, 1), (pic, x, 16, 1)]
+    s += panda(88, -22)
+    s += [("hand_point", 4, 8, 1)]
+    return s
+
+
+def start_top():
+    s = [("sky", 0, 0, 1), ("meadow", 0, 0, 1), ("sun", 78, 40, 1), ("cloud", -60, 40, 1), ("cloud", 30, 48, 0.7)]
+    s += panda(-30, -16, scale=1.2)
+    s += [("start_button", 40, -10, 1), ("arrow_button", 0, -46, 1), ("flower", 84, -44, 1), ("flower", -90, -50, 1)]
+    return s
+
+
+def start_tiles():
+    s = [("sky", 0, 0, 1), ("meadow", 0, -20, 1)]
+    for i in range(12):
+        col, row = i % 6, i // 6
+        s.append((f"tile_{i + 1}", -85 + col * 34, 22 - row * 40, 1))
+    return s
+
+
+def complete():
+    s = slot_game() + [("window_complete", 0, 4, 1)]
+    pieces = [(-40, 36, 1), (-18, 30, 2), (12, 38, 3), (30, 26, 4), (44, 34, 5), (-48, 10, 3), (50, 6, 1), (-30, -14, 4)]
+    s += [(f"confetti_{n}", x, y, 1) for x, y, n in pieces]
+    return s
+
+
+def render(atlas_dir, catalog, atlas, placements, out):
+    pages = [str(atlas_dir / p) for p in atlas["pages"]]
+    cmd = ["convert", "-size", f"{SCREEN_W}x{SCREEN_H}", "xc:#202020"]
+    for name, x, y, scale in placements:
+        info, rect = catalog["sprites"][name], atlas["sprites"][name]
+        w, h = info["size"][0] * scale * PX, info["size"][1] * scale * PX
+        left = SCREEN_W / 2 + x * PX - info["pivot"][0] * w
+        top = SCREEN_H / 2 - y * PX - (1 - info["pivot"][1]) * h
+        cmd += ["(", pages[rect["page"]], "-crop", f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}', "+repage",
+                "-resize", f"{round(w)}x{round(h)}!", ")", "-geometry", f"+{round(left)}+{round(top)}", "-composite"]
+    cmd.append(str(out))
+    subprocess.run(cmd, check=True)
+
+
+def main():
+    atlas_dir, out_dir = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+    out_dir.mkdir(parents=True, exist_ok=True)
+    catalog = json.loads((ROOT / "assets" / "sprites.json").read_text())
+    atlas = json.loads((atlas_dir / "atlas.json").read_text())
+    for name, screen in [("slot_game", slot_game), ("start_top", start_top), ("start_tiles", start_tiles),
+                         ("complete", complete)]:
+        render(atlas_dir, catalog, atlas, screen(), out_dir / f"{name}.png")
+        print(out_dir / f"{name}.png")
+
+
+if __name__ == "__main__":
+    main()

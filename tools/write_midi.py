@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Writes the MIDI scores that tools/make_sounds.sh renders with fluidsynth.
+
+    python3 tools/write_midi.py music OUT.mid     # the background loop, played twice
+    python3 tools/write_midi.py complete OUT.mid  # the short happy jingle
+
+Plain standard MIDI (format 1, 480 ticks a beat), no libraries needed.
+The loop is 8 bars of 4/4 at 120 beats a minute: exactly 16 seconds. It is
+written twice in a row so the renderer's reverb tail from the end of the
+first pass sounds into the start of the second; make_sounds.sh keeps the
+second pass, which then joins itself without a click or a gap.
+"""
+
+import struct
+import sys
+
+TPB = 480  # ticks per beat
+
+C4 = 60
+NOTE = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+
+def n(name):
+    """'E5' -> MIDI note number (C4 = 60)."""
+    return 12 * (int(name[-1]) + 1) + NOTE[name[0]] + (1 if "#" in name else 0)
+
+
+def var_len(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.append(0x80 | (value & 0x7F))
+        value >>= 7
+    return bytes(reversed(out))
+
+
+def track(events):
+    """events: (tick, order, bytes); order keeps note-offs before note-ons at one tick."""
+    data = b""
+    now = 0
+    for tick, _, msg in sorted(events, key=lambda e: (e[0], e[1])):
+        data += var_len(tick - now) + msg
+        now = tick
+    data += var_len(0) + b"\xff\x2f\x00"
+    return b"MTrk" + struct.pack(">I", len(data)) + data
+
+
+def part(channel, program, notes, volume=100):
+    """notes: (start beat, length in beats, note, velocity)."""
+    ev = [(0, 0, bytes([0xC0 | channel, program])), (0, 0, bytes([0xB0 | channel, 7, volume]))]
+    for start, length, note, vel in notes:
+        on, off = round(start * TPB), round((start + length) * TPB)
+        ev.append((on, 2, bytes([0x90 | channel, note, vel])))
+        ev.append((off, 1, bytes([0x80 | channel, note, 0])))
+    return track(ev)
+
+
+def midi_file(bpm, parts):
+    tempo = track([(0, 0, b"\xff\x51\x03" + struct.pack(">I", 60_000_000 // bpm)[1:]),
+                   (0, 0, b"\xff\x58\x04\x04\x02\x18\x08")])
+    return b"MThd" + struct.pack(">HHH", 1, 1 + len(parts), TPB) + tempo + b"".join(parts)
+
+
+# General MIDI programs (0-based).
+GLOCKENSPIEL, MARIMBA, NYLON_GUITAR, PIZZICATO, HARP = 9, 12, 24, 45, 46
+
+CHORDS = [  # one chord a bar: bass root, arpeggio notes
+    ("C3", ["C4", "G4", "E4", "G4"]),
+    ("A2", ["A3", "E4", "C4", "E4"]),
+    ("F2", ["F3", "C4", "A3", "C4"]),
+    ("G2", ["G3", "D4", "B3", "D4"]),
+    ("C3", ["C4", "G4", "E4", "G4"]),
+    ("A2", ["A3", "E4", "C4", "E4"]),
+    ("F2", ["F3", "C4", "A3", "C4"]),
+    ("G2", ["G3", "D4", "B3", "F4"]),
+]
+
+# (beat in bar, beats, note) per bar.
+MELODY = [
+    [(0, 1, "E5"), (1, 1, "G5"), (2, 1, "E5"), (3, 1, "C5")],
+    [(0, 1, "A4"), (1, 1, "C5"), (2, 2, "E5")],
+    [(0, 1, "F5"), (1, 1, "E5"), (2, 1, "D5"), (3, 1, "C5")],
+    [(0, 2, "D5"), (2, 1.5, "G4")],
+    [(0, 1, "E5"), (1, 1, "G5"), (2, 1, "C6"), (3, 1, "G5")],
+    [(0, 1, "A5"), (1, 1, "G5"), (2, 2, "E5")],
+    [(0, 1, "F5"), (1, 0.5, "A5"), (1.5, 0.5, "G5"), (2, 1, "F5"), (3, 1, "D5")],
+    [(0, 1.5, "D5"), (1.5, 0.5, "E5"), (2, 1, "D5"), (3, 0.5, "B4")],
+]
+
+
+def music():
+    bass, arp, tune = [], [], []
+    for rep in range(2):
+        for bar, (root, arpeggio) in enumerate(CHORDS):
+            b0 = (rep * len(CHORDS) + bar) * 4
+            bass += [(b0, 1.8, n(root), 72), (b0 + 2, 1.8, n(root) + 7, 64)]
+            for i in range(8):
+                arp.append((b0 + i * 0.5, 0.5, n(arpeggio[i % 4]), 46 if i % 2 else 54))
+            for beat, length, note in MELODY[bar]:
+                tune.append((b0 + beat, length * 0.9, n(note), 78))
+    return midi_file(120, [part(0, PIZZICATO, bass, 90), part(1, NYLON_GUITAR, arp, 80), part(2, MARIMBA, tune, 110)])
+
+
+def complete():
+    bell = [(i * 0.5, 0.5, n(x), 100) for i, x in enumerate(["C5", "E5", "G5"])]
+    bell += [(1.5, 0.5, n("E5"), 96), (2, 2.5, n("C6"), 110)]
+    tune = [(0, 0.45, n("C5"), 90), (0.5, 0.45, n("E5"), 90), (1, 0.45, n("G5"), 90), (1.5, 0.45, n("E5"), 90)]
+    tune += [(2, 2, n(x), 84) for x in ["C5", "E5", "G5"]]
+    bass = [(0, 1, n("C3"), 80), (1, 1, n("G2"), 76), (2, 2, n("C3"), 90)]
+    return midi_file(150, [part(0, GLOCKENSPIEL, bell, 100), part(1, MARIMBA, tune, 110), part(2, PIZZICATO, bass, 90)])
+
+
+def main():
+    which, out = sys.argv[1], sys.argv[2]
+    data = {"music": music, "complete": complete}[which]()
+    with open(out, "wb") as f:
+        f.write(data)
+
+
+if __name__ == "__main__":
+    main()
