@@ -6,7 +6,9 @@
 namespace headless {
 
 namespace {
-int64_t FrameOf(double seconds) { return int64_t(std::llround(seconds * sp::Engine::kTicksPerSecond)); }
+int64_t FrameOf(double seconds) {
+    return int64_t(std::llround(seconds * sp::Engine::kTicksPerSecond));
+}
 
 bool ReadNumbers(std::istringstream& in, double* out, int n) {
     for (int i = 0; i < n; ++i)
@@ -35,7 +37,9 @@ void InputScript::AddDrag(int64_t f0, sp::Vec2 from, sp::Vec2 to, int64_t frames
     frames_[f0 + frames + 1].fingers.push_back({sp::FingerEvent::Up, id, to});
 }
 
-void InputScript::AddKey(int64_t f, const std::string& key) { frames_[f].keys.push_back(key); }
+void InputScript::AddKey(int64_t f, const std::string& key) {
+    frames_[f].keys.push_back(key);
+}
 
 sp::InputFrame InputScript::Frame(int64_t frame) const {
     auto it = frames_.find(frame);
@@ -71,11 +75,13 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
         } else if (verb == "drag") {
             if (!ReadNumbers(in, v, 5)) return fail("drag takes X0 Y0 X1 Y1 D (pixels, seconds)");
             if (v[4] <= 0) return fail("a drag lasts more than 0 seconds");
-            AddDrag(FrameOf(t), {float(v[0]), float(v[1])}, {float(v[2]), float(v[3])}, FrameOf(t + v[4]) - FrameOf(t));
+            AddDrag(FrameOf(t), {float(v[0]), float(v[1])}, {float(v[2]), float(v[3])},
+                    FrameOf(t + v[4]) - FrameOf(t));
         } else if (verb == "key") {
             std::string k;
             if (!(in >> k)) return fail("key takes a key name");
-            for (auto& c : k) c = char(std::tolower(static_cast<unsigned char>(c)));
+            for (auto& c : k)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
             AddKey(FrameOf(t), k);
         } else {
             return fail("unknown event '" + verb + "' (expected tap, drag or key)");

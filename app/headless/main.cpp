@@ -10,7 +10,9 @@
 
 namespace {
 volatile bool g_stop = false;
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+    g_stop = true;
+}
 
 const char* kUsage =
     "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]\n"
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
                 o.trace = &traceFile;
             }
         } else if (k == "--screenshot") {
-            std::cerr << "sortplay-headless: --screenshot needs the renderer, which this build does not have\n";
+            std::cerr
+                << "sortplay-headless: --screenshot needs the renderer, which this build does not have\n";
             return 2;
         }
     }
@@ -64,7 +67,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     std::ios::sync_with_stdio(false);
     headless::RunResult r = headless::Run(o);
-    if (r.exitCode != 0) std::cerr << "sortplay-headless: " << r.message << "\n";
-    else if (o.autoplay) std::cerr << "sortplay-headless: autoplay completed the game in " << r.frames << " frames\n";
+    if (r.exitCode != 0)
+        std::cerr << "sortplay-headless: " << r.message << "\n";
+    else if (o.autoplay)
+        std::cerr << "sortplay-headless: autoplay completed the game in " << r.frames << " frames\n";
     return r.exitCode;
 }

@@ -95,7 +95,8 @@ RunResult Run(const RunOptions& o) {
     }
     // The first tick runs frame 0 of the loaded scene: the load above counts as its step 2.
     std::vector<int64_t> dumps;
-    for (double t : o.dumpAt) dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
+    for (double t : o.dumpAt)
+        dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
     Autoplay autoplay;
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
     for (int64_t f = 0; f < lastFrame; ++f) {
@@ -138,7 +139,8 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
         };
         double d = 0;
         if (a == "--scene") {
-            if (!number(value("N"), d) || d < 0 || d != std::floor(d)) return fail("--scene takes a scene index");
+            if (!number(value("N"), d) || d < 0 || d != std::floor(d))
+                return fail("--scene takes a scene index");
             o.scene = int(d);
         } else if (a == "--seed") {
             if (!number(value("S"), d) || d < 0 || d > 4294967295.0 || d != std::floor(d))

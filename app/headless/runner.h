@@ -46,12 +46,12 @@ class Autoplay {
 };
 
 struct RunOptions {
-    std::string root;        ///< project folder (scenes/, assets/)
+    std::string root; ///< project folder (scenes/, assets/)
     int scene = 0;
     uint32_t seed = 1;
     double seconds = 60;
     bool autoplay = false;
-    std::string inputText;   ///< input script contents
+    std::string inputText; ///< input script contents
     std::vector<double> dumpAt;
     std::ostream* trace = nullptr; ///< null: no trace
     std::ostream* dump = nullptr;  ///< where dumps go
@@ -70,7 +70,8 @@ struct RunResult {
 
 RunResult Run(const RunOptions& options);
 
-/// One JSON line per live scene object (name, parent, tag, active, world, screen, bounds, sprite, components).
+/// One JSON line per live scene object (name, parent, tag, active, world, screen, bounds, sprite,
+/// components).
 void DumpObjects(const sp::Engine& e, std::ostream& out);
 
 /// Parses the command line; returns false with a message on bad arguments.

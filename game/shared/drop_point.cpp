@@ -2,7 +2,9 @@
 
 namespace game {
 
-std::string ContainerTag(int n) { return n == 1 ? "DropPoint" : "DropPoint" + std::to_string(n); }
+std::string ContainerTag(int n) {
+    return n == 1 ? "DropPoint" : "DropPoint" + std::to_string(n);
+}
 
 void RegisterDropPoint(sp::Registry& r) {
     r.Add<DropPoint>("DropPoint");

@@ -20,7 +20,8 @@ class GameEvent {
     }
     void Raise() const {
         auto copy = handlers_;
-        for (auto& [id, h] : copy) h();
+        for (auto& [id, h] : copy)
+            h();
     }
 
   private:

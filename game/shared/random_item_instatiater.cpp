@@ -8,10 +8,13 @@ void RandomItemInstatiater::Awake() {
     // One finger drives one item from the first game scene on, for good.
     sp::engine().input().multiTouchEnabled = false;
     popUpObjects.clear();
-    for (sp::SceneObject* o : sp::engine().FindGameObjectsWithTag("PopUpObjects")) popUpObjects.push_back(o->ref());
+    for (sp::SceneObject* o : sp::engine().FindGameObjectsWithTag("PopUpObjects"))
+        popUpObjects.push_back(o->ref());
 }
 
-void RandomItemInstatiater::Start() { ArrayRandomize(); }
+void RandomItemInstatiater::Start() {
+    ArrayRandomize();
+}
 
 void RandomItemInstatiater::ArrayRandomize() {
     // j < k strictly: a random cyclic permutation (Sattolo), not the usual shuffle.

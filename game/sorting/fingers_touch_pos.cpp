@@ -28,13 +28,18 @@ std::string ParentName(const sp::Component& c) {
 }
 
 // The container transform for a container number 1..3; other numbers keep `current`.
-sp::Ref<sp::SceneObject> TargetFor(int dropNR, const sp::Ref<sp::SceneObject>& d1, const sp::Ref<sp::SceneObject>& d2,
-                                   const sp::Ref<sp::SceneObject>& d3, const sp::Ref<sp::SceneObject>& current) {
+sp::Ref<sp::SceneObject> TargetFor(int dropNR, const sp::Ref<sp::SceneObject>& d1,
+                                   const sp::Ref<sp::SceneObject>& d2, const sp::Ref<sp::SceneObject>& d3,
+                                   const sp::Ref<sp::SceneObject>& current) {
     switch (dropNR) {
-    case 1: return d1;
-    case 2: return d2;
-    case 3: return d3;
-    default: return current;
+    case 1:
+        return d1;
+    case 2:
+        return d2;
+    case 3:
+        return d3;
+    default:
+        return current;
     }
 }
 
@@ -43,10 +48,17 @@ void SetHintSlot(int slot, sp::SceneObject* item, sp::SceneObject* place) {
     sp::Ref<sp::SceneObject> i = item ? item->ref() : sp::Ref<sp::SceneObject>();
     sp::Ref<sp::SceneObject> p = place ? place->ref() : sp::Ref<sp::SceneObject>();
     switch (slot) {
-    case 1: ps->PosChild1 = i, ps->pos1EmpyPlace = p; break;
-    case 2: ps->PosChild2 = i, ps->pos2EmpyPlace = p; break;
-    case 3: ps->PosChild3 = i, ps->pos3EmpyPlace = p; break;
-    default: break;
+    case 1:
+        ps->PosChild1 = i, ps->pos1EmpyPlace = p;
+        break;
+    case 2:
+        ps->PosChild2 = i, ps->pos2EmpyPlace = p;
+        break;
+    case 3:
+        ps->PosChild3 = i, ps->pos3EmpyPlace = p;
+        break;
+    default:
+        break;
     }
 }
 
@@ -73,7 +85,8 @@ void ChangePOScontainer(sp::Component& item, int dropNR, std::string& parentName
     for (int k = 4 * (dropNR - 1); k < 4 * dropNR && k < int(names.size()); ++k) {
         if (names[size_t(k)] == shown) {
             if (k < int(manager->CompletePrefabs().size()))
-                if (sp::SceneObject* picture = manager->CompletePrefabs()[size_t(k)].get()) picture->SetActive(true);
+                if (sp::SceneObject* picture = manager->CompletePrefabs()[size_t(k)].get())
+                    picture->SetActive(true);
             break;
         }
     }
@@ -116,9 +129,8 @@ void FingersTouchPos::SetEmptyPlace() {
 }
 
 void FingersTouchPos::PanGestureUpdated(sp::PanGesture& g) {
-    sp::Camera* camera = sp::engine().gestures().StartOrResetGesture(g, BringToFront, cam, gameObject(),
-                                                                     spriteRenderer.get(),
-                                                                     sp::GestureLevel::RequireOverObject);
+    sp::Camera* camera = sp::engine().gestures().StartOrResetGesture(
+        g, BringToFront, cam, gameObject(), spriteRenderer.get(), sp::GestureLevel::RequireOverObject);
     switch (g.State()) {
     case sp::GestureState::Began: {
         PointerStarter* ps = PointerStarter::MyInstance();
@@ -140,12 +152,14 @@ void FingersTouchPos::PanGestureUpdated(sp::PanGesture& g) {
         transform().localScale = transform().localScale / DragScale;
         if (spriteRenderer && BringToFront) spriteRenderer->sortingOrder = startSortOrder;
         DragEnded.Raise();
-        if (emptyPlace && BoxDrop(transform().position(), emptyPlace->transform.position(), kDropToleranceWorldUnits))
+        if (emptyPlace &&
+            BoxDrop(transform().position(), emptyPlace->transform.position(), kDropToleranceWorldUnits))
             CorrectDrop();
         else
             WrongDrop();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -187,7 +201,9 @@ bool FingersTouchPos::AutoplayGoal(sp::Vec3& goal) const {
     return true;
 }
 
-void FingersTouchPos::Update() { SlideHome(transform(), initalPos, enableTransform); }
+void FingersTouchPos::Update() {
+    SlideHome(transform(), initalPos, enableTransform);
+}
 
 // ---- SpriteTouchPos --------------------------------------------------------------------
 
@@ -205,7 +221,9 @@ void SpriteTouchPos::Start() {
     SetEmptyPlace();
 }
 
-void SpriteTouchPos::SetEmptyPlace() { emptyPlace = TargetFor(dropNR, dropPoint1, dropPoint2, dropPoint3, emptyPlace); }
+void SpriteTouchPos::SetEmptyPlace() {
+    emptyPlace = TargetFor(dropNR, dropPoint1, dropPoint2, dropPoint3, emptyPlace);
+}
 
 bool SpriteTouchPos::TouchOnMe(sp::Vec2 screen, sp::Vec3& world) const {
     world = ScreenToWorld(screen);
@@ -253,7 +271,8 @@ void SpriteTouchPos::Update() {
     case sp::TouchPhase::Ended:
         if (TouchOnMe(t.position, w)) Judge(kTouchToleranceWorldUnits);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

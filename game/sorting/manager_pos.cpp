@@ -81,8 +81,10 @@ sp::Routine ManagerPos::DealIntoSlot(int n) {
         ++indexNr;
     }
 
-    if (n == 3) startUp = false;
-    else if (startUp) StartRoutineByName(n == 1 ? "setToPos2" : "setToPos3");
+    if (n == 3)
+        startUp = false;
+    else if (startUp)
+        StartRoutineByName(n == 1 ? "setToPos2" : "setToPos3");
     if (poolUsedUp) ItemInOrder(); // the completion test, as a drop would run it
 }
 

@@ -47,7 +47,9 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Play() {
     Engine& e = engine();
@@ -73,7 +75,9 @@ void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
     if (auto* b = e.audioBackend()) b->StartVoice(this, clipName, true, false, volume * volumeScale);
 }
 
-bool AudioSource::isPlaying() const { return clipEndTick_ >= 0 && engine().frame() < clipEndTick_; }
+bool AudioSource::isPlaying() const {
+    return clipEndTick_ >= 0 && engine().frame() < clipEndTick_;
+}
 
 void RegisterAudioTypes(Registry& r) {
     r.Add<AudioSource>("AudioSource")

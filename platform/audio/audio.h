@@ -38,7 +38,8 @@ class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
     /// Starts a voice of `clip` for `player`; `oneShot` voices are not stopped by Play.
-    virtual void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop, float volume) = 0;
+    virtual void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop,
+                            float volume) = 0;
     /// Stops the player's clip voice (and its one-shots when `alsoOneShots`).
     virtual void StopVoices(const void* player, bool alsoOneShots) = 0;
 };

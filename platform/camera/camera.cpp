@@ -16,15 +16,17 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
     return {c.x + (s.x - 960.0f) * k, c.y - (s.y - 540.0f) * k, c.z + s.z};
 }
 
-Camera* Camera::main() { return Engine::HasCurrent() ? engine().mainCamera() : nullptr; }
+Camera* Camera::main() {
+    return Engine::HasCurrent() ? engine().mainCamera() : nullptr;
+}
 
 void FollowCamera::RemoveAllCameraTargets(float transitionDuration) {
     targets_.clear();
     (void)transitionDuration;
 }
 
-void FollowCamera::AddCameraTarget(Transform* target, float influenceH, float influenceV, float transitionDuration,
-                                   Vec2 offset) {
+void FollowCamera::AddCameraTarget(Transform* target, float influenceH, float influenceV,
+                                   float transitionDuration, Vec2 offset) {
     if (!target) return;
     targets_.push_back({target->gameObject().ref(), influenceH, influenceV, offset});
     from_ = transform().position();
@@ -57,7 +59,9 @@ void FollowCamera::Step() {
     }
 }
 
-FollowCamera* FollowCamera::Instance() { return engine().FindObjectOfType<FollowCamera>(); }
+FollowCamera* FollowCamera::Instance() {
+    return engine().FindObjectOfType<FollowCamera>();
+}
 
 void RegisterCameraTypes(Registry& r) {
     r.Add<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize);

@@ -35,11 +35,14 @@ int64_t TicksForSeconds(float seconds) {
     int64_t t = int64_t(std::llround(double(seconds) * Engine::kTicksPerSecond));
     return t < 1 ? 1 : t;
 }
-int64_t CurrentTick() { return Engine::Current().frame(); }
+int64_t CurrentTick() {
+    return Engine::Current().frame();
+}
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), random_(config_.seed), library_(std::make_unique<SceneLibrary>(config_.root)),
-      gestures_(std::make_unique<GestureService>()), tweens_(std::make_unique<Tweens>()) {
+    : config_(std::move(config)), random_(config_.seed),
+      library_(std::make_unique<SceneLibrary>(config_.root)), gestures_(std::make_unique<GestureService>()),
+      tweens_(std::make_unique<Tweens>()) {
     RegisterEngineTypes();
     previous_ = g_current;
     g_current = this;
@@ -57,17 +60,27 @@ Engine::~Engine() {
     g_current = outer == this ? previous_ : outer;
 }
 
-Engine& Engine::Current() { return *g_current; }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+Engine& Engine::Current() {
+    return *g_current;
+}
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
-const SpriteCatalog& Engine::sprites() const { return library_->sprites(); }
+const SpriteCatalog& Engine::sprites() const {
+    return library_->sprites();
+}
 GestureService& Engine::gestures() {
     gesturesCreated_ = true;
     return *gestures_;
 }
-Tweens& Engine::tweens() { return *tweens_; }
+Tweens& Engine::tweens() {
+    return *tweens_;
+}
 
-void Engine::Log(const std::string& text) { Emit(TraceEvent("log").Str("text", text)); }
+void Engine::Log(const std::string& text) {
+    Emit(TraceEvent("log").Str("text", text));
+}
 
 // ---- objects ---------------------------------------------------------------
 
@@ -76,8 +89,10 @@ void Engine::Attach(std::shared_ptr<SceneObject> object, SceneObject* parent) {
     raw->sceneIndex_ = sceneIndex_;
     objects_.push_back(std::move(object));
     raw->parent_ = parent;
-    if (parent) parent->children_.push_back(raw);
-    else roots_.push_back(raw);
+    if (parent)
+        parent->children_.push_back(raw);
+    else
+        roots_.push_back(raw);
 }
 
 void Engine::Reparent(SceneObject& o, SceneObject* parent) {
@@ -148,7 +163,8 @@ void Engine::RunAwakeAndEnable(const std::vector<SceneObject*>& created) {
 SceneObject* Engine::Instantiate(const Template& t, Transform* parent) {
     if (!t) return nullptr;
     ++loading_;
-    auto made = library_->Instantiate(*this, {std::const_pointer_cast<ObjectDesc>(t)}, parent ? &parent->gameObject() : nullptr);
+    auto made = library_->Instantiate(*this, {std::const_pointer_cast<ObjectDesc>(t)},
+                                      parent ? &parent->gameObject() : nullptr);
     --loading_;
     SceneObject* root = made.empty() ? nullptr : made[0];
     if (!root) return nullptr;
@@ -164,8 +180,10 @@ void Engine::Destroy(SceneObject* o) {
     Emit(TraceEvent("destroy").Str("object", o->name));
     std::function<void(SceneObject&)> mark = [&](SceneObject& s) {
         s.destroyPending_ = true;
-        for (auto& c : s.components_) c->destroyPending_ = true;
-        for (auto* ch : s.children_) mark(*ch);
+        for (auto& c : s.components_)
+            c->destroyPending_ = true;
+        for (auto* ch : s.children_)
+            mark(*ch);
     };
     mark(*o);
     destroyQueue_.push_back(o);
@@ -186,9 +204,11 @@ void Engine::DontDestroyOnLoad(SceneObject* o) {
 void Engine::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
     std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
         fn(o);
-        for (size_t i = 0; i < o.children_.size(); ++i) visit(*o.children_[i]);
+        for (size_t i = 0; i < o.children_.size(); ++i)
+            visit(*o.children_[i]);
     };
-    for (size_t i = 0; i < roots_.size(); ++i) visit(*roots_[i]);
+    for (size_t i = 0; i < roots_.size(); ++i)
+        visit(*roots_[i]);
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
@@ -250,8 +270,10 @@ BoxCollider2D* Engine::OverlapPoint(Vec2 world) const {
 void Engine::ActivationChanged(SceneObject& o, bool wasActive) {
     bool now = o.activeInHierarchy();
     if (now == wasActive) return;
-    if (now) EnableTree(o);
-    else DisableTree(o);
+    if (now)
+        EnableTree(o);
+    else
+        DisableTree(o);
 }
 
 void Engine::EnableTree(SceneObject& root) {
@@ -259,7 +281,8 @@ void Engine::EnableTree(SceneObject& root) {
     std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
         if (!s.activeSelf_) return;
         tree.push_back(&s);
-        for (auto* c : s.children_) collect(*c);
+        for (auto* c : s.children_)
+            collect(*c);
     };
     collect(root);
     RunAwakeAndEnable(tree);
@@ -276,7 +299,8 @@ void Engine::DisableTree(SceneObject& root) {
             }
             StopRoutines(c);
         }
-        for (auto* c : s.children_) visit(*c);
+        for (auto* c : s.children_)
+            visit(*c);
     };
     visit(root);
 }
@@ -303,7 +327,8 @@ void Engine::DestroyNow(SceneObject& o) {
     std::vector<SceneObject*> order;
     std::function<void(SceneObject&)> collect = [&](SceneObject& s) {
         order.push_back(&s);
-        for (auto* c : s.children_) collect(*c);
+        for (auto* c : s.children_)
+            collect(*c);
     };
     collect(o);
     for (SceneObject* s : order) {
@@ -343,10 +368,14 @@ void Engine::EmitClones() {
         auto* r = o->GetComponent<SpriteRenderer>();
         TraceEvent ev("clone");
         ev.Str("object", o->name);
-        if (o->parent()) ev.Str("parent", o->parent()->name);
-        else ev.Null("parent");
-        if (r && !r->spriteName().empty()) ev.Str("sprite", r->spriteName());
-        else ev.Null("sprite");
+        if (o->parent())
+            ev.Str("parent", o->parent()->name);
+        else
+            ev.Null("parent");
+        if (r && !r->spriteName().empty())
+            ev.Str("sprite", r->spriteName());
+        else
+            ev.Null("sprite");
         Emit(ev);
     }
     pendingClones_.clear();
@@ -439,8 +468,9 @@ void Engine::RunInvokes() {
         invokes_[i].owner = nullptr;
         if (Component* c = e.owner.get(); c && !c->destroyPending_) CallOperation(*c, e.op);
     }
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
-                   invokes_.end());
+    invokes_.erase(
+        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
+        invokes_.end());
 }
 
 bool Engine::CallOperation(Component& target, const std::string& op, const OpArg& arg) {
@@ -454,7 +484,9 @@ bool Engine::CallOperation(Component& target, const std::string& op, const OpArg
 
 // ---- scenes --------------------------------------------------------------------
 
-void Engine::LoadScene(int index) { pendingScene_ = index; }
+void Engine::LoadScene(int index) {
+    pendingScene_ = index;
+}
 
 bool Engine::LoadSceneNow(int index, std::string* error) {
     std::shared_ptr<const SceneDesc> desc;
@@ -470,7 +502,8 @@ bool Engine::LoadSceneNow(int index, std::string* error) {
     std::vector<SceneObject*> doomed;
     for (SceneObject* r : roots_)
         if (!r->persistent_) doomed.push_back(r);
-    for (SceneObject* r : doomed) DestroyNow(*r);
+    for (SceneObject* r : doomed)
+        DestroyNow(*r);
     FlushDestroyed();
 
     sceneIndex_ = index;
@@ -479,7 +512,8 @@ bool Engine::LoadSceneNow(int index, std::string* error) {
     ++loading_;
     auto made = library_->Instantiate(*this, desc->roots, nullptr);
     --loading_;
-    for (SceneObject* o : made) o->sceneIndex_ = index;
+    for (SceneObject* o : made)
+        o->sceneIndex_ = index;
     Emit(TraceEvent("scene").Int("index", index).Str("name", desc->name));
     RunAwakeAndEnable(made);
     RunPendingStarts();
@@ -542,11 +576,6 @@ void Engine::RunUpdates() {
 void Engine::Tick(const InputFrame& in) {
     g_current = this;
     input_.BeginFrame(in);
-    if (pendingScene_ >= 0) {
-        int index = pendingScene_;
-        pendingScene_ = -1;
-        LoadSceneNow(index);
-    }
     RunPendingStarts();
     if (gesturesCreated_) gestures_->Update(input_);
     RunPointer();
@@ -554,11 +583,19 @@ void Engine::Tick(const InputFrame& in) {
     RunUpdates();
     RunRoutines();
     RunInvokes();
-    for (Animator* a : FindObjectsOfType<Animator>()) a->Step();
-    for (FollowCamera* f : FindObjectsOfType<FollowCamera>()) f->Step();
+    for (Animator* a : FindObjectsOfType<Animator>())
+        a->Step();
+    for (FollowCamera* f : FindObjectsOfType<FollowCamera>())
+        f->Step();
     tweens_->Step();
     EmitClones();
     FlushDestroyed();
+    // A load asked for during this frame happens now, before the next frame begins.
+    if (pendingScene_ >= 0) {
+        int index = pendingScene_;
+        pendingScene_ = -1;
+        LoadSceneNow(index);
+    }
     ++frame_;
 }
 

@@ -1,11 +1,12 @@
 // The engine: owns the scene objects, runs the fixed 60 Hz tick, loads scenes,
 // schedules timed sequences and delayed calls, and writes the trace.
 //
-// One tick, in order: input; a pending scene load (destroy what is not
-// persistent; create; every Awake; every OnEnable; every Start); the gesture
-// service; pointer callbacks; Start of new components, then Update; timed
-// sequences and delayed calls that are due; animation controllers; follow
-// camera and tweens; destruction of what was marked this frame.
+// One tick, in order: input; the gesture service; pointer callbacks; Start
+// of new components, then Update; timed sequences and delayed calls that are
+// due; animation controllers; follow camera and tweens; destruction of what
+// was marked this frame; a scene load asked for during the frame (destroy
+// what is not persistent; create; every Awake; every OnEnable; every Start),
+// so the new scene's first frame is the next one.
 // Time is counted in integer ticks, so waits land on exact frames.
 #pragma once
 
@@ -32,8 +33,8 @@ class AudioBackend;
 class Tweens;
 
 struct EngineConfig {
-    std::string root;   ///< project folder holding scenes/ and assets/
-    uint32_t seed = 1;  ///< the random generator's seed
+    std::string root;  ///< project folder holding scenes/ and assets/
+    uint32_t seed = 1; ///< the random generator's seed
 };
 
 class Engine {
@@ -114,7 +115,7 @@ class Engine {
     BoxCollider2D* OverlapPoint(Vec2 world) const;
 
     // Scenes
-    /// Loads scene `index` at the start of the next frame.
+    /// Loads scene `index` at the end of this frame, before the next one begins.
     void LoadScene(int index);
     /// Loads now; on failure the running scene stays and `error` says why.
     bool LoadSceneNow(int index, std::string* error = nullptr);
@@ -199,6 +200,8 @@ class Engine {
 };
 
 /// Shorthand for Engine::Current().
-inline Engine& engine() { return Engine::Current(); }
+inline Engine& engine() {
+    return Engine::Current();
+}
 
 } // namespace sp

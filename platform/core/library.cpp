@@ -19,19 +19,32 @@ namespace {
 
 const char* KindName(FieldKind k) {
     switch (k) {
-    case FieldKind::Bool: return "a boolean";
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vec2: return "an array of 2 numbers";
-    case FieldKind::Vec3: return "an array of 2 or 3 numbers";
-    case FieldKind::Color: return "an array of 3 or 4 numbers from 0 to 1";
-    case FieldKind::Object: return "an object name";
-    case FieldKind::Component: return "the name of an object with the component";
-    case FieldKind::Template: return "a template path under scenes/";
-    case FieldKind::Sprite: return "a sprite name";
-    case FieldKind::Clip: return "a sound clip name";
-    case FieldKind::Controller: return "an animation controller path under scenes/";
+    case FieldKind::Bool:
+        return "a boolean";
+    case FieldKind::Int:
+        return "an integer";
+    case FieldKind::Float:
+        return "a number";
+    case FieldKind::String:
+        return "a string";
+    case FieldKind::Vec2:
+        return "an array of 2 numbers";
+    case FieldKind::Vec3:
+        return "an array of 2 or 3 numbers";
+    case FieldKind::Color:
+        return "an array of 3 or 4 numbers from 0 to 1";
+    case FieldKind::Object:
+        return "an object name";
+    case FieldKind::Component:
+        return "the name of an object with the component";
+    case FieldKind::Template:
+        return "a template path under scenes/";
+    case FieldKind::Sprite:
+        return "a sprite name";
+    case FieldKind::Clip:
+        return "a sound clip name";
+    case FieldKind::Controller:
+        return "an animation controller path under scenes/";
     }
     return "a value";
 }
@@ -53,25 +66,47 @@ struct InstanceContext {
     SceneLibrary* library = nullptr;
 };
 
-const json& J(const FieldData& d) { return *static_cast<const json*>(d.raw); }
-const InstanceContext& C(const FieldData& d) { return *static_cast<const InstanceContext*>(d.context); }
+const json& J(const FieldData& d) {
+    return *static_cast<const json*>(d.raw);
+}
+const InstanceContext& C(const FieldData& d) {
+    return *static_cast<const InstanceContext*>(d.context);
+}
 
 } // namespace
 
 // FieldData accessors: values were validated at parse time.
-bool FieldData::AsBool() const { return J(*this).get<bool>(); }
-int FieldData::AsInt() const { return J(*this).get<int>(); }
-float FieldData::AsFloat() const { return J(*this).get<float>(); }
-std::string FieldData::AsString() const { return J(*this).is_string() ? J(*this).get<std::string>() : ""; }
-Vec2 FieldData::AsVec2() const { return {J(*this)[0].get<float>(), J(*this)[1].get<float>()}; }
-Vec3 FieldData::AsVec3() const { return ReadVec3(J(*this)); }
+bool FieldData::AsBool() const {
+    return J(*this).get<bool>();
+}
+int FieldData::AsInt() const {
+    return J(*this).get<int>();
+}
+float FieldData::AsFloat() const {
+    return J(*this).get<float>();
+}
+std::string FieldData::AsString() const {
+    return J(*this).is_string() ? J(*this).get<std::string>() : "";
+}
+Vec2 FieldData::AsVec2() const {
+    return {J(*this)[0].get<float>(), J(*this)[1].get<float>()};
+}
+Vec3 FieldData::AsVec3() const {
+    return ReadVec3(J(*this));
+}
 Color FieldData::AsColor() const {
     const json& v = J(*this);
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
 }
-bool FieldData::IsNull() const { return J(*this).is_null(); }
-size_t FieldData::Size() const { return J(*this).is_array() ? J(*this).size() : 0; }
-FieldData FieldData::At(size_t i) const { return FieldData{&J(*this)[i], context}; }
+bool FieldData::IsNull() const {
+    return J(*this).is_null();
+}
+size_t FieldData::Size() const {
+    return J(*this).is_array() ? J(*this).size() : 0;
+}
+FieldData FieldData::At(size_t i) const {
+    return FieldData{&J(*this)[i], context};
+}
 SceneObject* FieldData::AsObject() const {
     const json& v = J(*this);
     if (!v.is_string()) return nullptr;
@@ -89,8 +124,10 @@ Template FieldData::AsTemplate() const {
 
 SceneLibrary::SceneLibrary(std::string root) : root_(std::move(root)) {}
 
-std::string SceneLibrary::Confine(const std::string& rel, const std::string& folder, const std::string& where) const {
-    if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos || rel.find(':') != std::string::npos)
+std::string SceneLibrary::Confine(const std::string& rel, const std::string& folder,
+                                  const std::string& where) const {
+    if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos ||
+        rel.find(':') != std::string::npos)
         throw LoadError(where + ": path '" + rel + "' must be relative to " + folder + "/");
     std::stringstream ss(rel);
     std::string part;
@@ -133,7 +170,8 @@ void SceneLibrary::LoadIndex() {
         if (!s.contains("name") || !s["name"].is_string()) Fail(file, p + "/name", "expected a string");
         if (!s.contains("file") || !s["file"].is_string()) Fail(file, p + "/file", "expected a string");
         int idx = s["index"].get<int>();
-        if (sceneFiles_.count(idx)) Fail(file, p + "/index", "scene index " + std::to_string(idx) + " appears twice");
+        if (sceneFiles_.count(idx))
+            Fail(file, p + "/index", "scene index " + std::to_string(idx) + " appears twice");
         Confine(s["file"].get<std::string>(), "scenes", file + ": " + p + "/file");
         sceneFiles_[idx] = {s["name"].get<std::string>(), "scenes/" + s["file"].get<std::string>()};
     }
@@ -176,7 +214,8 @@ std::shared_ptr<const SceneDesc> SceneLibrary::SceneFile(const std::string& relP
         desc->background = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(),
                             b.size() > 3 ? b[3].get<float>() : 1.0f};
     }
-    if (!j.contains("objects") || !j["objects"].is_array()) Fail(relPath, "/objects", "expected an array of objects");
+    if (!j.contains("objects") || !j["objects"].is_array())
+        Fail(relPath, "/objects", "expected an array of objects");
     auto names = std::make_shared<std::multimap<std::string, const ObjectDesc*>>();
     for (size_t i = 0; i < j["objects"].size(); ++i)
         desc->roots.push_back(ParseObject(j["objects"][i], relPath, "/objects/" + std::to_string(i)));
@@ -209,7 +248,7 @@ std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::
     if (!j.is_object()) Fail(file, path, "expected an object");
     auto o = std::make_shared<ObjectDesc>();
     o->file = file;
-    static const std::set<std::string> keys = {"name",  "tag",      "active",    "position",
+    static const std::set<std::string> keys = {"name",  "tag",      "active",     "position",
                                                "scale", "rotation", "components", "children"};
     for (auto& [k, v] : j.items())
         if (!keys.count(k))
@@ -249,7 +288,8 @@ std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::
             ComponentDesc cd;
             cd.path = cp;
             cd.type = Registry::Get().Find(c["type"].get<std::string>());
-            if (!cd.type) Fail(file, cp + "/type", "unknown component type '" + c["type"].get<std::string>() + "'");
+            if (!cd.type)
+                Fail(file, cp + "/type", "unknown component type '" + c["type"].get<std::string>() + "'");
             cd.fields = json::object();
             for (auto& [k, v] : c.items()) {
                 if (k == "type") continue;
@@ -258,8 +298,7 @@ std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::
                     cd.enabled = v.get<bool>();
                     continue;
                 }
-                if (!cd.type->FindField(k))
-                    Fail(file, cp + "/" + k, "unknown field of " + cd.type->name);
+                if (!cd.type->FindField(k)) Fail(file, cp + "/" + k, "unknown field of " + cd.type->name);
                 cd.fields[k] = v;
             }
             o->components.push_back(std::move(cd));
@@ -274,34 +313,42 @@ std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::
     return o;
 }
 
-void SceneLibrary::ValidateFields(const std::vector<std::shared_ptr<ObjectDesc>>& roots, const std::string& file) {
+void SceneLibrary::ValidateFields(const std::vector<std::shared_ptr<ObjectDesc>>& roots,
+                                  const std::string& file) {
     auto names = std::make_shared<std::multimap<std::string, const ObjectDesc*>>();
     std::vector<const ObjectDesc*> all;
     std::function<void(const ObjectDesc&)> collect = [&](const ObjectDesc& o) {
         names->emplace(o.name, &o);
         all.push_back(&o);
-        for (auto& c : o.children) collect(*c);
+        for (auto& c : o.children)
+            collect(*c);
     };
-    for (auto& r : roots) collect(*r);
-    for (auto& r : roots) r->names = names;
+    for (auto& r : roots)
+        collect(*r);
+    for (auto& r : roots)
+        r->names = names;
     // Every object of the file shares the table (children need it for their fields).
     std::function<void(ObjectDesc&)> share = [&](ObjectDesc& o) {
         o.names = names;
-        for (auto& c : o.children) share(*c);
+        for (auto& c : o.children)
+            share(*c);
     };
-    for (auto& r : roots) share(*r);
+    for (auto& r : roots)
+        share(*r);
     for (const ObjectDesc* o : all)
         for (const ComponentDesc& cd : o->components)
-            for (auto& [k, v] : cd.fields.items()) ValidateValue(*cd.type->FindField(k), v, *o, file, cd.path + "/" + k);
+            for (auto& [k, v] : cd.fields.items())
+                ValidateValue(*cd.type->FindField(k), v, *o, file, cd.path + "/" + k);
 }
 
-void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const ObjectDesc& owner, const std::string& file,
-                                 const std::string& path) {
+void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const ObjectDesc& owner,
+                                 const std::string& file, const std::string& path) {
     if (f.array) {
         if (!v.is_array()) Fail(file, path, std::string("expected an array of ") + KindName(f.kind) + "s");
         FieldSpec elem = f;
         elem.array = false;
-        for (size_t i = 0; i < v.size(); ++i) ValidateValue(elem, v[i], owner, file, path + "/" + std::to_string(i));
+        for (size_t i = 0; i < v.size(); ++i)
+            ValidateValue(elem, v[i], owner, file, path + "/" + std::to_string(i));
         return;
     }
     auto expect = [&](bool ok) {
@@ -314,15 +361,28 @@ void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const Object
         return lo->second;
     };
     switch (f.kind) {
-    case FieldKind::Bool: expect(v.is_boolean()); break;
-    case FieldKind::Int: expect(v.is_number_integer()); break;
-    case FieldKind::Float: expect(v.is_number()); break;
-    case FieldKind::String: expect(v.is_string()); break;
-    case FieldKind::Vec2: expect(IsNumberArray(v, 2, 2)); break;
-    case FieldKind::Vec3: expect(IsNumberArray(v, 2, 3)); break;
+    case FieldKind::Bool:
+        expect(v.is_boolean());
+        break;
+    case FieldKind::Int:
+        expect(v.is_number_integer());
+        break;
+    case FieldKind::Float:
+        expect(v.is_number());
+        break;
+    case FieldKind::String:
+        expect(v.is_string());
+        break;
+    case FieldKind::Vec2:
+        expect(IsNumberArray(v, 2, 2));
+        break;
+    case FieldKind::Vec3:
+        expect(IsNumberArray(v, 2, 3));
+        break;
     case FieldKind::Color:
         expect(IsNumberArray(v, 3, 4));
-        for (auto& c : v) expect(c.get<double>() >= 0 && c.get<double>() <= 1);
+        for (auto& c : v)
+            expect(c.get<double>() >= 0 && c.get<double>() <= 1);
         break;
     case FieldKind::Object:
         if (v.is_null()) break;
@@ -336,7 +396,8 @@ void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const Object
         bool ok = false;
         for (auto& cd : target->components)
             if (f.accepts(Registry::Get().Prototype(*cd.type))) ok = true;
-        if (!ok) Fail(file, path, "object '" + target->name + "' has no component of the type this field needs");
+        if (!ok)
+            Fail(file, path, "object '" + target->name + "' has no component of the type this field needs");
         break;
     }
     case FieldKind::Template:
@@ -351,12 +412,14 @@ void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const Object
     case FieldKind::Sprite:
         if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) break;
         expect(v.is_string());
-        if (!sprites_.Find(v.get<std::string>())) Fail(file, path, "no sprite '" + v.get<std::string>() + "' in assets/sprites.json");
+        if (!sprites_.Find(v.get<std::string>()))
+            Fail(file, path, "no sprite '" + v.get<std::string>() + "' in assets/sprites.json");
         break;
     case FieldKind::Clip:
         if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) break;
         expect(v.is_string());
-        if (!sounds_.Find(v.get<std::string>())) Fail(file, path, "no sound clip '" + v.get<std::string>() + "' in assets/sounds.json");
+        if (!sounds_.Find(v.get<std::string>()))
+            Fail(file, path, "no sound clip '" + v.get<std::string>() + "' in assets/sounds.json");
         break;
     case FieldKind::Controller:
         if (v.is_null()) break;
@@ -379,7 +442,8 @@ std::shared_ptr<const ControllerDesc> SceneLibrary::LoadController(const std::st
     return desc;
 }
 
-std::vector<SceneObject*> SceneLibrary::Instantiate(Engine& e, const std::vector<std::shared_ptr<ObjectDesc>>& roots,
+std::vector<SceneObject*> SceneLibrary::Instantiate(Engine& e,
+                                                    const std::vector<std::shared_ptr<ObjectDesc>>& roots,
                                                     SceneObject* parent) {
     std::map<const ObjectDesc*, SceneObject*> made;
     std::map<const SceneObject*, const ObjectDesc*> descOf;
@@ -402,9 +466,11 @@ std::vector<SceneObject*> SceneLibrary::Instantiate(Engine& e, const std::vector
             c->enabled_ = cd.enabled;
             comps.push_back({&cd, c});
         }
-        for (auto& ch : d.children) build(*ch, raw);
+        for (auto& ch : d.children)
+            build(*ch, raw);
     };
-    for (auto& r : roots) build(*r, parent);
+    for (auto& r : roots)
+        build(*r, parent);
     for (auto& [cd, c] : comps) {
         InstanceContext ctx{descOf[&c->gameObject()]->names.get(), &made, this};
         for (auto& [k, v] : cd->fields.items()) {

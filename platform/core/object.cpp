@@ -29,8 +29,12 @@ Vec3 InverseLocal(const Transform& t, Vec3 p) {
 }
 } // namespace
 
-Transform* Transform::parent() const { return owner_.parent_ ? &owner_.parent_->transform : nullptr; }
-const std::vector<SceneObject*>& Transform::children() const { return owner_.children_; }
+Transform* Transform::parent() const {
+    return owner_.parent_ ? &owner_.parent_->transform : nullptr;
+}
+const std::vector<SceneObject*>& Transform::children() const {
+    return owner_.children_;
+}
 Transform* Transform::GetChild(int i) const {
     if (i < 0 || i >= childCount()) return nullptr;
     return &owner_.children_[size_t(i)]->transform;
@@ -44,18 +48,22 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec3 p = parent() ? parent()->InverseTransformPoint(world) : world;
     return InverseLocal(*this, p);
 }
-Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
+Vec3 Transform::position() const {
+    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+}
 void Transform::SetPosition(Vec3 world) {
     localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
 }
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale;
-    for (Transform* p = parent(); p; p = p->parent()) s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
+    for (Transform* p = parent(); p; p = p->parent())
+        s = {s.x * p->localScale.x, s.y * p->localScale.y, s.z * p->localScale.z};
     return s;
 }
 float Transform::rotation() const {
     float r = localRotation;
-    for (Transform* p = parent(); p; p = p->parent()) r += p->localRotation;
+    for (Transform* p = parent(); p; p = p->parent())
+        r += p->localRotation;
     return r;
 }
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
@@ -111,7 +119,9 @@ void Component::SetEnabled(bool value) {
     Engine::Current().ComponentEnabledChanged(*this);
 }
 
-void Component::StartRoutine(Routine routine) { Engine::Current().StartRoutine(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    Engine::Current().StartRoutine(*this, std::move(routine));
+}
 bool Component::StartRoutineByName(const std::string& routineName) {
     if (!type_) return false;
     auto it = type_->routines.find(routineName);
@@ -119,10 +129,14 @@ bool Component::StartRoutineByName(const std::string& routineName) {
     StartRoutine(it->second(*this));
     return true;
 }
-void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    Engine::Current().StopRoutines(*this);
+}
 void Component::Invoke(const std::string& operation, float delaySeconds) {
     Engine::Current().Invoke(*this, operation, delaySeconds);
 }
-void Component::CancelInvoke() { Engine::Current().CancelInvoke(*this); }
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvoke(*this);
+}
 
 } // namespace sp

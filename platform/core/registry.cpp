@@ -49,7 +49,8 @@ const Component& Registry::Prototype(const TypeDesc& d) const {
 
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : types_) out.push_back(k);
+    for (auto& [k, v] : types_)
+        out.push_back(k);
     return out;
 }
 

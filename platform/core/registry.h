@@ -44,7 +44,21 @@ struct ControllerPath {
     std::string path;
 };
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Object, Component, Template, Sprite, Clip, Controller };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Object,
+    Component,
+    Template,
+    Sprite,
+    Clip,
+    Controller
+};
 
 /// The authored value of a field, as the loader hands it to a setter.
 class FieldData {
@@ -163,18 +177,10 @@ template <class E> struct FieldTraits<std::vector<E>> {
 };
 template <class M> struct IsVector : std::false_type {};
 template <class E> struct IsVector<std::vector<E>> : std::true_type {};
-template <class M> struct ElemType {
-    using type = M;
-};
-template <class E> struct ElemType<std::vector<E>> {
-    using type = E;
-};
-template <class M> struct RefTarget {
-    using type = void;
-};
-template <class C> struct RefTarget<Ref<C>> {
-    using type = C;
-};
+template <class M> struct ElemType { using type = M; };
+template <class E> struct ElemType<std::vector<E>> { using type = E; };
+template <class M> struct RefTarget { using type = void; };
+template <class C> struct RefTarget<Ref<C>> { using type = C; };
 } // namespace detail
 
 template <class T> class TypeBuilder {
@@ -207,11 +213,15 @@ template <class T> class TypeBuilder {
         d_.ops[name] = [fn](Component& c, const OpArg& a) {
             Arg v{};
             if constexpr (std::is_same_v<Arg, int>) {
-                if (auto* p = std::get_if<int>(&a)) v = *p;
-                else if (auto* q = std::get_if<float>(&a)) v = int(*q);
+                if (auto* p = std::get_if<int>(&a))
+                    v = *p;
+                else if (auto* q = std::get_if<float>(&a))
+                    v = int(*q);
             } else if constexpr (std::is_same_v<Arg, float>) {
-                if (auto* p = std::get_if<float>(&a)) v = *p;
-                else if (auto* q = std::get_if<int>(&a)) v = float(*q);
+                if (auto* p = std::get_if<float>(&a))
+                    v = *p;
+                else if (auto* q = std::get_if<int>(&a))
+                    v = float(*q);
             } else if constexpr (std::is_same_v<Arg, bool>) {
                 if (auto* p = std::get_if<int>(&a)) v = *p != 0;
             } else {

@@ -4,7 +4,9 @@
 
 namespace sp {
 
-std::string JsonNumber(double v) { return nlohmann::json(v).dump(); }
+std::string JsonNumber(double v) {
+    return nlohmann::json(v).dump();
+}
 std::string JsonString(const std::string& s) {
     return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -12,10 +14,18 @@ std::string JsonString(const std::string& s) {
 TraceEvent& TraceEvent::Str(const std::string& key, const std::string& value) {
     return Raw(key, JsonString(value));
 }
-TraceEvent& TraceEvent::Int(const std::string& key, int64_t value) { return Raw(key, std::to_string(value)); }
-TraceEvent& TraceEvent::Num(const std::string& key, double value) { return Raw(key, JsonNumber(value)); }
-TraceEvent& TraceEvent::Bool(const std::string& key, bool value) { return Raw(key, value ? "true" : "false"); }
-TraceEvent& TraceEvent::Null(const std::string& key) { return Raw(key, "null"); }
+TraceEvent& TraceEvent::Int(const std::string& key, int64_t value) {
+    return Raw(key, std::to_string(value));
+}
+TraceEvent& TraceEvent::Num(const std::string& key, double value) {
+    return Raw(key, JsonNumber(value));
+}
+TraceEvent& TraceEvent::Bool(const std::string& key, bool value) {
+    return Raw(key, value ? "true" : "false");
+}
+TraceEvent& TraceEvent::Null(const std::string& key) {
+    return Raw(key, "null");
+}
 TraceEvent& TraceEvent::Raw(const std::string& key, const std::string& json) {
     body_ += ',';
     body_ += JsonString(key);
@@ -33,7 +43,8 @@ std::string TraceEvent::Line(int64_t frame) const {
 void Trace::Emit(int64_t frame, const TraceEvent& e) {
     if (!enabled()) return;
     std::string line = e.Line(frame);
-    for (auto& l : listeners_) l(frame, e, line);
+    for (auto& l : listeners_)
+        l(frame, e, line);
     if (sink_) sink_(line);
 }
 

@@ -22,13 +22,15 @@ void GestureService::AddGesture(const std::shared_ptr<PanGesture>& g) {
 }
 
 void GestureService::RemoveGesture(const std::shared_ptr<PanGesture>& g) {
-    gestures_.erase(std::remove_if(gestures_.begin(), gestures_.end(),
-                                   [&](const std::weak_ptr<PanGesture>& w) { return w.expired() || w.lock() == g; }),
-                    gestures_.end());
+    gestures_.erase(
+        std::remove_if(gestures_.begin(), gestures_.end(),
+                       [&](const std::weak_ptr<PanGesture>& w) { return w.expired() || w.lock() == g; }),
+        gestures_.end());
 }
 
-Camera* GestureService::StartOrResetGesture(PanGesture& g, bool bringToFront, const std::vector<Camera*>& cams,
-                                            SceneObject& obj, SpriteRenderer* renderer, GestureLevel level) {
+Camera* GestureService::StartOrResetGesture(PanGesture& g, bool bringToFront,
+                                            const std::vector<Camera*>& cams, SceneObject& obj,
+                                            SpriteRenderer* renderer, GestureLevel level) {
     if (g.state_ != GestureState::Began) return g.camera_ ? g.camera_ : (cams.empty() ? nullptr : cams[0]);
     Engine& e = engine();
     for (Camera* cam : cams) {
@@ -88,7 +90,8 @@ void GestureService::Update(const Input& input) {
                     notify(g);
                 }
                 break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 if (g.touchId_ != t.fingerId) break;

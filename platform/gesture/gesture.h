@@ -56,8 +56,8 @@ class GestureService {
     size_t gestureCount() const { return gestures_.size(); }
 
     /// See the header comment. `bringToFront` raises `renderer`'s drawing order to 1000.
-    Camera* StartOrResetGesture(PanGesture& g, bool bringToFront, const std::vector<Camera*>& cams, SceneObject& obj,
-                                SpriteRenderer* renderer, GestureLevel level);
+    Camera* StartOrResetGesture(PanGesture& g, bool bringToFront, const std::vector<Camera*>& cams,
+                                SceneObject& obj, SpriteRenderer* renderer, GestureLevel level);
 
     /// Feeds this frame's touches to every gesture (engine step).
     void Update(const Input& input);

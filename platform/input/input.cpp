@@ -8,26 +8,29 @@ void Input::BeginFrame(const InputFrame& frame) {
     touches_.clear();
     keys_ = frame.keys;
     pointerDown_ = pointerUp_ = false;
-    for (auto& f : live_) f.moved = false;
+    for (auto& f : live_)
+        f.moved = false;
 
     std::vector<FingerEvent> events;
     events.swap(deferred_);
     events.insert(events.end(), frame.fingers.begin(), frame.fingers.end());
 
     auto touchOf = [&](int id) {
-        return std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == id; });
+        return std::find_if(touches_.begin(), touches_.end(),
+                            [&](const Touch& t) { return t.fingerId == id; });
     };
     for (const FingerEvent& e : events) {
         // A finger reports one phase per frame: whatever follows its Began or End waits a frame.
         if (touchOf(e.id) != touches_.end() ||
-            std::any_of(deferred_.begin(), deferred_.end(), [&](const FingerEvent& d) { return d.id == e.id; })) {
+            std::any_of(deferred_.begin(), deferred_.end(),
+                        [&](const FingerEvent& d) { return d.id == e.id; })) {
             deferred_.push_back(e);
             continue;
         }
         auto it = std::find_if(live_.begin(), live_.end(), [&](const Finger& f) { return f.id == e.id; });
         switch (e.kind) {
         case FingerEvent::Down:
-            if (it != live_.end()) break;                   // already down
+            if (it != live_.end()) break;                    // already down
             if (!multiTouchEnabled && !live_.empty()) break; // only one finger is tracked
             live_.push_back({e.id, e.position, e.position, false});
             touches_.push_back({e.id, TouchPhase::Began, e.position, e.position});

@@ -37,8 +37,10 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
         float c = std::cos(rot), sn = std::sin(rot);
         Vec3 p = o.transform.position();
         float w = info->size.x, h = info->size.y;
-        float lx[4] = {-info->pivot.x * w, (1 - info->pivot.x) * w, (1 - info->pivot.x) * w, -info->pivot.x * w};
-        float ly[4] = {-info->pivot.y * h, -info->pivot.y * h, (1 - info->pivot.y) * h, (1 - info->pivot.y) * h};
+        float lx[4] = {-info->pivot.x * w, (1 - info->pivot.x) * w, (1 - info->pivot.x) * w,
+                       -info->pivot.x * w};
+        float ly[4] = {-info->pivot.y * h, -info->pivot.y * h, (1 - info->pivot.y) * h,
+                       (1 - info->pivot.y) * h};
         DrawQuad q;
         q.sprite = info;
         q.color = r->color;
@@ -50,9 +52,11 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
         }
         pending.push_back({r->sortingOrder, seq++, q});
     });
-    std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.order < b.order; });
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const Pending& a, const Pending& b) { return a.order < b.order; });
     out.quads.reserve(pending.size());
-    for (auto& p : pending) out.quads.push_back(p.quad);
+    for (auto& p : pending)
+        out.quads.push_back(p.quad);
 
     // Canvas elements over the world, in hierarchy order.
     engine.ForEachObject([&](SceneObject& o) {

@@ -32,7 +32,10 @@ void SpriteCatalog::Load(const std::string& path) {
     if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
         throw std::runtime_error(path + ": /sprites: expected an object of sprites by name");
     sprites_.clear();
-    for (auto& [name, s] : j["sprites"].items()) {
+    for (auto& item : j["sprites"].items()) {
+        // Not a structured binding: clang 14 (the web build) cannot capture one in the lambda below.
+        const std::string& name = item.key();
+        const json& s = item.value();
         std::string p = path + ": /sprites/" + name;
         auto num2 = [&](const char* key, Vec2 def) {
             if (!s.contains(key)) return def;
@@ -45,7 +48,8 @@ void SpriteCatalog::Load(const std::string& path) {
         SpriteInfo info;
         info.size = num2("size", {1, 1});
         info.pivot = num2("pivot", {0.5f, 0.5f});
-        if (info.size.x <= 0 || info.size.y <= 0) throw std::runtime_error(p + "/size: expected positive sizes");
+        if (info.size.x <= 0 || info.size.y <= 0)
+            throw std::runtime_error(p + "/size: expected positive sizes");
         Add(name, info);
     }
 }
@@ -88,7 +92,9 @@ void RegisterSpriteTypes(Registry& r) {
         .Field("color", &SpriteRenderer::color)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("flipX", &SpriteRenderer::flipX);
-    r.Add<BoxCollider2D>("BoxCollider2D").Field("size", &BoxCollider2D::size).Field("offset", &BoxCollider2D::offset);
+    r.Add<BoxCollider2D>("BoxCollider2D")
+        .Field("size", &BoxCollider2D::size)
+        .Field("offset", &BoxCollider2D::offset);
 }
 
 } // namespace sp

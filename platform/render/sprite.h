@@ -17,9 +17,9 @@
 namespace sp {
 
 struct SpriteInfo {
-    int id = -1;           ///< index in the catalog, stable for a run
+    int id = -1; ///< index in the catalog, stable for a run
     std::string name;
-    Vec2 size{1, 1};       ///< world units at scale 1
+    Vec2 size{1, 1};        ///< world units at scale 1
     Vec2 pivot{0.5f, 0.5f}; ///< fraction of size from the bottom-left corner
 };
 

@@ -10,9 +10,12 @@ namespace sp {
 float Tweens::Evaluate(Ease ease, float f) {
     f = std::clamp(f, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear: return f;
-    case Ease::OutCubic: return 1 - (1 - f) * (1 - f) * (1 - f);
-    case Ease::InOutSine: return -(std::cos(3.14159265f * f) - 1) / 2;
+    case Ease::Linear:
+        return f;
+    case Ease::OutCubic:
+        return 1 - (1 - f) * (1 - f) * (1 - f);
+    case Ease::InOutSine:
+        return -(std::cos(3.14159265f * f) - 1) / 2;
     }
     return f;
 }
@@ -58,9 +61,10 @@ void Tweens::Step() {
         if (!it.loop && it.elapsed >= it.durationTicks) p.y = it.toY;
         o->transform.SetPosition(p);
     }
-    items_.erase(std::remove_if(items_.begin(), items_.end(),
-                                [](const Item& i) { return !i.target || (!i.loop && i.elapsed >= i.durationTicks); }),
-                 items_.end());
+    items_.erase(
+        std::remove_if(items_.begin(), items_.end(),
+                       [](const Item& i) { return !i.target || (!i.loop && i.elapsed >= i.durationTicks); }),
+        items_.end());
 }
 
 } // namespace sp

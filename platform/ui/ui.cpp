@@ -20,7 +20,8 @@ Vec2 UIRect::ScreenPosition() const {
 
 void UIRect::SetScreenPosition(Vec2 p) {
     Rect pr = ParentRect(*this);
-    anchoredPosition = {p.x - (pr.x0 + anchor.x * (pr.x1 - pr.x0)), p.y - (pr.y0 + anchor.y * (pr.y1 - pr.y0))};
+    anchoredPosition = {p.x - (pr.x0 + anchor.x * (pr.x1 - pr.x0)),
+                        p.y - (pr.y0 + anchor.y * (pr.y1 - pr.y0))};
 }
 
 Rect UIRect::ScreenRect() const {
@@ -37,7 +38,8 @@ UIImage* CanvasHit(Vec2 screen) {
         if (!o.activeInHierarchy() || o.destroyed()) return;
         auto* img = o.GetComponent<UIImage>();
         auto* rect = o.GetComponent<UIRect>();
-        if (img && rect && img->enabled() && img->raycastTarget && rect->ScreenRect().Contains(screen)) hit = img;
+        if (img && rect && img->enabled() && img->raycastTarget && rect->ScreenRect().Contains(screen))
+            hit = img;
     });
     return hit;
 }

@@ -1,0 +1,89 @@
+// A small driver for game tests: a real engine on a fixture or the project's
+// scenes, fixed ticks, scripted fingers, and the trace kept as lines.
+#pragma once
+
+#include "game/register.h"
+#include "platform/camera/camera.h"
+#include "platform/core/engine.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+inline std::string FixtureRoot(const std::string& name) {
+    return std::string(SORTPLAY_TEST_FIXTURES) + "/" + name;
+}
+inline std::string ProjectRoot() {
+    return SORTPLAY_SOURCE_ROOT;
+}
+
+class Harness {
+  public:
+    explicit Harness(const std::string& root, uint32_t seed = 1) {
+        game::RegisterGame();
+        engine = std::make_unique<sp::Engine>(sp::EngineConfig{root, seed});
+        engine->trace().AddListener([this](int64_t, const sp::TraceEvent& e, const std::string& line) {
+            lines.push_back(line);
+            events.push_back(e.ev());
+        });
+    }
+    bool Load(int scene) {
+        std::string err;
+        bool ok = engine->LoadSceneNow(scene, &err);
+        EXPECT_TRUE(ok) << err;
+        return ok;
+    }
+    void Tick(const sp::InputFrame& in = {}) { engine->Tick(in); }
+    void Run(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i)
+            Tick();
+    }
+    /// Runs until frame `f` has been ticked (the next tick will be f + 1).
+    void RunUntilFrame(int64_t f) {
+        while (engine->frame() <= f)
+            Tick();
+    }
+    sp::Vec2 ScreenOf(sp::Vec3 world) const {
+        sp::Vec3 s = engine->mainCamera()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    sp::Vec2 ScreenOf(const sp::SceneObject& o) const { return ScreenOf(o.transform.position()); }
+    static sp::InputFrame Finger(sp::FingerEvent::Kind k, sp::Vec2 p, int id = 0) {
+        sp::InputFrame f;
+        f.fingers.push_back({k, id, p});
+        return f;
+    }
+    /// Picks an item up at `grab` and drags it so that the item moves by exactly
+    /// `to - grab` (the pan begins after a first step of `lead` pixels).
+    void Drag(sp::Vec2 grab, sp::Vec2 to, int frames = 10, sp::Vec2 lead = {20, 0}) {
+        Tick(Finger(sp::FingerEvent::Down, grab));
+        Tick(Finger(sp::FingerEvent::Move, grab + lead));
+        for (int i = 1; i <= frames; ++i) {
+            float k = float(i) / float(frames);
+            sp::Vec2 p = grab + lead + (to - grab) * k;
+            Tick(Finger(sp::FingerEvent::Move, p));
+        }
+        Tick(Finger(sp::FingerEvent::Up, to + lead));
+    }
+    /// Trace lines of one event kind.
+    std::vector<std::string> Lines(const std::string& ev) const {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (events[i] == ev) out.push_back(lines[i]);
+        return out;
+    }
+    bool Has(const std::string& fragment) const {
+        for (auto& l : lines)
+            if (l.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+
+    std::unique_ptr<sp::Engine> engine;
+    std::vector<std::string> lines;
+    std::vector<std::string> events;
+};
+
+} // namespace testing_support

@@ -1,0 +1,125 @@
+// The object model and the frame: lifecycle order, deferred destruction,
+// timed sequences on exact frames, delayed calls and activation.
+#include "harness.h"
+#include "platform/core/library.h"
+
+using testing_support::FixtureRoot;
+using testing_support::Harness;
+
+namespace {
+std::vector<std::string> g_log;
+
+class Probe : public sp::Component {
+  public:
+    std::string id;
+    void Awake() override { g_log.push_back(id + ":awake"); }
+    void OnEnable() override { g_log.push_back(id + ":enable"); }
+    void Start() override { g_log.push_back(id + ":start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { g_log.push_back(id + ":disable"); }
+    void OnDestroy() override { g_log.push_back(id + ":destroy"); }
+    void Ping() { g_log.push_back(id + ":ping@" + std::to_string(sp::engine().frame())); }
+    sp::Routine Waits(float s) {
+        co_await sp::Wait{s};
+        g_log.push_back(id + ":resumed@" + std::to_string(sp::engine().frame()));
+    }
+    int updates = 0;
+};
+
+Probe* AddProbe(sp::SceneObject* o, const std::string& id) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        sp::Registry::Get().Add<Probe>("Probe").Op("Ping", &Probe::Ping);
+    }
+    auto* p = o->AddComponent<Probe>();
+    return p;
+}
+} // namespace
+
+TEST(Engine, LifecycleDestructionAndActivation) {
+    Harness h(FixtureRoot("slot"));
+    g_log.clear();
+    auto* o = h.engine->CreateObject("A");
+    Probe* p = AddProbe(o, "");
+    p->id = "a"; // set after Awake ran: Awake logged ":awake"
+    h.Tick();
+    h.Tick();
+    EXPECT_EQ(p->updates, 2);
+    o->SetActive(false);
+    h.Tick();
+    EXPECT_EQ(p->updates, 2);
+    o->SetActive(true);
+    sp::Ref<Probe> ref = p->ref<Probe>();
+    h.engine->Destroy(o);
+    EXPECT_TRUE(ref) << "alive until the end of the frame";
+    h.Tick();
+    EXPECT_FALSE(ref);
+    std::vector<std::string> want = {":awake",   ":enable",   "a:start",  "a:disable",
+                                     "a:enable", "a:disable", "a:destroy"};
+    EXPECT_EQ(g_log, want);
+}
+
+TEST(Engine, WaitsLandOnExactFramesAndEndWithTheirComponent) {
+    Harness h(FixtureRoot("slot"));
+    g_log.clear();
+    auto* o = h.engine->CreateObject("A");
+    Probe* p = AddProbe(o, "p");
+    p->id = "p";
+    p->StartRoutine(p->Waits(2.25f)); // 135 ticks; adding 1/60 would land a frame late
+    p->StartRoutine(p->Waits(0.5f));
+    p->Invoke("Ping", 1.0f);
+    auto* q = AddProbe(h.engine->CreateObject("B"), "q");
+    q->id = "q";
+    q->StartRoutine(q->Waits(1.0f));
+    h.Tick();
+    h.engine->Destroy(&q->gameObject());
+    for (int i = 0; i < 200; ++i)
+        h.Tick();
+    std::vector<std::string> resumed;
+    for (auto& l : g_log)
+        if (l.find('@') != std::string::npos) resumed.push_back(l);
+    EXPECT_EQ(resumed, (std::vector<std::string>{"p:resumed@30", "p:ping@60", "p:resumed@135"}));
+}
+
+TEST(Engine, CloneKeepsTheTemplatesLocalPlacementUnderItsParent) {
+    Harness h(FixtureRoot("slot"));
+    h.Load(1);
+    sp::SceneObject* slot = h.engine->Find("POS2");
+    auto tmpl = h.engine->library().LoadTemplate("templates/item.json");
+    sp::SceneObject* clone = h.engine->Instantiate(tmpl, &slot->transform);
+    EXPECT_EQ(clone->name, "Item(Clone)");
+    EXPECT_EQ(clone->parent(), slot);
+    EXPECT_EQ(clone->transform.position(), slot->transform.position());
+    slot->transform.localScale = {2, 2, 1};
+    slot->transform.localRotation = 90;
+    clone->transform.localPosition = {1, 0, 0};
+    sp::Vec3 w = clone->transform.position();
+    EXPECT_NEAR(w.x, slot->transform.position().x, 1e-4);
+    EXPECT_NEAR(w.y, slot->transform.position().y + 2, 1e-4);
+    clone->transform.SetPosition({5, 6, 0});
+    EXPECT_NEAR(clone->transform.position().x, 5, 1e-4);
+    EXPECT_NEAR(clone->transform.position().y, 6, 1e-4);
+}
+
+TEST(Random, BoundedDrawsAreHalfOpenAndRepeatable) {
+    sp::Random a(42), b(42);
+    bool sawZero = false, sawTwo = false;
+    for (int i = 0; i < 1000; ++i) {
+        int v = a.Range(0, 3);
+        EXPECT_EQ(v, b.Range(0, 3));
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 3);
+        sawZero |= v == 0;
+        sawTwo |= v == 2;
+        float f = a.Range(0.25f, 0.5f);
+        b.Range(0.25f, 0.5f);
+        EXPECT_GE(f, 0.25f);
+        EXPECT_LE(f, 0.5f);
+    }
+    EXPECT_TRUE(sawZero && sawTwo);
+    EXPECT_EQ(a.Range(5, 5), 5);
+    // The generator is fixed by the standard: these are the same under every library.
+    sp::Random c(1);
+    EXPECT_EQ(c.Range(0, 1000000), 417115);
+}
