@@ -176,6 +176,8 @@ void SceneLibrary::LoadIndex() {
         sceneFiles_[idx] = {s["name"].get<std::string>(), "scenes/" + s["file"].get<std::string>()};
     }
     scenes_.clear();
+    templates_.clear();
+    controllers_.clear();
     indexLoaded_ = true;
 }
 
