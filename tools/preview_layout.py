@@ -29,12 +29,14 @@ def panda_parts():
     return [(name, float(x), float(y)) for name, x, y in rows]
 
 
-def panda(x0, y0, mouth="happy", scale=1.0):
+def panda(x0, y0, mouth="happy", scale=1.0, angles=None):
+    """The panda's parts; `angles` turns parts about their pivots (degrees,
+    counter-clockwise). Parts hang off the body, not the head, here."""
     out = []
     for name, x, y in panda_parts():
         if name.startswith("panda_mouth_") and name != f"panda_mouth_{mouth}":
             continue
-        out.append((name, x0 + x * scale, y0 + y * scale, scale))
+        out.append((name, x0 + x * scale, y0 + y * scale, scale, (angles or {}).get(name, 0)))
     return out
 
 
@@ -54,7 +56,7 @@ def slot_game():
 
 def start_top():
     s = [("sky", 0, 0, 1), ("meadow", 0, 0, 1), ("sun", 78, 40, 1), ("cloud", -60, 40, 1), ("cloud", 30, 48, 0.7)]
-    s += panda(-30, -16, scale=1.2)
+    s += panda(-30, -16, scale=1.2, angles={"panda_arm_r": 140, "panda_arm_l": -20, "panda_ear_r": 10})
     s += [("start_button", 40, -10, 1), ("arrow_button", 0, -46, 1), ("flower", 84, -44, 1), ("flower", -90, -50, 1)]
     return s
 
@@ -77,13 +79,20 @@ def complete():
 def render(atlas_dir, catalog, atlas, placements, out):
     pages = [str(atlas_dir / p) for p in atlas["pages"]]
     cmd = ["convert", "-size", f"{SCREEN_W}x{SCREEN_H}", "xc:#202020"]
-    for name, x, y, scale in placements:
+    for name, x, y, scale, *turn in placements:
+        angle = turn[0] if turn else 0
         info, rect = catalog["sprites"][name], atlas["sprites"][name]
         w, h = info["size"][0] * scale * PX, info["size"][1] * scale * PX
-        left = SCREEN_W / 2 + x * PX - info["pivot"][0] * w
-        top = SCREEN_H / 2 - y * PX - (1 - info["pivot"][1]) * h
-        cmd += ["(", pages[rect["page"]], "-crop", f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}', "+repage",
-                "-resize", f"{round(w)}x{round(h)}!", ")", "-geometry", f"+{round(left)}+{round(top)}", "-composite"]
+        px, py = SCREEN_W / 2 + x * PX, SCREEN_H / 2 - y * PX
+        left, top = px - info["pivot"][0] * w, py - (1 - info["pivot"][1]) * h
+        sprite = ["(", pages[rect["page"]], "-crop", f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}', "+repage",
+                  "-resize", f"{round(w)}x{round(h)}!", ")", "-geometry", f"+{round(left)}+{round(top)}", "-composite"]
+        if angle:
+            # On a screen-sized layer, turned about the pivot (ImageMagick turns clockwise, y down).
+            cmd += ["(", "-size", f"{SCREEN_W}x{SCREEN_H}", "xc:none", *sprite, "-virtual-pixel", "transparent",
+                    "-distort", "SRT", f"{px:.1f},{py:.1f} {-angle}", ")", "-geometry", "+0+0", "-composite"]
+        else:
+            cmd += sprite
     cmd.append(str(out))
     subprocess.run(cmd, check=True)
 

@@ -58,7 +58,7 @@ def part(channel, program, notes, volume=100):
 def midi_file(bpm, parts):
     tempo = track([(0, 0, b"\xff\x51\x03" + struct.pack(">I", 60_000_000 // bpm)[1:]),
                    (0, 0, b"\xff\x58\x04\x04\x02\x18\x08")])
-    return b"MThd" + struct.pack(">HHH", 1, 1 + len(parts), TPB) + tempo + b"".join(parts)
+    return b"MThd" + struct.pack(">IHHH", 6, 1, 1 + len(parts), TPB) + tempo + b"".join(parts)
 
 
 # General MIDI programs (0-based).

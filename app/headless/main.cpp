@@ -1,8 +1,14 @@
 // sortplay-headless: runs a scene without a window.
 //   sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]
-//                     [--trace FILE|-] [--dump-at T] [--root DIR]
+//                     [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]
 #include "app/headless/runner.h"
 
+#ifdef SORTPLAY_SCREENSHOTS
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/offscreen.h"
+#endif
+
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -16,7 +22,7 @@ void OnSignal(int) {
 
 const char* kUsage =
     "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]\n"
-    "                         [--trace FILE|-] [--dump-at T] [--root DIR]\n";
+    "                         [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]\n";
 } // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ofstream traceFile;
+    std::vector<std::pair<int64_t, std::string>> shots;
     for (size_t i = 0; i + 1 < extra.size(); i += 2) {
         const std::string& k = extra[i];
         const std::string& v = extra[i + 1];
@@ -56,12 +63,46 @@ int main(int argc, char** argv) {
                 o.trace = &traceFile;
             }
         } else if (k == "--screenshot") {
-            std::cerr
-                << "sortplay-headless: --screenshot needs the renderer, which this build does not have\n";
-            return 2;
+            auto colon = v.find(':');
+            char* end = nullptr;
+            double t = colon == std::string::npos ? -1 : std::strtod(v.substr(0, colon).c_str(), &end);
+            if (colon == std::string::npos || t < 0 || !end || *end != 0 || colon + 1 >= v.size()) {
+                std::cerr << "sortplay-headless: --screenshot takes T:FILE.png, got '" << v << "'\n";
+                return 2;
+            }
+            shots.push_back({int64_t(std::llround(t * 60)), v.substr(colon + 1)});
         }
     }
     o.dump = &std::cout;
+#ifdef SORTPLAY_SCREENSHOTS
+    sp::gl::OffscreenRenderer shooter;
+    sp::DrawList list;
+    bool shotFailed = false;
+    if (!shots.empty()) {
+        std::string atlas = SORTPLAY_ATLAS_DIR;
+        if (const char* a = std::getenv("SORTPLAY_ATLAS_DIR")) atlas = a;
+        if (!shooter.Open(1920, 1080, atlas, &error)) {
+            std::cerr << "sortplay-headless: screenshots: " << error << "\n";
+            return 2;
+        }
+        o.afterTick = [&](sp::Engine& e, int64_t frame) {
+            for (auto& [f, file] : shots) {
+                if (f != frame) continue;
+                sp::BuildDrawList(e, list);
+                std::string err;
+                if (!shooter.Screenshot(list, file, &err)) {
+                    std::cerr << "sortplay-headless: " << err << "\n";
+                    shotFailed = true;
+                }
+            }
+        };
+    }
+#else
+    if (!shots.empty()) {
+        std::cerr << "sortplay-headless: this build has no renderer for --screenshot\n";
+        return 2;
+    }
+#endif
     o.stop = &g_stop;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -71,5 +112,8 @@ int main(int argc, char** argv) {
         std::cerr << "sortplay-headless: " << r.message << "\n";
     else if (o.autoplay)
         std::cerr << "sortplay-headless: autoplay completed the game in " << r.frames << " frames\n";
+#ifdef SORTPLAY_SCREENSHOTS
+    if (r.exitCode == 0 && shotFailed) return 1;
+#endif
     return r.exitCode;
 }

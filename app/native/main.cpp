@@ -1,0 +1,311 @@
+// sortplay: the game in a native window (SDL2, OpenGL ES 2 or desktop GL 2.1).
+//
+//   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N]
+//
+// The engine ticks at a fixed 60 Hz behind the display's own rate (an
+// accumulator over the real time between frames, with long stalls clamped);
+// every display frame draws the latest tick. Touches and the left mouse
+// button are fingers in logical pixels; F11 toggles full screen (Escape leaves
+// it). Sound goes through SDL's audio callback into the mixer; with no sound
+// device SDL's dummy driver is tried, and failing that the game runs silent.
+//
+// The project root (scenes/, assets/) is SORTPLAY_ROOT from the environment,
+// or the source tree it was built from; the atlas is SORTPLAY_ATLAS_DIR, or
+// the build tree's assets/ folder.
+#include "app/native/native_input.h"
+#include "game/register.h"
+#include "platform/audio/mixer.h"
+#include "platform/core/engine.h"
+#include "platform/core/library.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/renderer.h"
+#include "platform/render/gl/sdl/gl_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Options {
+    int scene = 0;
+    uint32_t seed = 1;
+    bool fullscreen = false;
+    long long frames = -1; ///< quit after this many ticks (smoke tests); -1: run until closed
+};
+
+const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N]\n";
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto number = [&](long long low, long long high, long long& out) {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            const char* text = argv[++i];
+            char* end = nullptr;
+            out = std::strtoll(text, &end, 10);
+            if (!*text || *end || out < low || out > high) {
+                *error = arg + ": '" + text + "' is not a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high);
+                return false;
+            }
+            return true;
+        };
+        long long value = 0;
+        if (arg == "--scene") {
+            if (!number(0, 1000, value)) return false;
+            o.scene = int(value);
+        } else if (arg == "--seed") {
+            if (!number(0, 4294967295LL, value)) return false;
+            o.seed = uint32_t(value);
+        } else if (arg == "--frames") {
+            if (!number(1, 1LL << 40, value)) return false;
+            o.frames = value;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else {
+            *error = "unknown argument '" + arg + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FromEnv(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+void Log(const std::string& line) { std::fprintf(stderr, "sortplay: %s\n", line.c_str()); }
+
+// ---- sound -----------------------------------------------------------------
+
+struct Audio {
+    SDL_AudioDeviceID device = 0;
+    std::unique_ptr<sp::Mixer> mixer;
+};
+
+void AudioCallback(void* user, Uint8* stream, int bytes) {
+    auto* audio = static_cast<Audio*>(user);
+    audio->mixer->Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
+}
+
+/// Opens the default device (or the dummy driver when there is none) with a
+/// mixer at the device's rate. Without any device the mixer stays null.
+void OpenAudio(Audio& audio) {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 512; // about 11 ms at 48 kHz
+    want.callback = &AudioCallback;
+    want.userdata = &audio;
+    std::string firstError;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) {
+            // SDL does not fall back by itself when the real device is missing.
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            audio.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            if (audio.device) break;
+        }
+        if (firstError.empty()) firstError = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (!audio.device) {
+        Log("no sound device (" + firstError + "), running silent");
+        return;
+    }
+    if (std::strcmp(SDL_GetCurrentAudioDriver(), "dummy") == 0 && !firstError.empty())
+        Log("no sound device (" + firstError + "), using SDL's dummy driver");
+    audio.mixer = std::make_unique<sp::Mixer>(have.freq);
+    audio.mixer->SetLog([](const std::string& line) { Log(line); });
+}
+
+// ---- window ----------------------------------------------------------------
+
+void SetFullscreen(SDL_Window* window, bool on) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+}
+
+bool IsFullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+/// Real time between two frames as a number of 60 Hz ticks, in counter units
+/// times 60. Close to a whole number of ticks it snaps to it, so a 60 Hz
+/// display's jitter does not give 0 then 2 ticks in a row.
+Uint64 TickTime(Uint64 elapsed, Uint64 frequency) {
+    const Uint64 maxStall = frequency / 4; // at most 15 ticks of catching up
+    if (elapsed > maxStall) elapsed = maxStall;
+    Uint64 scaled = elapsed * sp::Engine::kTicksPerSecond;
+    const Uint64 nearest = (scaled + frequency / 2) / frequency * frequency;
+    const Uint64 snap = frequency * sp::Engine::kTicksPerSecond / 2000; // 0.5 ms
+    if (nearest > 0 && (scaled > nearest ? scaled - nearest : nearest - scaled) < snap) scaled = nearest;
+    return scaled;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (std::string error; !ParseArgs(argc, argv, options, &error)) {
+        std::fprintf(stderr, "sortplay: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+#ifdef SORTPLAY_SOURCE_ROOT
+    const std::string root = FromEnv("SORTPLAY_ROOT", SORTPLAY_SOURCE_ROOT);
+#else
+    const std::string root = FromEnv("SORTPLAY_ROOT", ".");
+#endif
+#ifdef SORTPLAY_ATLAS_DIR
+    const std::string atlasDir = FromEnv("SORTPLAY_ATLAS_DIR", SORTPLAY_ATLAS_DIR);
+#else
+    const std::string atlasDir = FromEnv("SORTPLAY_ATLAS_DIR", (root + "/assets").c_str());
+#endif
+
+    // Touches come as finger events; the mouse events SDL makes from them are dropped.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Without a display SDL would fall back to its invisible offscreen driver
+    // (and Wayland's client library would complain first), so say it plainly.
+    // SDL_VIDEODRIVER still chooses any driver on purpose (kmsdrm, offscreen).
+    const bool driverAsked = !FromEnv("SDL_VIDEODRIVER", "").empty();
+    if (!driverAsked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        Log("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set; "
+            "sortplay-headless runs scenes without one)");
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log(std::string("cannot open the display: ") + SDL_GetError());
+        return 1;
+    }
+    if (const std::string driver = SDL_GetCurrentVideoDriver();
+        !driverAsked && (driver == "offscreen" || driver == "dummy")) {
+        Log("cannot open the display (SDL found no window system, only its " + driver + " driver)");
+        SDL_Quit();
+        return 1;
+    }
+
+    sp::gl::SdlGlWindow window;
+    std::string error;
+    const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!sp::gl::CreateGlWindow("Sortplay", 1280, 720, flags, &window, &error)) {
+        Log(error);
+        SDL_Quit();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window.window, 320, 180);
+    if (options.fullscreen) SetFullscreen(window.window, true);
+    // Adaptive vsync where there is one, else plain vsync, else pace by sleeping.
+    const bool vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+
+    sp::gl::Renderer renderer;
+    renderer.SetLog([](const std::string& line) { Log(line); });
+    if (!renderer.Init(&sp::gl::SdlGlProcAddress, &error) || !renderer.LoadAtlas(atlasDir, &error)) {
+        Log(error);
+        renderer.Shutdown();
+        sp::gl::DestroyGlWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    // Declared before the engine, so sound players can stop their voices while it goes.
+    Audio audio;
+    game::RegisterGame();
+    auto engine = std::make_unique<sp::Engine>(sp::EngineConfig{root, options.seed});
+    int status = 0;
+    try {
+        engine->library().LoadIndex();
+    } catch (const std::exception& e) {
+        Log(e.what());
+        status = 1;
+    }
+    if (status == 0) {
+        OpenAudio(audio);
+        if (audio.mixer) {
+            // Clips the asset build made, then the sources' own.
+            std::vector<std::string> errors;
+            audio.mixer->LoadCatalog(engine->library().sounds(), {atlasDir, root + "/assets"}, &errors);
+            for (const std::string& e : errors) Log(e);
+            engine->SetAudioBackend(audio.mixer.get());
+            SDL_PauseAudioDevice(audio.device, 0);
+        }
+        if (!engine->LoadSceneNow(options.scene, &error)) {
+            Log(error);
+            status = 1;
+        }
+    }
+
+    native::NativeInput input;
+    sp::DrawList drawList;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 owed = 0; // real time not yet ticked, in counter units times 60
+    long long ticks = 0;
+    bool redraw = true;
+    for (bool running = status == 0; running;) {
+        int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+        SDL_GetWindowSize(window.window, &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(window.window, &drawableWidth, &drawableHeight);
+        input.SetWindowSize(windowWidth, windowHeight, drawableWidth, drawableHeight);
+
+        for (SDL_Event event; SDL_PollEvent(&event);) {
+            if (event.type == SDL_QUIT) running = false;
+            if (event.type == SDL_WINDOWEVENT) {
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    redraw = true;
+            }
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+                if (event.key.keysym.sym == SDLK_F11) SetFullscreen(window.window, !IsFullscreen(window.window));
+                if (event.key.keysym.sym == SDLK_ESCAPE && IsFullscreen(window.window))
+                    SetFullscreen(window.window, false);
+            }
+            input.Handle(event);
+        }
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        owed += TickTime(now - last, frequency);
+        last = now;
+        bool ticked = false;
+        while (owed >= frequency && running) {
+            owed -= frequency;
+            // The first tick of a frame takes the input; any catch-up ticks get none.
+            engine->Tick(input.Take());
+            ticked = true;
+            if (options.frames > 0 && ++ticks >= options.frames) running = false;
+        }
+
+        // A frame changes only with a tick, so a display faster than 60 Hz
+        // (or a swap that does not wait for it) does not draw the same frame again.
+        if (ticked || redraw) {
+            sp::BuildDrawList(*engine, drawList);
+            renderer.Draw(drawList, drawableWidth, drawableHeight);
+            SDL_GL_SwapWindow(window.window);
+            redraw = false;
+            if (vsync) continue;
+        }
+        const Uint64 untilTick = (frequency - owed) / sp::Engine::kTicksPerSecond; // counter units
+        SDL_Delay(Uint32(untilTick * 1000 / frequency));
+    }
+
+    // The engine goes first (its sound players stop their voices), then the
+    // device (no more callbacks), then the mixer.
+    engine.reset();
+    if (audio.device) SDL_CloseAudioDevice(audio.device);
+    audio.mixer.reset();
+    renderer.Shutdown();
+    sp::gl::DestroyGlWindow(window);
+    SDL_Quit();
+    return status;
+}

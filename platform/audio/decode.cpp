@@ -1,0 +1,139 @@
+#include "platform/audio/decode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// The implementation of stb_vorbis lives in this file only.
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#include "stb_vorbis.h"
+// stb_vorbis leaves short macro names behind.
+#undef L
+#undef C
+#undef R
+
+namespace sp {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+bool DecodeWav(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error) {
+    if (size < 12 || std::memcmp(data + 8, "WAVE", 4) != 0) return Fail(error, name + ": not a WAVE file");
+    int channels = 0, rate = 0, bits = 0;
+    const uint8_t* samples = nullptr;
+    size_t sampleBytes = 0;
+    for (size_t at = 12; at + 8 <= size;) {
+        const uint8_t* chunk = data + at;
+        const size_t chunkSize = ReadU32(chunk + 4);
+        const size_t available = std::min(chunkSize, size - at - 8);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (available < 16) return Fail(error, name + ": WAV format chunk is too short");
+            uint16_t format = ReadU16(chunk + 8);
+            channels = ReadU16(chunk + 10);
+            rate = int(ReadU32(chunk + 12));
+            bits = ReadU16(chunk + 22);
+            // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
+            if (format == 0xFFFE && available >= 40) format = ReadU16(chunk + 8 + 24);
+            if (format != 1) return Fail(error, name + ": WAV format " + std::to_string(format) + " is not PCM");
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            samples = chunk + 8;
+            sampleBytes = available;
+        }
+        at += 8 + chunkSize + (chunkSize & 1); // chunks are padded to even sizes
+    }
+    if (!channels) return Fail(error, name + ": WAV file has no format chunk");
+    if (!samples) return Fail(error, name + ": WAV file has no data chunk");
+    if (bits != 16) return Fail(error, name + ": only 16-bit PCM WAV is supported, not " + std::to_string(bits) + "-bit");
+    if (channels < 1 || channels > 2)
+        return Fail(error, name + ": " + std::to_string(channels) + " channels (mono or stereo expected)");
+    if (rate <= 0) return Fail(error, name + ": WAV sample rate is " + std::to_string(rate));
+
+    const size_t count = sampleBytes / 2 / size_t(channels) * size_t(channels);
+    out->sampleRate = rate;
+    out->channels = channels;
+    out->samples.resize(count);
+    for (size_t i = 0; i < count; ++i) out->samples[i] = float(int16_t(ReadU16(samples + 2 * i))) / 32768.0f;
+    return true;
+}
+
+bool DecodeVorbis(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error) {
+    int status = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(data, int(size), &status, nullptr);
+    if (!vorbis) return Fail(error, name + ": not a readable OGG Vorbis file (stb_vorbis error " + std::to_string(status) + ")");
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.channels > 2) {
+        stb_vorbis_close(vorbis);
+        return Fail(error, name + ": " + std::to_string(info.channels) + " channels (mono or stereo expected)");
+    }
+    out->sampleRate = int(info.sample_rate);
+    out->channels = info.channels;
+    out->samples.clear();
+    const unsigned totalFrames = stb_vorbis_stream_length_in_samples(vorbis);
+    out->samples.reserve(size_t(totalFrames) * size_t(info.channels));
+    float buffer[4096];
+    for (;;) {
+        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, buffer,
+                                                                    int(std::size(buffer)));
+        if (frames <= 0) break;
+        out->samples.insert(out->samples.end(), buffer, buffer + frames * info.channels);
+    }
+    stb_vorbis_close(vorbis);
+    if (out->samples.empty()) return Fail(error, name + ": OGG Vorbis file holds no samples");
+    return true;
+}
+
+} // namespace
+
+bool DecodeSound(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error) {
+    if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return DecodeWav(data, size, name, out, error);
+    if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) return DecodeVorbis(data, size, name, out, error);
+    return Fail(error, name + ": neither an OGG Vorbis nor a WAV file");
+}
+
+bool DecodeSoundFile(const std::string& path, PcmClip* out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, path + ": cannot open the sound file");
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return DecodeSound(bytes.data(), bytes.size(), path, out, error);
+}
+
+PcmClip Resample(const PcmClip& clip, int sampleRate) {
+    if (clip.sampleRate == sampleRate || clip.sampleRate <= 0 || sampleRate <= 0 || clip.channels <= 0) return clip;
+    PcmClip out;
+    out.sampleRate = sampleRate;
+    out.channels = clip.channels;
+    const int64_t inFrames = clip.frames();
+    const int64_t outFrames = int64_t(std::llround(double(inFrames) * sampleRate / clip.sampleRate));
+    out.samples.resize(size_t(outFrames) * size_t(clip.channels));
+    const double step = double(clip.sampleRate) / sampleRate;
+    const int channels = clip.channels;
+    auto sample = [&](int64_t frame, int channel) {
+        frame = std::clamp<int64_t>(frame, 0, inFrames - 1);
+        return clip.samples[size_t(frame * channels + channel)];
+    };
+    for (int64_t i = 0; i < outFrames; ++i) {
+        const double position = double(i) * step;
+        const int64_t base = int64_t(position);
+        const float t = float(position - double(base));
+        for (int c = 0; c < channels; ++c) {
+            // Catmull-Rom through the four nearest input samples.
+            const float p0 = sample(base - 1, c), p1 = sample(base, c), p2 = sample(base + 1, c),
+                        p3 = sample(base + 2, c);
+            const float value = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+            out.samples[size_t(i * channels + c)] = value;
+        }
+    }
+    return out;
+}
+
+} // namespace sp

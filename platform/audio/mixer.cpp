@@ -1,0 +1,200 @@
+#include "platform/audio/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace sp {
+
+Mixer::Mixer(int sampleRate)
+    : sampleRate_(sampleRate > 0 ? sampleRate : 48000),
+      log_([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }) {
+    SetFadeSeconds(0.004f);
+}
+
+Mixer::~Mixer() = default;
+
+void Mixer::AddClip(const std::string& name, const PcmClip& clip) {
+    auto resampled = std::make_shared<const PcmClip>(Resample(clip, sampleRate_));
+    std::lock_guard<std::mutex> lock(mutex_);
+    clips_[name] = std::move(resampled);
+}
+
+int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::string>& searchDirs,
+                       std::vector<std::string>* errors) {
+    int failures = 0;
+    for (const auto& [name, info] : catalog.all()) {
+        std::string path;
+        for (const std::string& dir : searchDirs) {
+            const std::string candidate = dir.empty() ? info.source : dir + "/" + info.source;
+            if (std::ifstream(candidate, std::ios::binary)) {
+                path = candidate;
+                break;
+            }
+        }
+        PcmClip clip;
+        std::string error;
+        if (path.empty()) {
+            error = info.source + ": sound file of clip '" + name + "' not found";
+            for (const std::string& dir : searchDirs) error += (&dir == &searchDirs.front() ? " in " : ", ") + dir;
+        } else if (DecodeSoundFile(path, &clip, &error)) {
+            AddClip(name, clip);
+            continue;
+        }
+        ++failures;
+        if (errors) errors->push_back(error);
+    }
+    return failures;
+}
+
+bool Mixer::HasClip(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clips_.count(name) != 0;
+}
+
+void Mixer::SetMasterVolume(float volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    master_ = std::max(volume, 0.0f);
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return master_;
+}
+
+void Mixer::SetFadeSeconds(float seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fadeFrames_ = std::max(1, int(std::lround(double(seconds) * sampleRate_)));
+    fadeStep_ = 1.0f / float(fadeFrames_);
+}
+
+void Mixer::Record(VoiceEvent::Kind kind, const Voice& v) {
+    if (!recording_) return;
+    events_.push_back({kind, v.id, v.player, v.clipName, v.oneShot, framesMixed_});
+}
+
+void Mixer::StopVoice(Voice& v) {
+    if (v.stopping) return;
+    v.stopping = true;
+    Record(VoiceEvent::Stopped, v);
+}
+
+void Mixer::StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop, float volume) {
+    std::string missingLine;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!oneShot) {
+            for (Voice& v : voices_)
+                if (v.player == player && !v.oneShot) StopVoice(v);
+        }
+        Voice voice{nextVoiceId_++, player, clip, nullptr, oneShot, loop, std::max(volume, 0.0f)};
+        auto it = clips_.find(clip);
+        if (it == clips_.end()) {
+            Record(VoiceEvent::Missing, voice);
+            if (reportedMissing_.insert(clip).second)
+                missingLine = "mixer: no sound clip '" + clip + "' is loaded; it is not played";
+        } else {
+            voice.clip = it->second;
+            Record(VoiceEvent::Started, voice);
+            voices_.push_back(std::move(voice));
+        }
+    }
+    if (!missingLine.empty() && log_) log_(missingLine);
+}
+
+void Mixer::StopVoices(const void* player, bool alsoOneShots) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.player == player && (!v.oneShot || alsoOneShots)) StopVoice(v);
+}
+
+void Mixer::StopAll() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Voice& v : voices_) StopVoice(v);
+}
+
+void Mixer::Mix(float* stereoOut, int frames) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    MixLocked(stereoOut, frames);
+}
+
+void Mixer::MixLocked(float* out, int frames) {
+    std::fill(out, out + size_t(std::max(frames, 0)) * 2, 0.0f);
+    if (frames <= 0) return;
+
+    // A voice stopped before it was ever heard goes without a sound, so two
+    // clip starts in one step leave only the second audible.
+    std::erase_if(voices_, [](const Voice& v) { return v.stopping && !v.mixed; });
+
+    for (Voice& v : voices_) {
+        const PcmClip& clip = *v.clip;
+        const int64_t length = clip.frames();
+        const float* samples = clip.samples.data();
+        const bool stereo = clip.channels == 2;
+        const float gain = v.volume * master_;
+        for (int i = 0; i < frames; ++i) {
+            if (v.position >= length) {
+                if (!v.loop || length == 0) break;
+                v.position = 0;
+            }
+            if (v.stopping) {
+                v.envelope -= fadeStep_;
+                if (v.envelope <= 0) {
+                    v.envelope = 0;
+                    break;
+                }
+            } else if (v.envelope < 1) {
+                v.envelope = std::min(1.0f, v.envelope + fadeStep_);
+            }
+            float g = gain * v.envelope;
+            // A clip that ends by itself fades over its last frames too.
+            if (!v.loop) g *= std::min(1.0f, float(length - v.position) * fadeStep_);
+            const size_t at = size_t(v.position) * size_t(clip.channels);
+            const float left = samples[at], right = stereo ? samples[at + 1] : left;
+            out[2 * i] += left * g;
+            out[2 * i + 1] += right * g;
+            ++v.position;
+        }
+        v.mixed = true;
+    }
+    framesMixed_ += frames;
+
+    for (const Voice& v : voices_) {
+        if (!v.stopping && !v.loop && v.position >= v.clip->frames()) Record(VoiceEvent::Finished, v);
+    }
+    std::erase_if(voices_, [](const Voice& v) {
+        return (v.stopping && v.envelope <= 0) || (!v.loop && v.position >= v.clip->frames());
+    });
+}
+
+void Mixer::Render(int frames, std::vector<float>& out) {
+    const size_t start = out.size();
+    out.resize(start + size_t(std::max(frames, 0)) * 2);
+    Mix(out.data() + start, frames);
+}
+
+int Mixer::voiceCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(voices_.size());
+}
+
+int64_t Mixer::framesMixed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return framesMixed_;
+}
+
+void Mixer::SetRecording(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    recording_ = on;
+    if (!on) events_.clear();
+}
+
+std::vector<Mixer::VoiceEvent> Mixer::TakeEvents() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<VoiceEvent> taken;
+    taken.swap(events_);
+    return taken;
+}
+
+} // namespace sp

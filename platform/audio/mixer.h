@@ -1,0 +1,124 @@
+// The mixer: our own small software mixer behind sp::AudioBackend.
+//
+// - Clips are decoded at load (decode.h) and resampled to the mixer's rate.
+// - Each sound player (keyed by its `player` pointer) has one clip voice and
+//   any number of one-shot voices. Starting a clip voice replaces the
+//   player's clip voice; one-shots overlap each other and the clip.
+// - Voices fade in and out over a few milliseconds, so starts, stops and
+//   replacements do not click. A voice stopped before it was ever mixed is
+//   dropped without a sound.
+// - Mix() runs on the audio thread (SDL's callback); StartVoice/StopVoices on
+//   the game thread. A mutex guards the voice list: the one place with a thread.
+// - Recording (for tests and headless runs): the mixer keeps a list of what
+//   started and stopped, and Render() mixes into a buffer instead of a device.
+#pragma once
+
+#include "platform/audio/audio.h"
+#include "platform/audio/decode.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sp {
+
+class Mixer : public AudioBackend {
+  public:
+    using LogFn = std::function<void(const std::string& line)>;
+
+    /// What happened to a voice, in mixer frames (frame = samples per channel mixed so far).
+    struct VoiceEvent {
+        enum Kind {
+            Started,  ///< a voice was started
+            Stopped,  ///< stopped by StopVoices or replaced by a new clip voice
+            Finished, ///< reached the end of its clip
+            Missing,  ///< StartVoice named a clip the mixer does not have
+        };
+        Kind kind = Started;
+        int voiceId = 0;
+        const void* player = nullptr;
+        std::string clip;
+        bool oneShot = false;
+        int64_t frame = 0;
+    };
+
+    explicit Mixer(int sampleRate = 48000);
+    ~Mixer() override;
+
+    int sampleRate() const { return sampleRate_; }
+
+    /// Adds (or replaces) a clip under `name`, resampled to the mixer's rate.
+    void AddClip(const std::string& name, const PcmClip& clip);
+    /// Decodes every clip of the catalog, each file looked up in `searchDirs`
+    /// in order. Returns the number that failed, with one line each in `errors`.
+    int LoadCatalog(const SoundCatalog& catalog, const std::vector<std::string>& searchDirs,
+                    std::vector<std::string>* errors);
+    bool HasClip(const std::string& name) const;
+
+    /// Volume over everything, 0..1 (and above, for tests).
+    void SetMasterVolume(float volume);
+    float masterVolume() const;
+    /// Length of the start and stop ramps in seconds (default 4 ms).
+    void SetFadeSeconds(float seconds);
+
+    // AudioBackend
+    void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop, float volume) override;
+    void StopVoices(const void* player, bool alsoOneShots) override;
+    /// Stops every voice of every player.
+    void StopAll();
+
+    /// Mixes the next `frames` frames into `stereoOut` (interleaved left, right),
+    /// overwriting it. Safe to call from the audio thread.
+    void Mix(float* stereoOut, int frames);
+    /// Mixes `frames` frames and appends them to `out` (interleaved stereo).
+    void Render(int frames, std::vector<float>& out);
+
+    int voiceCount() const;
+    int64_t framesMixed() const;
+
+    /// Keeps VoiceEvents from now on (off by default, so a long run holds none).
+    void SetRecording(bool on);
+    /// The events since the last call.
+    std::vector<VoiceEvent> TakeEvents();
+    /// Where warnings go (default: stderr). Set before use.
+    void SetLog(LogFn log) { log_ = std::move(log); }
+
+  private:
+    struct Voice {
+        int id;
+        const void* player;
+        std::string clipName;
+        std::shared_ptr<const PcmClip> clip;
+        bool oneShot, loop;
+        float volume;
+        int64_t position = 0;  // next frame of the clip
+        float envelope = 0;    // fade gain 0..1
+        bool stopping = false; // fading out, then removed
+        bool mixed = false;    // has been heard at least once
+    };
+
+    void Record(VoiceEvent::Kind kind, const Voice& v);
+    void StopVoice(Voice& v); // with mutex_ held
+    void MixLocked(float* stereoOut, int frames);
+
+    const int sampleRate_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<const PcmClip>> clips_;
+    std::vector<Voice> voices_;
+    int nextVoiceId_ = 1;
+    int64_t framesMixed_ = 0;
+    float master_ = 1;
+    float fadeStep_ = 0; // envelope change per frame
+    int fadeFrames_ = 1;
+    bool recording_ = false;
+    std::vector<VoiceEvent> events_;
+    std::set<std::string> reportedMissing_;
+    LogFn log_;
+};
+
+} // namespace sp

@@ -1,0 +1,143 @@
+#include "platform/render/gl/atlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include "stb_image.h"
+
+namespace sp::gl {
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+bool Fail(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+bool IntField(const nlohmann::json& sprite, const char* key, int& out) {
+    auto it = sprite.find(key);
+    if (it == sprite.end() || !it->is_number_integer()) return false;
+    out = it->get<int>();
+    return true;
+}
+
+} // namespace
+
+bool Atlas::Load(const std::string& dir, std::string* error) {
+    pages_.clear();
+    regions_.clear();
+    jsonPath_ = dir + "/atlas.json";
+
+    std::string text;
+    if (!ReadFile(jsonPath_, text)) return Fail(error, jsonPath_ + ": cannot open the atlas file");
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) return Fail(error, jsonPath_ + ": not valid JSON");
+    if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
+        return Fail(error, jsonPath_ + ": /pages: expected an array of PNG file names");
+    if (!doc.contains("sprites") || !doc["sprites"].is_object())
+        return Fail(error, jsonPath_ + ": /sprites: expected an object of sprite rectangles");
+
+    std::vector<AtlasPage> pages;
+    const auto& pageNames = doc["pages"];
+    for (size_t i = 0; i < pageNames.size(); ++i) {
+        if (!pageNames[i].is_string())
+            return Fail(error, jsonPath_ + ": /pages/" + std::to_string(i) + ": expected a file name");
+        AtlasPage page;
+        page.file = dir + "/" + pageNames[i].get<std::string>();
+        std::string bytes;
+        if (!ReadFile(page.file, bytes)) return Fail(error, page.file + ": cannot open the atlas page");
+        int channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
+                                                &page.width, &page.height, &channels, 4);
+        if (!pixels)
+            return Fail(error, page.file + ": not a readable PNG (" + std::string(stbi_failure_reason()) + ")");
+        page.rgba.assign(pixels, pixels + size_t(page.width) * size_t(page.height) * 4);
+        stbi_image_free(pixels);
+        BleedTransparentEdges(page);
+        pages.push_back(std::move(page));
+    }
+
+    std::map<std::string, AtlasRegion> regions;
+    for (const auto& [name, sprite] : doc["sprites"].items()) {
+        const std::string where = jsonPath_ + ": /sprites/" + name;
+        AtlasRegion r;
+        if (!sprite.is_object() || !IntField(sprite, "page", r.page) || !IntField(sprite, "x", r.x) ||
+            !IntField(sprite, "y", r.y) || !IntField(sprite, "w", r.w) || !IntField(sprite, "h", r.h))
+            return Fail(error, where + ": expected integer page, x, y, w and h");
+        if (r.page < 0 || r.page >= int(pages.size()))
+            return Fail(error, where + "/page: no page " + std::to_string(r.page) + " (the atlas has " +
+                                   std::to_string(pages.size()) + ")");
+        const AtlasPage& page = pages[size_t(r.page)];
+        if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > page.width || r.y + r.h > page.height)
+            return Fail(error, where + ": rectangle " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                                   std::to_string(r.w) + "x" + std::to_string(r.h) + " lies outside " +
+                                   page.file + " (" + std::to_string(page.width) + "x" +
+                                   std::to_string(page.height) + ")");
+        // Half a texel in from the rectangle's edges, so bilinear filtering
+        // never reaches into the neighbouring sprite on the page.
+        r.u0 = (float(r.x) + 0.5f) / float(page.width);
+        r.u1 = (float(r.x + r.w) - 0.5f) / float(page.width);
+        r.v0 = (float(r.y) + 0.5f) / float(page.height);
+        r.v1 = (float(r.y + r.h) - 0.5f) / float(page.height);
+        regions.emplace(name, r);
+    }
+
+    pages_ = std::move(pages);
+    regions_ = std::move(regions);
+    return true;
+}
+
+const AtlasRegion* Atlas::Find(const std::string& name) const {
+    auto it = regions_.find(name);
+    return it == regions_.end() ? nullptr : &it->second;
+}
+
+void Atlas::ReleasePixels() {
+    for (auto& page : pages_) {
+        page.rgba.clear();
+        page.rgba.shrink_to_fit();
+    }
+}
+
+void BleedTransparentEdges(AtlasPage& page) {
+    const int w = page.width, h = page.height;
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint8_t> source = page.rgba;
+    auto at = [&](int x, int y) { return &source[(size_t(y) * size_t(w) + size_t(x)) * 4]; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (at(x, y)[3] != 0) continue;
+            int sum[3] = {0, 0, 0}, count = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint8_t* n = at(nx, ny);
+                    if (n[3] == 0) continue;
+                    for (int c = 0; c < 3; ++c) sum[c] += n[c];
+                    ++count;
+                }
+            }
+            if (count == 0) continue;
+            uint8_t* out = &page.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            for (int c = 0; c < 3; ++c) out[c] = uint8_t(sum[c] / count);
+        }
+    }
+}
+
+} // namespace sp::gl

@@ -1,0 +1,338 @@
+#include "platform/render/gl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace sp::gl {
+
+namespace {
+
+// 16-bit indices address 65536 vertices: 16384 quads per draw call.
+constexpr int kMaxQuadsPerDraw = 16384;
+
+// Attribute locations, bound before linking.
+enum : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kTextured = 3 };
+
+const char* const kVertexShader = R"(
+uniform vec4 u_transform; // logical pixels -> clip space: xy scale, zw offset
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+attribute float a_textured;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+varying float v_textured;
+void main() {
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+    v_textured = a_textured;
+    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+}
+)";
+
+// Texture coordinates need high precision where there is one: mediump
+// (16-bit) cannot address single texels on a large atlas page.
+const char* const kFragmentShader = R"(
+#ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+varying float v_textured;
+void main() {
+    vec4 texel = texture2D(u_texture, v_texCoord);
+    gl_FragColor = v_color * mix(vec4(1.0), texel, v_textured);
+}
+)";
+
+uint8_t ToByte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+GLuint CompileShader(const Gl& gl, GLenum type, const char* body, std::string* error) {
+    // GLSL ES 1.00 on ES and WebGL; GLSL 1.20 on a desktop 2.1 context.
+    const char* sources[2] = {gl.es ? "#version 100\n" : "#version 120\n", body};
+    GLuint shader = gl.CreateShader(type);
+    gl.ShaderSource(shader, 2, sources, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (error)
+            *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+Renderer::Renderer() : log_([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(GlLoader loader, std::string* error) {
+    if (!gl_.Load(loader, error)) return false;
+
+    GLuint vs = CompileShader(gl_, GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    GLuint fs = CompileShader(gl_, GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+        gl_.DeleteShader(vs);
+        return false;
+    }
+    GLuint program = gl_.CreateProgram();
+    gl_.AttachShader(program, vs);
+    gl_.AttachShader(program, fs);
+    gl_.BindAttribLocation(program, kPosition, "a_position");
+    gl_.BindAttribLocation(program, kTexCoord, "a_texCoord");
+    gl_.BindAttribLocation(program, kColor, "a_color");
+    gl_.BindAttribLocation(program, kTextured, "a_textured");
+    gl_.LinkProgram(program);
+    gl_.DeleteShader(vs);
+    gl_.DeleteShader(fs);
+    GLint linked = 0;
+    gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        gl_.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader program: ") + log;
+        gl_.DeleteProgram(program);
+        return false;
+    }
+    program_ = program;
+    transformUniform_ = gl_.GetUniformLocation(program_, "u_transform");
+    gl_.UseProgram(program_);
+    gl_.Uniform1i(gl_.GetUniformLocation(program_, "u_texture"), 0);
+
+    // One index buffer serves every batch: quad k is vertices 4k .. 4k+3,
+    // corners bottom-left, bottom-right, top-right, top-left.
+    std::vector<uint16_t> indices(size_t(kMaxQuadsPerDraw) * 6);
+    for (int q = 0; q < kMaxQuadsPerDraw; ++q) {
+        const uint16_t v = uint16_t(q * 4);
+        const uint16_t quad[6] = {v, uint16_t(v + 1), uint16_t(v + 2), v, uint16_t(v + 2), uint16_t(v + 3)};
+        std::copy(quad, quad + 6, indices.begin() + q * 6);
+    }
+    gl_.GenBuffers(1, &indexBuffer_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                   GL_STATIC_DRAW);
+    gl_.GenBuffers(1, &vertexBuffer_);
+    vertexBufferBytes_ = 0;
+
+    // Plain quads sample this, so a run of them needs no texture of its own.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    gl_.GenTextures(1, &whiteTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, whiteTexture_);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
+        if (error) *error = "GL error " + std::to_string(e) + " while setting up the renderer";
+        Shutdown();
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::LoadAtlas(const std::string& dir, std::string* error) {
+    DeleteTextures();
+    spriteCache_.clear();
+    reportedMissing_.clear();
+    atlasDir_ = dir;
+    if (!atlas_.Load(dir, error)) return false;
+
+    GLint maxSize = 0;
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const AtlasPage& page : atlas_.pages()) {
+        if (page.width > maxSize || page.height > maxSize) {
+            if (error)
+                *error = page.file + ": " + std::to_string(page.width) + "x" + std::to_string(page.height) +
+                         " is larger than this GPU's texture limit of " + std::to_string(maxSize);
+            DeleteTextures();
+            atlas_ = Atlas();
+            return false;
+        }
+        GLuint texture = 0;
+        gl_.GenTextures(1, &texture);
+        gl_.BindTexture(GL_TEXTURE_2D, texture);
+        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                       page.rgba.data());
+        // WebGL 1 can mipmap power-of-two pages only; the others stay bilinear.
+        const bool mipmapped = IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height);
+        if (mipmapped) gl_.GenerateMipmap(GL_TEXTURE_2D);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        pageTextures_.push_back(texture);
+    }
+    atlas_.ReleasePixels();
+    if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
+        if (error) *error = atlas_.jsonPath() + ": GL error " + std::to_string(e) + " while uploading the pages";
+        DeleteTextures();
+        atlas_ = Atlas();
+        return false;
+    }
+    return true;
+}
+
+const AtlasRegion* Renderer::Resolve(const SpriteInfo& sprite) {
+    CachedSprite* cached = nullptr;
+    if (sprite.id >= 0) {
+        if (size_t(sprite.id) >= spriteCache_.size()) spriteCache_.resize(size_t(sprite.id) + 1);
+        cached = &spriteCache_[size_t(sprite.id)];
+        if (cached->known && cached->name == sprite.name) return cached->region;
+    }
+    const AtlasRegion* region = atlas_.Find(sprite.name);
+    if (!region && reportedMissing_.insert(sprite.name).second) {
+        const std::string where = atlas_.jsonPath().empty() ? "(no atlas loaded)" : atlas_.jsonPath();
+        log_("renderer: sprite '" + sprite.name + "' is not in the atlas " + where + "; it is not drawn");
+    }
+    if (cached) *cached = CachedSprite{true, sprite.name, region};
+    return region;
+}
+
+void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferHeight) {
+    stats_ = {};
+    if (!program_) return;
+    const ScreenFit fit = FitScreen(framebufferWidth, framebufferHeight);
+
+    // The whole framebuffer takes the clear colour, so the bars around the
+    // screen do too; drawing is then confined to the screen area.
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Viewport(0, 0, fit.framebufferWidth, fit.framebufferHeight);
+    gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+
+    vertices_.clear();
+    batches_.clear();
+    for (const DrawQuad& q : list.quads) {
+        if (!(q.color.a > 0.0f) || !(q.fill > 0.0f)) continue;
+        const AtlasRegion* region = nullptr;
+        int page = -1;
+        if (q.sprite) {
+            region = Resolve(*q.sprite);
+            if (!region || region->page >= int(pageTextures_.size())) continue;
+            page = region->page;
+        }
+
+        const int quadIndex = int(vertices_.size() / 4);
+        Batch* batch = batches_.empty() ? nullptr : &batches_.back();
+        const bool pageConflict = batch && page >= 0 && batch->page >= 0 && batch->page != page;
+        if (!batch || pageConflict || batch->quadCount == kMaxQuadsPerDraw) {
+            batches_.push_back({page, quadIndex, 0});
+            batch = &batches_.back();
+        } else if (batch->page < 0) {
+            batch->page = page;
+        }
+        ++batch->quadCount;
+
+        // Fill clips from the sprite's left edge: the right corners move in
+        // and the texture is cut, not squeezed.
+        const float fill = std::min(q.fill, 1.0f);
+        const Vec2 bl = q.corner[0], tl = q.corner[3];
+        const Vec2 br = fill < 1 ? bl + (q.corner[1] - bl) * fill : q.corner[1];
+        const Vec2 tr = fill < 1 ? tl + (q.corner[2] - tl) * fill : q.corner[2];
+        float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
+        if (region) {
+            u0 = region->u0;
+            u1 = region->u0 + (region->u1 - region->u0) * fill;
+            vTop = region->v0;
+            vBottom = region->v1;
+        }
+        const uint8_t r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b), a = ToByte(q.color.a);
+        const uint8_t textured = region ? 255 : 0;
+        vertices_.push_back({bl.x, bl.y, u0, vBottom, r, g, b, a, textured, {}});
+        vertices_.push_back({br.x, br.y, u1, vBottom, r, g, b, a, textured, {}});
+        vertices_.push_back({tr.x, tr.y, u1, vTop, r, g, b, a, textured, {}});
+        vertices_.push_back({tl.x, tl.y, u0, vTop, r, g, b, a, textured, {}});
+    }
+    stats_.quads = int(vertices_.size() / 4);
+    if (vertices_.empty()) return;
+
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(fit.x, fit.bottom, fit.width, fit.height);
+    gl_.Viewport(fit.x, fit.bottom, fit.width, fit.height);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.UseProgram(program_);
+    gl_.Uniform4f(transformUniform_, 2.0f / kLogicalWidth, -2.0f / kLogicalHeight, -1.0f, 1.0f);
+    gl_.ActiveTexture(GL_TEXTURE0);
+
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (bytes > vertexBufferBytes_) {
+        vertexBufferBytes_ = std::max(bytes, vertexBufferBytes_ * 2);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured}) gl_.EnableVertexAttribArray(attribute);
+
+    for (const Batch& batch : batches_) {
+        gl_.BindTexture(GL_TEXTURE_2D, batch.page >= 0 ? pageTextures_[size_t(batch.page)] : whiteTexture_);
+        // ES 2 has no base vertex: each batch points the attributes at its first quad.
+        const size_t base = size_t(batch.firstQuad) * 4 * sizeof(Vertex);
+        const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+        gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+        gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+        gl_.VertexAttribPointer(kTextured, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                at(offsetof(Vertex, textured)));
+        gl_.DrawElements(GL_TRIANGLES, batch.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++stats_.drawCalls;
+    }
+
+    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured}) gl_.DisableVertexAttribArray(attribute);
+    gl_.Disable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+    if (!program_ || width <= 0 || height <= 0) return false;
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> bottomUp(row * size_t(height));
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (gl_.GetError() != GL_NO_ERROR) return false;
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[size_t(y) * row], &bottomUp[size_t(height - 1 - y) * row], row);
+    return true;
+}
+
+void Renderer::DeleteTextures() {
+    if (!pageTextures_.empty()) gl_.DeleteTextures(GLsizei(pageTextures_.size()), pageTextures_.data());
+    pageTextures_.clear();
+}
+
+void Renderer::Shutdown() {
+    if (!program_ && !vertexBuffer_ && !whiteTexture_) return;
+    DeleteTextures();
+    if (whiteTexture_) gl_.DeleteTextures(1, &whiteTexture_);
+    if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
+    if (program_) gl_.DeleteProgram(program_);
+    whiteTexture_ = vertexBuffer_ = indexBuffer_ = program_ = 0;
+    vertexBufferBytes_ = 0;
+}
+
+} // namespace sp::gl

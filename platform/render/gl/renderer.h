@@ -1,0 +1,100 @@
+// The renderer: draws a DrawList with OpenGL ES 2.0 / WebGL 1 (or desktop GL
+// 2.1), the same code in the SDL window, the browser and headless screenshots.
+//
+// - Quads come in logical pixels of the 1920 x 1080 screen; the screen is
+//   fitted into the framebuffer keeping its aspect ratio, and the bars around
+//   it are filled with the list's clear colour. Pass the drawable size in
+//   pixels (not window points) to stay sharp on high-DPI displays.
+// - Quads are drawn in list order, batched: one draw call per run of quads on
+//   the same atlas page (plain coloured quads join any run).
+// - Blending keeps framebuffer alpha opaque, so read-backs are opaque.
+// - A sprite missing from the atlas is logged once by name and drawn as nothing.
+//
+// Usage, with a current context:
+//   sp::gl::Renderer r;
+//   if (!r.Init(loader, &err) || !r.LoadAtlas(dir, &err)) ...
+//   r.Draw(list, drawableWidth, drawableHeight);
+#pragma once
+
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/atlas.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/screen_fit.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sp::gl {
+
+class Renderer {
+  public:
+    using LogFn = std::function<void(const std::string& line)>;
+    struct FrameStats {
+        int drawCalls = 0;
+        int quads = 0; ///< quads that produced geometry
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Loads the GL functions and creates the shader and buffers; the context
+    /// must be current. False with the reason in `error`.
+    bool Init(GlLoader loader, std::string* error);
+    /// Loads `dir`/atlas.json and uploads its pages; false with one line naming the file.
+    bool LoadAtlas(const std::string& dir, std::string* error);
+    /// Draws the list into the bound framebuffer of `framebufferWidth` x `framebufferHeight` pixels.
+    void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
+    /// Reads the bound framebuffer as RGBA rows, top row first.
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+    /// Frees the GL objects; call with the context still current (the destructor cannot know).
+    void Shutdown();
+
+    /// Where warnings go (default: stderr).
+    void SetLog(LogFn log) { log_ = std::move(log); }
+    const FrameStats& lastFrame() const { return stats_; }
+    const Gl& gl() const { return gl_; }
+    const Atlas& atlas() const { return atlas_; }
+    bool initialized() const { return program_ != 0; }
+
+  private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+        uint8_t textured, pad[3];
+    };
+    struct Batch {
+        int page; // -1: only plain quads so far
+        int firstQuad, quadCount;
+    };
+    struct CachedSprite {
+        bool known = false;
+        std::string name; // guards against a different catalog reusing the id
+        const AtlasRegion* region = nullptr;
+    };
+
+    const AtlasRegion* Resolve(const SpriteInfo& sprite);
+    void DeleteTextures();
+
+    Gl gl_;
+    LogFn log_;
+    Atlas atlas_;
+    std::string atlasDir_;
+    std::vector<GLuint> pageTextures_;
+    GLuint whiteTexture_ = 0;
+    GLuint program_ = 0;
+    GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
+    size_t vertexBufferBytes_ = 0;
+    GLint transformUniform_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<CachedSprite> spriteCache_; // by SpriteInfo::id
+    std::set<std::string> reportedMissing_;
+    FrameStats stats_;
+};
+
+} // namespace sp::gl

@@ -1,0 +1,70 @@
+// Reading the atlas the asset build writes: every fault is one line naming the file.
+#include "platform/render/gl/atlas.h"
+#include "platform/render/gl/offscreen.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace sp::test {
+namespace {
+
+TEST(AtlasTest, FaultsNameTheFileAndWhatIsWrong) {
+    struct Case {
+        const char* name;
+        const char* json;       // null: no atlas.json at all
+        bool writePage;         // write a valid 8 x 8 page.png
+        const char* garbagePage; // write this text as page.png instead
+        const char* fileInError; // relative to the case's folder
+        const char* wordInError;
+    };
+    const Case cases[] = {
+        {"no atlas file", nullptr, true, nullptr, "atlas.json", "cannot open"},
+        {"not JSON", "{\"pages\": [", true, nullptr, "atlas.json", "JSON"},
+        {"no pages", R"({"sprites": {}})", true, nullptr, "atlas.json", "/pages"},
+        {"no sprites", R"({"pages": ["page.png"]})", true, nullptr, "atlas.json", "/sprites"},
+        {"page file missing", R"({"pages": ["gone.png"], "sprites": {}})", true, nullptr, "gone.png", "cannot open"},
+        {"page not a PNG", R"({"pages": ["page.png"], "sprites": {}})", false, "not a png", "page.png", "PNG"},
+        {"sprite on no page", R"({"pages": ["page.png"], "sprites": {"a": {"page": 1, "x": 0, "y": 0, "w": 8, "h": 8}}})",
+         true, nullptr, "atlas.json", "/sprites/a/page"},
+        {"sprite outside its page", R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 4, "y": 0, "w": 8, "h": 8}}})",
+         true, nullptr, "atlas.json", "outside"},
+        {"sprite field missing", R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 0, "y": 0, "w": 8}}})",
+         true, nullptr, "atlas.json", "/sprites/a"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = ScratchDir() + "/bad-atlas-" + std::to_string(n++);
+        std::filesystem::create_directories(dir);
+        if (c.json) std::ofstream(dir + "/atlas.json") << c.json;
+        if (c.writePage) {
+            ASSERT_TRUE(gl::WritePng(dir + "/page.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)));
+        }
+        if (c.garbagePage) std::ofstream(dir + "/page.png") << c.garbagePage;
+
+        gl::Atlas atlas;
+        std::string error;
+        EXPECT_FALSE(atlas.Load(dir, &error));
+        EXPECT_NE(error.find(dir + "/" + c.fileInError), std::string::npos) << error;
+        EXPECT_NE(error.find(c.wordInError), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(atlas.regions().empty());
+        EXPECT_TRUE(atlas.pages().empty());
+    }
+}
+
+TEST(AtlasTest, TheTestAtlasLoads) {
+    gl::Atlas atlas;
+    std::string error;
+    ASSERT_TRUE(atlas.Load(TestAtlasDir(), &error)) << error;
+    EXPECT_EQ(atlas.pages().size(), 2u);
+    ASSERT_NE(atlas.Find("blue"), nullptr);
+    EXPECT_EQ(atlas.Find("blue")->page, 1);
+    EXPECT_EQ(atlas.Find("apple"), nullptr);
+}
+
+} // namespace
+} // namespace sp::test

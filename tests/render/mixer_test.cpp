@@ -1,0 +1,285 @@
+// The mixer, heard through its recording mode: what a player's clip voice and
+// one-shot voices sound like together, compared with voices mixed alone.
+#include "platform/audio/mixer.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+namespace sp::test {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kFade = 192; // 4 ms at 48 kHz
+
+PcmClip Tone(float hz, float amplitude, double seconds, int channels = 1) {
+    PcmClip c;
+    c.sampleRate = kRate;
+    c.channels = channels;
+    const int frames = int(seconds * kRate);
+    for (int i = 0; i < frames; ++i) {
+        const float s = amplitude * float(std::sin(2 * std::numbers::pi * hz * i / kRate));
+        for (int ch = 0; ch < channels; ++ch) c.samples.push_back(ch == 0 ? s : -s);
+    }
+    return c;
+}
+
+PcmClip Constant(float value, double seconds) {
+    PcmClip c;
+    c.sampleRate = kRate;
+    c.channels = 1;
+    c.samples.assign(size_t(seconds * kRate), value);
+    return c;
+}
+
+// Sound players are told apart by address only.
+char playerA, playerB;
+const void* const player = &playerA;
+const void* const otherPlayer = &playerB;
+
+std::unique_ptr<Mixer> MakeMixer() {
+    auto m = std::make_unique<Mixer>(kRate);
+    m->AddClip("music", Tone(220, 0.3f, 1.0));
+    m->AddClip("chime", Tone(880, 0.2f, 0.5, 2));
+    m->AddClip("pop", Tone(1320, 0.25f, 0.25));
+    m->AddClip("dc", Constant(0.5f, 0.5));
+    m->AddClip("dc2", Constant(-0.5f, 0.5));
+    m->SetRecording(true);
+    m->SetLog([](const std::string&) {});
+    return m;
+}
+
+/// One voice alone: silent for `startFrame` frames, then the clip, `frames` frames in all.
+std::vector<float> Alone(const std::string& clip, bool oneShot, int startFrame, int frames, int stopAt = -1) {
+    auto m = MakeMixer();
+    std::vector<float> out;
+    m->Render(startFrame, out);
+    m->StartVoice(player, clip, oneShot, false, 1);
+    if (stopAt < 0) {
+        m->Render(frames - startFrame, out);
+    } else {
+        m->Render(stopAt - startFrame, out);
+        m->StopVoices(player, true);
+        m->Render(frames - stopAt, out);
+    }
+    return out;
+}
+
+std::vector<float> Sum(std::vector<float> a, const std::vector<float>& b) {
+    for (size_t i = 0; i < a.size(); ++i) a[i] += b[i];
+    return a;
+}
+
+::testing::AssertionResult SameSound(const std::vector<float>& actual, const std::vector<float>& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure() << actual.size() << " samples, expected " << expected.size();
+    for (size_t i = 0; i < actual.size(); ++i)
+        if (std::abs(actual[i] - expected[i]) > 1e-5f)
+            return ::testing::AssertionFailure() << "sample " << i << " (frame " << i / 2 << "): " << actual[i]
+                                                 << ", expected " << expected[i];
+    return ::testing::AssertionSuccess();
+}
+
+float Loudest(const std::vector<float>& s, size_t from = 0) {
+    float peak = 0;
+    for (size_t i = from; i < s.size(); ++i) peak = std::max(peak, std::abs(s[i]));
+    return peak;
+}
+
+TEST(MixerTest, TwoClipStartsInOneStepLeaveOnlyTheSecondAudible) {
+    auto m = MakeMixer();
+    std::vector<float> out;
+    m->StartVoice(player, "music", false, false, 1);
+    m->StartVoice(player, "chime", false, false, 1);
+    m->Render(4800, out);
+    EXPECT_TRUE(SameSound(out, Alone("chime", false, 0, 4800)));
+
+    const auto events = m->TakeEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, Mixer::VoiceEvent::Started);
+    EXPECT_EQ(events[0].clip, "music");
+    EXPECT_EQ(events[1].kind, Mixer::VoiceEvent::Stopped);
+    EXPECT_EQ(events[1].clip, "music");
+    EXPECT_EQ(events[2].kind, Mixer::VoiceEvent::Started);
+    EXPECT_EQ(events[2].clip, "chime");
+    EXPECT_FALSE(events[2].oneShot);
+}
+
+TEST(MixerTest, AClipStartFadesOutTheClipThatWasPlaying) {
+    auto m = MakeMixer();
+    std::vector<float> out;
+    m->StartVoice(player, "music", false, false, 1);
+    m->Render(1000, out);
+    m->StartVoice(player, "pop", false, false, 1);
+    m->StartVoice(player, "chime", false, false, 1);
+    m->Render(3800, out);
+    // The music fades out as if stopped, the pop is never heard, the chime plays.
+    EXPECT_TRUE(SameSound(out, Sum(Alone("music", false, 0, 4800, 1000), Alone("chime", false, 1000, 4800))));
+}
+
+TEST(MixerTest, OneShotsOverlapEachOtherAndLeaveTheClipAsItWas) {
+    auto m = MakeMixer();
+    std::vector<float> out;
+    m->StartVoice(player, "music", false, false, 1);
+    m->Render(1000, out);
+    m->StartVoice(player, "chime", true, false, 1);
+    m->StartVoice(player, "chime", true, false, 1);
+    m->StartVoice(player, "pop", true, false, 1);
+    m->Render(7000, out);
+    const std::vector<float> chime = Alone("chime", true, 1000, 8000);
+    EXPECT_TRUE(SameSound(out, Sum(Sum(Sum(Alone("music", false, 0, 8000), chime), chime),
+                                   Alone("pop", true, 1000, 8000))));
+    EXPECT_EQ(m->voiceCount(), 4);
+}
+
+TEST(MixerTest, StoppingStopsTheClipVoiceAndTheOneShotsWhenAsked) {
+    struct Case {
+        const char* name;
+        bool alsoOneShots;
+        bool oneShotGoesOn;
+    };
+    const Case cases[] = {{"clip voice only", false, true}, {"clip voice and one-shots", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = MakeMixer();
+        std::vector<float> out;
+        m->StartVoice(player, "music", false, true, 1);
+        m->StartVoice(player, "chime", true, false, 1);
+        m->StartVoice(otherPlayer, "pop", false, false, 1); // another player is not touched
+        m->Render(2000, out);
+        m->StopVoices(player, c.alsoOneShots);
+        m->Render(6000, out);
+
+        // After the fade only what was not stopped is heard.
+        std::vector<float> expected = Alone("pop", false, 0, 8000);
+        if (c.oneShotGoesOn) expected = Sum(expected, Alone("chime", true, 0, 8000));
+        const size_t afterFade = size_t(2000 + kFade) * 2;
+        EXPECT_TRUE(SameSound(std::vector<float>(out.begin() + afterFade, out.end()),
+                              std::vector<float>(expected.begin() + afterFade, expected.end())));
+        EXPECT_EQ(m->voiceCount(), c.oneShotGoesOn ? 2 : 1);
+
+        int stopped = 0;
+        for (const auto& e : m->TakeEvents())
+            if (e.kind == Mixer::VoiceEvent::Stopped) {
+                ++stopped;
+                EXPECT_EQ(e.player, player);
+                EXPECT_EQ(e.frame, 2000);
+            }
+        EXPECT_EQ(stopped, c.alsoOneShots ? 2 : 1);
+    }
+}
+
+TEST(MixerTest, StartsStopsAndEndsRampInsteadOfClicking) {
+    // A constant signal makes any jump visible: the ramps move at most one fade
+    // step per frame (two where one voice fades out while another fades in).
+    struct Case {
+        const char* name;
+        bool replace, stop;
+    };
+    const Case cases[] = {{"start and natural end", false, false}, {"stop", false, true}, {"replace", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = MakeMixer();
+        std::vector<float> out;
+        m->StartVoice(player, "dc", false, false, 1);
+        m->Render(10000, out);
+        if (c.replace) m->StartVoice(player, "dc2", false, false, 1);
+        if (c.stop) m->StopVoices(player, false);
+        m->Render(30000, out);
+        float jump = std::abs(out[0]);
+        for (size_t i = 2; i < out.size(); ++i) jump = std::max(jump, std::abs(out[i] - out[i - 2]));
+        EXPECT_LE(jump, 1.0f / kFade + 1e-6f);
+        EXPECT_EQ(out.back(), 0.0f);
+        EXPECT_EQ(m->voiceCount(), 0);
+    }
+}
+
+TEST(MixerTest, LoopingVoicesRepeatAndOthersReportTheirEnd) {
+    auto m = MakeMixer();
+    PcmClip ramp;
+    ramp.sampleRate = kRate;
+    ramp.channels = 1;
+    for (int i = 0; i < 1000; ++i) ramp.samples.push_back(float(i) / 1000);
+    m->AddClip("ramp", ramp);
+    std::vector<float> out;
+    m->StartVoice(player, "ramp", false, true, 1);
+    m->StartVoice(otherPlayer, "pop", false, false, 1);
+    m->Render(48000, out);
+    for (int frame = 13000; frame < 48000; frame += 777) // after the pop EXPECT_FLOAT_EQ(out[size_t(frame) * 2], float(frame % 1000) / 1000);
+    EXPECT_EQ(m->voiceCount(), 1);
+    std::vector<std::string> finished;
+    for (const auto& e : m->TakeEvents())
+        if (e.kind == Mixer::VoiceEvent::Finished) finished.push_back(e.clip);
+    EXPECT_EQ(finished, std::vector<std::string>{"pop"});
+}
+
+TEST(MixerTest, MasterAndVoiceVolumesScaleTheMix) {
+    auto m = MakeMixer();
+    m->SetMasterVolume(0.5f);
+    std::vector<float> out;
+    m->StartVoice(player, "music", false, false, 0.5f);
+    m->Render(4800, out);
+    std::vector<float> expected = Alone("music", false, 0, 4800);
+    for (float& s : expected) s *= 0.25f;
+    EXPECT_TRUE(SameSound(out, expected));
+}
+
+TEST(MixerTest, UnknownClipIsLoggedOnceAndStillReplacesTheClipVoice) {
+    auto m = MakeMixer();
+    std::vector<std::string> log;
+    m->SetLog([&](const std::string& line) { log.push_back(line); });
+    std::vector<float> out;
+    m->StartVoice(player, "music", false, false, 1);
+    m->Render(1000, out);
+    m->StartVoice(player, "no-such-clip", false, false, 1);
+    m->StartVoice(player, "no-such-clip", true, false, 1);
+    m->Render(1000, out);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("'no-such-clip'"), std::string::npos);
+    EXPECT_EQ(m->voiceCount(), 0);
+    EXPECT_EQ(Loudest(out, size_t(1000 + kFade) * 2), 0.0f);
+}
+
+TEST(MixerTest, CatalogClipsAreDecodedFromTheFirstFolderThatHasThem) {
+    // A 16-bit mono WAV at 24 kHz, 0.1 s of a constant quarter scale.
+    const std::string dir = ScratchDir() + "/sounds";
+    std::filesystem::create_directories(dir);
+    {
+        const int frames = 2400;
+        const uint32_t dataBytes = frames * 2;
+        std::ofstream wav(dir + "/quarter.wav", std::ios::binary);
+        auto u32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav.write("RIFF", 4);
+        u32(36 + dataBytes);
+        wav.write("WAVEfmt ", 8);
+        u32(16), u16(1), u16(1), u32(24000), u32(48000), u16(2), u16(16); // PCM, mono, 24 kHz, 16-bit
+        wav.write("data", 4);
+        u32(dataBytes);
+        for (int i = 0; i < frames; ++i) u16(uint16_t(8192));
+    }
+    SoundCatalog catalog;
+    catalog.Add("quarter", {"quarter.wav", 0.1});
+    catalog.Add("gone", {"gone.ogg", 1});
+    Mixer m(kRate);
+    std::vector<std::string> errors;
+    EXPECT_EQ(m.LoadCatalog(catalog, {ScratchDir() + "/nowhere", dir}, &errors), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("gone.ogg"), std::string::npos) << errors[0];
+    ASSERT_TRUE(m.HasClip("quarter"));
+
+    std::vector<float> out;
+    m.StartVoice(player, "quarter", true, false, 1);
+    m.Render(9600, out);
+    EXPECT_NEAR(out[size_t(2400) * 2], 0.25f, 1e-4f);
+    // Resampled to 48 kHz, the 0.1 s clip ends after 4800 frames.
+    EXPECT_EQ(out[size_t(4800) * 2], 0.0f);
+    EXPECT_EQ(m.voiceCount(), 0);
+}
+
+} // namespace
+} // namespace sp::test

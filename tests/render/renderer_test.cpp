@@ -1,0 +1,283 @@
+// The renderer on a real GL context (Mesa, offscreen): hand-made draw lists
+// in, pixels out.
+#include "platform/render/gl/offscreen.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace sp::test {
+namespace {
+
+const SpriteInfo kQuadrants{0, "quadrants"}, kWhite{1, "white"}, kHalfWhite{2, "halfwhite"}, kEdge{3, "edge"},
+    kBlue{4, "blue"}, kMissing{5, "not-in-the-atlas"};
+
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlueC{0, 0, 255, 255}, kYellow{255, 255, 0, 255},
+    kBlack{0, 0, 0, 255};
+const Color kClearGrey{0.5f, 0.5f, 0.5f, 1};
+constexpr Rgba kGrey{128, 128, 128, 255};
+
+::testing::AssertionResult Near(Rgba actual, Rgba expected, int tolerance = 2) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << actual.r << "," << actual.g << "," << actual.b << ","
+                                         << actual.a << "), expected (" << expected.r << "," << expected.g << ","
+                                         << expected.b << "," << expected.a << ")";
+}
+
+class RendererTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        shot_ = std::make_unique<gl::OffscreenRenderer>();
+        if (!shot_->Open(480, 270, TestAtlasDir(), &openError_)) shot_.reset();
+    }
+    static void TearDownTestSuite() { shot_.reset(); }
+
+    void SetUp() override {
+        if (!shot_) GTEST_SKIP() << "no GL context could be made: " << openError_;
+        log_.clear();
+        shot_->renderer().SetLog([this](const std::string& line) { log_.push_back(line); });
+    }
+
+    /// Draws `list` into a `w` x `h` framebuffer and keeps the pixels.
+    void Draw(const DrawList& list, int w = 480, int h = 270) {
+        std::string error;
+        ASSERT_TRUE(shot_->Resize(w, h, &error)) << error;
+        ASSERT_TRUE(shot_->Render(list, pixels_));
+        width_ = w;
+    }
+    Rgba At(int x, int y) const {
+        const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    const gl::Renderer::FrameStats& stats() const { return shot_->renderer().lastFrame(); }
+
+    static std::unique_ptr<gl::OffscreenRenderer> shot_;
+    static std::string openError_;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0;
+    std::vector<std::string> log_;
+};
+
+std::unique_ptr<gl::OffscreenRenderer> RendererTest::shot_;
+std::string RendererTest::openError_;
+
+// At 480 x 270 one framebuffer pixel is four logical pixels.
+
+TEST_F(RendererTest, LaterQuadsDrawOnTopAndEachPageRunIsOneDrawCall) {
+    struct Case {
+        const char* name;
+        std::vector<DrawQuad> quads;
+        Rgba topmost; // at the centre, where all quads overlap
+        int drawCalls;
+    };
+    const Case cases[] = {
+        {"plain quads", {Quad(nullptr, 800, 400, 1120, 680, {1, 0, 0, 1}), Quad(nullptr, 800, 400, 1120, 680, {0, 1, 0, 1})},
+         kGreen, 1},
+        {"page 1, page 0, page 1",
+         {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680), Quad(&kBlue, 800, 400, 1120, 680)},
+         kBlueC, 3},
+        {"page 1 under page 0", {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680)},
+         {255, 255, 255, 255}, 2},
+        {"a plain quad joins the page's run",
+         {Quad(&kWhite, 800, 400, 1120, 680), Quad(nullptr, 800, 400, 1120, 680, {1, 0, 0, 1}),
+          Quad(&kHalfWhite, 800, 400, 1120, 680, {0, 0, 0, 1})},
+         {128, 0, 0, 255}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.clear = kClearGrey;
+        list.quads = c.quads;
+        Draw(list);
+        EXPECT_TRUE(Near(At(240, 135), c.topmost));
+        EXPECT_EQ(stats().drawCalls, c.drawCalls);
+        EXPECT_EQ(stats().quads, int(c.quads.size()));
+    }
+}
+
+TEST_F(RendererTest, BarsAroundTheScreenShowTheClearColour) {
+    struct Case {
+        int width, height;
+        int screenX, screenTop, screenWidth, screenHeight; // where the 1920 x 1080 screen must land
+    };
+    const Case cases[] = {
+        {480, 270, 0, 0, 480, 270},   // 16:9, no bars
+        {480, 480, 0, 105, 480, 270}, // square: bars above and below
+        {640, 270, 80, 0, 480, 270},  // wider than 16:9: bars left and right
+        {300, 500, 0, 165, 300, 169}, // portrait, odd leftover row goes to the bottom bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        DrawList list;
+        list.clear = {0, 1, 0, 1};
+        // Much larger than the screen: whatever falls outside it must be cut off.
+        list.quads = {Quad(nullptr, -3000, -3000, 5000, 5000, {1, 0, 0, 1})};
+        Draw(list, c.width, c.height);
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool inScreen = x >= c.screenX && x < c.screenX + c.screenWidth && y >= c.screenTop &&
+                                      y < c.screenTop + c.screenHeight;
+                if (!Near(At(x, y), inScreen ? kRed : kGreen, 0)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "pixels on the wrong side of the screen's edge";
+    }
+}
+
+TEST_F(RendererTest, SpriteCornersLandOnTheirPixelsWithTheRightOrientation) {
+    // The quadrants sprite over logical x 400..800, y 400..800: pixels 100..199 both ways.
+    // Corners are given bottom-left, bottom-right, top-right, top-left of the sprite.
+    const Vec2 screenTL{400, 400}, screenTR{800, 400}, screenBR{800, 800}, screenBL{400, 800};
+    struct Case {
+        const char* name;
+        Vec2 bl, br, tr, tl;
+        Rgba atTopLeft, atTopRight, atBottomLeft, atBottomRight; // screen positions
+    };
+    const Case cases[] = {
+        {"upright", screenBL, screenBR, screenTR, screenTL, kRed, kGreen, kBlueC, kYellow},
+        {"turned a quarter clockwise", screenTL, screenBL, screenBR, screenTR, kBlueC, kRed, kYellow, kGreen},
+        {"mirrored", screenBR, screenBL, screenTL, screenTR, kGreen, kRed, kYellow, kBlueC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawQuad q;
+        q.sprite = &kQuadrants;
+        q.corner[0] = c.bl, q.corner[1] = c.br, q.corner[2] = c.tr, q.corner[3] = c.tl;
+        DrawList list;
+        list.clear = kClearGrey;
+        list.quads = {q};
+        Draw(list);
+        EXPECT_TRUE(Near(At(110, 110), c.atTopLeft));
+        EXPECT_TRUE(Near(At(189, 110), c.atTopRight));
+        EXPECT_TRUE(Near(At(110, 189), c.atBottomLeft));
+        EXPECT_TRUE(Near(At(189, 189), c.atBottomRight));
+        // The sprite's edges: first and last covered pixels, and the ones just outside.
+        for (int along : {100, 150, 199}) {
+            EXPECT_FALSE(Near(At(100, along), kGrey, 0));
+            EXPECT_FALSE(Near(At(199, along), kGrey, 0));
+            EXPECT_FALSE(Near(At(along, 100), kGrey, 0));
+            EXPECT_FALSE(Near(At(along, 199), kGrey, 0));
+            EXPECT_TRUE(Near(At(99, along), kGrey, 0));
+            EXPECT_TRUE(Near(At(200, along), kGrey, 0));
+            EXPECT_TRUE(Near(At(along, 99), kGrey, 0));
+            EXPECT_TRUE(Near(At(along, 200), kGrey, 0));
+        }
+    }
+}
+
+TEST_F(RendererTest, FillCutsTheSpriteFromItsLeftEdgeWithoutSqueezingIt) {
+    struct Case {
+        float fill;
+        bool turned; // a quarter clockwise: the sprite's left edge is at the top
+        // Along the sprite's width at 10 %, 40 %, 60 % and 90 %, in its top half:
+        Rgba at10, at40, at60, at90;
+    };
+    const Case cases[] = {
+        {1.0f, false, kRed, kRed, kGreen, kGreen},
+        {0.75f, false, kRed, kRed, kGreen, kGrey},
+        {0.5f, false, kRed, kRed, kGrey, kGrey},
+        {0.25f, false, kRed, kGrey, kGrey, kGrey},
+        {0.0f, false, kGrey, kGrey, kGrey, kGrey},
+        {0.5f, true, kRed, kRed, kGrey, kGrey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("fill " + std::to_string(c.fill) + (c.turned ? " turned" : ""));
+        // Over logical 400..800: framebuffer pixels 100..199.
+        DrawQuad q = Quad(&kQuadrants, 400, 400, 800, 800);
+        if (c.turned) q.corner[0] = {400, 400}, q.corner[1] = {400, 800}, q.corner[2] = {800, 800}, q.corner[3] = {800, 400};
+        q.fill = c.fill;
+        DrawList list;
+        list.clear = kClearGrey;
+        list.quads = {q};
+        Draw(list);
+        const Rgba expected[4] = {c.at10, c.at40, c.at60, c.at90};
+        const int along[4] = {110, 140, 160, 190};
+        for (int i = 0; i < 4; ++i) {
+            // Upright: along x in the top half (y 120). Turned: the sprite's top half is the
+            // screen's right half (x 180), and its left edge is at the top.
+            const Rgba pixel = c.turned ? At(180, along[i]) : At(along[i], 120);
+            EXPECT_TRUE(Near(pixel, expected[i])) << "at " << (i == 0 ? 10 : i == 1 ? 40 : i == 2 ? 60 : 90) << " %";
+        }
+    }
+}
+
+TEST_F(RendererTest, TintMultipliesAndAlphaBlendsOverWhatIsBelow) {
+    struct Case {
+        const char* name;
+        Color below; // a plain quad under the sprite
+        const SpriteInfo* sprite;
+        Color tint;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"opaque tint", {0, 0, 0, 1}, &kWhite, {1, 0, 0, 1}, kRed},
+        {"tint colour times texture colour", {0, 0, 0, 1}, &kQuadrants, {0.5f, 1, 1, 1}, {128, 0, 0, 255}},
+        {"half-transparent tint", {0, 0, 1, 1}, &kWhite, {1, 1, 1, 0.5f}, {128, 128, 255, 255}},
+        {"texture alpha times tint alpha", {0, 0, 0, 1}, &kHalfWhite, {1, 1, 1, 0.5f}, {64, 64, 64, 255}},
+        {"plain quad", {1, 0, 0, 1}, nullptr, {0, 1, 0, 0.25f}, {191, 64, 0, 255}},
+        {"invisible", {0, 0, 1, 1}, &kWhite, {1, 0, 0, 0}, kBlueC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.clear = kClearGrey;
+        list.quads = {Quad(nullptr, 400, 400, 800, 800, c.below), Quad(c.sprite, 400, 400, 800, 800, c.tint)};
+        Draw(list);
+        // Inside the top-left quadrant for the quadrants sprite.
+        EXPECT_TRUE(Near(At(115, 115), c.expected));
+    }
+}
+
+TEST_F(RendererTest, FilteringTakesNothingFromTransparentTexelsOrNeighbouringSprites) {
+    // The edge sprite (red | transparent) magnified 15 times over white: where the
+    // filter mixes red and transparent texels, red must stay full and only fade out.
+    DrawList list;
+    list.clear = {1, 1, 1, 1};
+    list.quads = {Quad(&kEdge, 0, 0, 1920, 960)};
+    Draw(list);
+    int darkest = 255;
+    for (int x = 0; x < 480; ++x) darkest = std::min(darkest, At(x, 120).r);
+    EXPECT_GE(darkest, 250);
+    // On the page the quadrants' blue row lies right above the edge sprite.
+    EXPECT_TRUE(Near(At(60, 0), kRed));
+    EXPECT_TRUE(Near(At(60, 120), kRed));
+    EXPECT_TRUE(Near(At(420, 120), {255, 255, 255, 255}));
+}
+
+TEST_F(RendererTest, MissingSpriteIsLoggedOnceByNameAndDrawsNothing) {
+    DrawList list;
+    list.clear = kClearGrey;
+    list.quads = {Quad(&kMissing, 400, 400, 800, 800), Quad(nullptr, 1200, 400, 1600, 800, {1, 0, 0, 1})};
+    Draw(list);
+    Draw(list);
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find("'not-in-the-atlas'"), std::string::npos) << log_[0];
+    EXPECT_TRUE(Near(At(150, 150), kGrey, 0));
+    EXPECT_TRUE(Near(At(350, 150), kRed, 0));
+}
+
+TEST_F(RendererTest, ScreenshotIsAnOpaquePngOfTheFramebufferSize) {
+    DrawList list;
+    list.clear = {0, 0, 0, 1};
+    list.quads = {Quad(&kHalfWhite, 0, 0, 1920, 1080), Quad(nullptr, 0, 0, 960, 540, {0, 1, 0, 0.3f})};
+    std::string error;
+    ASSERT_TRUE(shot_->Resize(320, 240, &error)) << error;
+    const std::string path = ScratchDir() + "/shot.png";
+    ASSERT_TRUE(shot_->Screenshot(list, path, &error)) << error;
+    int w = 0, h = 0;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(ReadPng(path, w, h, png));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    int translucent = 0;
+    for (size_t i = 3; i < png.size(); i += 4) translucent += png[i] != 255;
+    EXPECT_EQ(translucent, 0);
+}
+
+} // namespace
+} // namespace sp::test

@@ -1,0 +1,565 @@
+// atlas_pack: turns the sprite catalog (assets/sprites.json) into texture
+// atlas pages and the rectangle table the renderer reads.
+//
+//   atlas_pack pack   --catalog sprites.json --out DIR [--rsvg PATH] [--jobs N]
+//                     [--page-max 2048] [--padding 2] [--depfile FILE]
+//   atlas_pack verify --catalog sprites.json --atlas DIR
+//
+// `pack` rasterizes every sprite's SVG with rsvg-convert at size x
+// pixelsPerUnit (a sprite may carry its own "pixelsPerUnit", which large soft
+// backgrounds use to stay small), centres it in its cell when the SVG's
+// aspect differs, bleeds colour into fully transparent pixels so linear
+// filtering shows no dark fringes, extrudes the edge pixels into the padding,
+// and packs the cells into power-of-two pages of at most page-max pixels.
+// Output: DIR/atlas_0.png (atlas_1.png, ...) and DIR/atlas.json with pixel
+// rectangles, origin top-left of the page. Same input, same bytes: sprites
+// are handled in name order and every choice below is deterministic.
+//
+// `verify` re-reads what `pack` wrote and checks that every catalog sprite
+// has a rectangle of the expected size inside its page, that no two cells
+// overlap and that no sprite came out fully transparent.
+//
+// Any fault stops with one line naming the sprite and the file, exit code 1.
+//
+// Depends on: stb_image, stb_image_write, stb_rect_pack (Debian libstb-dev),
+// nlohmann/json, zlib, and rsvg-convert (Debian librsvg2-bin) at run time.
+
+#include <nlohmann/json.hpp>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+// stb_image_write's own deflate is quick but loose; zlib at level 9 makes the
+// pages about 30% smaller, which the web build downloads.
+static unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int /*quality*/) {
+    uLongf size = compressBound(static_cast<uLong>(length));
+    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    if (!out || compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outLength = static_cast<int>(size);
+    return out;
+}
+#define STBIW_ZLIB_COMPRESS ZlibCompress
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb_rect_pack.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+    throw Failure(message);
+}
+
+std::string SpriteWhere(const std::string& sprite, const fs::path& file) {
+    return "sprite \"" + sprite + "\" (" + file.string() + ")";
+}
+
+struct CatalogSprite {
+    std::string name;
+    fs::path source; // absolute
+    int width = 0;   // raster size in pixels
+    int height = 0;
+};
+
+struct Catalog {
+    fs::path file;
+    std::vector<CatalogSprite> sprites; // name order
+};
+
+json ReadJson(const fs::path& file, const char* what) {
+    std::ifstream in(file);
+    if (!in) Fail(std::string("cannot open ") + what + " " + file.string());
+    try {
+        return json::parse(in);
+    } catch (const json::exception& e) {
+        Fail(std::string("malformed ") + what + " " + file.string() + ": " + e.what());
+    }
+}
+
+double PositiveNumber(const json& v, const std::string& where, const char* key) {
+    if (!v.is_number() || !(v.get<double>() > 0)) Fail(where + ": \"" + key + "\" must be a positive number");
+    return v.get<double>();
+}
+
+Catalog LoadCatalog(const fs::path& file) {
+    Catalog cat;
+    cat.file = fs::absolute(file);
+    const json doc = ReadJson(cat.file, "sprite catalog");
+    const std::string fileWhere = cat.file.string();
+    if (!doc.is_object() || !doc.contains("pixelsPerUnit") || !doc.contains("sprites") ||
+        !doc["sprites"].is_object())
+        Fail(fileWhere + ": needs \"pixelsPerUnit\" and a \"sprites\" object");
+    const double ppu = PositiveNumber(doc["pixelsPerUnit"], fileWhere, "pixelsPerUnit");
+    const fs::path root = cat.file.parent_path(); // sources are relative to the catalog's folder
+
+    // nlohmann's object is ordered by key, so this walks the sprites by name.
+    for (const auto& [name, entry] : doc["sprites"].items()) {
+        const std::string where = "sprite \"" + name + "\" in " + fileWhere;
+        if (!entry.is_object() || !entry.contains("source") || !entry["source"].is_string())
+            Fail(where + ": needs a \"source\" string");
+        if (!entry.contains("size") || !entry["size"].is_array() || entry["size"].size() != 2)
+            Fail(where + ": \"size\" must be [width, height] in world units");
+        if (!entry.contains("pivot") || !entry["pivot"].is_array() || entry["pivot"].size() != 2 ||
+            !entry["pivot"][0].is_number() || !entry["pivot"][1].is_number())
+            Fail(where + ": \"pivot\" must be [x, y] as fractions of the size");
+        const double w = PositiveNumber(entry["size"][0], where, "size");
+        const double h = PositiveNumber(entry["size"][1], where, "size");
+        const double density = entry.contains("pixelsPerUnit")
+                                   ? PositiveNumber(entry["pixelsPerUnit"], where, "pixelsPerUnit")
+                                   : ppu;
+
+        CatalogSprite s;
+        s.name = name;
+        s.source = (root / entry["source"].get<std::string>()).lexically_normal();
+        s.width = std::max(1, static_cast<int>(std::lround(w * density)));
+        s.height = std::max(1, static_cast<int>(std::lround(h * density)));
+        cat.sprites.push_back(std::move(s));
+    }
+    if (cat.sprites.empty()) Fail(fileWhere + ": the catalog names no sprite");
+    return cat;
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+Image LoadPng(const fs::path& file) {
+    int w = 0, h = 0, n = 0;
+    uint8_t* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) return {};
+    Image img{w, h, std::vector<uint8_t>(data, data + static_cast<size_t>(w) * h * 4)};
+    stbi_image_free(data);
+    return img;
+}
+
+// Runs rsvg-convert for every sprite, a few at a time. rsvg-convert's own
+// complaint (on its stderr) comes first; the line that names the sprite last.
+void Rasterize(const std::vector<CatalogSprite>& sprites, const fs::path& rsvg, const fs::path& workDir,
+               unsigned jobs) {
+    for (const auto& s : sprites)
+        if (!fs::is_regular_file(s.source)) Fail(SpriteWhere(s.name, s.source) + ": source file not found");
+
+    struct Running {
+        pid_t pid;
+        size_t index;
+    };
+    std::vector<Running> running;
+    std::vector<int> exitCode(sprites.size(), -1);
+    auto reapOne = [&] {
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0) Fail("waitpid failed while rasterizing");
+        for (size_t i = 0; i < running.size(); ++i) {
+            if (running[i].pid != pid) continue;
+            exitCode[running[i].index] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            running.erase(running.begin() + static_cast<long>(i));
+            return;
+        }
+    };
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const auto& s = sprites[i];
+        const std::string w = std::to_string(s.width), h = std::to_string(s.height);
+        const std::string out = (workDir / (s.name + ".png")).string();
+        const std::string rsvgPath = rsvg.string(), source = s.source.string();
+        std::vector<char*> argv = {const_cast<char*>(rsvgPath.c_str()),
+                                   const_cast<char*>("-w"),
+                                   const_cast<char*>(w.c_str()),
+                                   const_cast<char*>("-h"),
+                                   const_cast<char*>(h.c_str()),
+                                   const_cast<char*>("-a"),
+                                   const_cast<char*>("-o"),
+                                   const_cast<char*>(out.c_str()),
+                                   const_cast<char*>(source.c_str()),
+                                   nullptr};
+        while (running.size() >= jobs)
+            reapOne();
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            Fail(SpriteWhere(s.name, s.source) + ": cannot start " + rsvgPath);
+        running.push_back({pid, i});
+    }
+    while (!running.empty())
+        reapOne();
+    for (size_t i = 0; i < sprites.size(); ++i)
+        if (exitCode[i] != 0)
+            Fail(SpriteWhere(sprites[i].name, sprites[i].source) +
+                 ": rsvg-convert failed to rasterize it (exit code " + std::to_string(exitCode[i]) + ")");
+}
+
+// rsvg-convert -a fits the picture inside w x h; a source whose aspect is not
+// the catalog's comes out a pixel or more short on one side. Centre it.
+Image FitToCell(const Image& raster, int w, int h) {
+    if (raster.width == w && raster.height == h) return raster;
+    Image cell{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)};
+    const int ox = (w - raster.width) / 2, oy = (h - raster.height) / 2;
+    for (int y = 0; y < raster.height; ++y)
+        for (int x = 0; x < raster.width; ++x) {
+            const int tx = x + ox, ty = y + oy;
+            if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+            std::copy_n(raster.at(x, y), 4, cell.at(tx, ty));
+        }
+    return cell;
+}
+
+// Gives fully transparent pixels the colour of their visible neighbours
+// (alpha stays 0), so bilinear filtering and mipmaps at a shape's edge blend
+// towards the shape's own colour instead of black. Neighbours count by their
+// alpha: the faint edge pixels' colours are the least exact ones.
+void BleedColour(Image& img, int passes) {
+    // weight 0: nothing known yet; visible pixels weigh their alpha, pixels
+    // filled in an earlier pass weigh 1.
+    std::vector<int> weight(static_cast<size_t>(img.width) * img.height);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            weight[static_cast<size_t>(y) * img.width + x] = img.at(x, y)[3];
+    for (int pass = 0; pass < passes; ++pass) {
+        std::vector<std::pair<int, int>> filled;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                if (weight[static_cast<size_t>(y) * img.width + x]) continue;
+                long r = 0, g = 0, b = 0, total = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= img.width || ny >= img.height) continue;
+                        const int w = weight[static_cast<size_t>(ny) * img.width + nx];
+                        if (!w) continue;
+                        const uint8_t* p = img.at(nx, ny);
+                        r += p[0] * w, g += p[1] * w, b += p[2] * w, total += w;
+                    }
+                if (!total) continue;
+                uint8_t* p = img.at(x, y);
+                p[0] = static_cast<uint8_t>(r / total), p[1] = static_cast<uint8_t>(g / total),
+                p[2] = static_cast<uint8_t>(b / total);
+                filled.emplace_back(x, y);
+            }
+        if (filled.empty()) break;
+        for (auto [x, y] : filled)
+            weight[static_cast<size_t>(y) * img.width + x] = 1;
+    }
+}
+
+struct Placement {
+    int page = 0;
+    int x = 0, y = 0; // top-left of the sprite's pixels (inside the padding)
+};
+
+bool PackInto(int pageW, int pageH, std::vector<stbrp_rect>& rects) {
+    std::vector<stbrp_node> nodes(static_cast<size_t>(pageW));
+    stbrp_context ctx;
+    stbrp_init_target(&ctx, pageW, pageH, nodes.data(), static_cast<int>(nodes.size()));
+    stbrp_setup_heuristic(&ctx, STBRP_HEURISTIC_Skyline_BL_sortHeight);
+    return stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1;
+}
+
+// Fills full-size pages while the rest does not fit, then gives the last page
+// the smallest power-of-two size that holds what is left.
+std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites, int pad, int pageMax,
+                                      std::vector<Placement>& placed) {
+    std::vector<std::pair<int, int>> candidates; // ascending area, wide before tall
+    for (int h = 64; h <= pageMax; h *= 2)
+        for (int w = h; w <= std::min(pageMax, h * 2); w *= 2)
+            candidates.emplace_back(w, h);
+    std::stable_sort(candidates.begin(), candidates.end(), [](auto a, auto b) {
+        return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second;
+    });
+
+    std::vector<size_t> remaining(sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        remaining[i] = i;
+        const auto& s = sprites[i];
+        if (s.width + 2 * pad > pageMax || s.height + 2 * pad > pageMax)
+            Fail(SpriteWhere(s.name, s.source) + ": " + std::to_string(s.width) + "x" +
+                 std::to_string(s.height) + " px does not fit a " + std::to_string(pageMax) +
+                 " px atlas page");
+    }
+    placed.assign(sprites.size(), {});
+    std::vector<std::pair<int, int>> pages;
+    while (!remaining.empty()) {
+        auto makeRects = [&] {
+            std::vector<stbrp_rect> rects(remaining.size());
+            for (size_t k = 0; k < remaining.size(); ++k) {
+                rects[k].id = static_cast<int>(k);
+                rects[k].w = sprites[remaining[k]].width + 2 * pad;
+                rects[k].h = sprites[remaining[k]].height + 2 * pad;
+            }
+            return rects;
+        };
+        std::vector<stbrp_rect> rects;
+        std::pair<int, int> size{pageMax, pageMax};
+        bool all = false;
+        for (auto c : candidates) {
+            rects = makeRects();
+            if (PackInto(c.first, c.second, rects)) {
+                size = c, all = true;
+                break;
+            }
+        }
+        if (!all) {
+            rects = makeRects();
+            PackInto(pageMax, pageMax, rects);
+        }
+        const int page = static_cast<int>(pages.size());
+        pages.push_back(size);
+        std::vector<size_t> left;
+        for (const auto& r : rects) {
+            const size_t idx = remaining[static_cast<size_t>(r.id)];
+            if (r.was_packed)
+                placed[idx] = {page, r.x + pad, r.y + pad};
+            else
+                left.push_back(idx);
+        }
+        if (left.size() == remaining.size())
+            Fail("the atlas packer placed nothing on page " + std::to_string(page));
+        remaining = std::move(left);
+    }
+    return pages;
+}
+
+void Blit(Image& page, const Image& sprite, int x0, int y0, int pad) {
+    for (int y = -pad; y < sprite.height + pad; ++y)
+        for (int x = -pad; x < sprite.width + pad; ++x) {
+            const int sx = std::clamp(x, 0, sprite.width - 1), sy = std::clamp(y, 0, sprite.height - 1);
+            std::copy_n(sprite.at(sx, sy), 4, page.at(x0 + x, y0 + y));
+        }
+}
+
+std::string PageName(int page) {
+    return "atlas_" + std::to_string(page) + ".png";
+}
+
+void WriteFileAtomically(const fs::path& file, const std::string& bytes) {
+    const fs::path tmp = file.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        if (!out) Fail("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, file);
+}
+
+struct Options {
+    std::string command;
+    fs::path catalog, out, atlas, depfile;
+    fs::path rsvg = "rsvg-convert";
+    int pageMax = 2048;
+    int padding = 2;
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+};
+
+int RunPack(const Options& opt) {
+    const Catalog cat = LoadCatalog(opt.catalog);
+    fs::create_directories(opt.out);
+    const fs::path work = opt.out / "atlas_raster";
+    fs::remove_all(work);
+    fs::create_directories(work);
+
+    Rasterize(cat.sprites, opt.rsvg, work, opt.jobs);
+    std::vector<Image> images;
+    for (const auto& s : cat.sprites) {
+        const fs::path file = work / (s.name + ".png");
+        Image raster = LoadPng(file);
+        if (raster.rgba.empty())
+            Fail(SpriteWhere(s.name, s.source) + ": rsvg-convert wrote no readable picture (" +
+                 file.string() + ")");
+        Image cell = FitToCell(raster, s.width, s.height);
+        BleedColour(cell, opt.padding + 2);
+        images.push_back(std::move(cell));
+    }
+
+    std::vector<Placement> placed;
+    const auto pages = Pack(cat.sprites, opt.padding, opt.pageMax, placed);
+    std::vector<Image> pageImages;
+    for (auto [w, h] : pages)
+        pageImages.push_back({w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)});
+    for (size_t i = 0; i < cat.sprites.size(); ++i)
+        Blit(pageImages[static_cast<size_t>(placed[i].page)], images[i], placed[i].x, placed[i].y,
+             opt.padding);
+
+    for (size_t p = 0; p < pageImages.size(); ++p) {
+        const fs::path file = opt.out / PageName(static_cast<int>(p));
+        const fs::path tmp = file.string() + ".tmp.png";
+        const auto& img = pageImages[p];
+        if (!stbi_write_png(tmp.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4))
+            Fail("cannot write atlas page " + file.string());
+        fs::rename(tmp, file);
+    }
+    // Pages a smaller catalog no longer fills must not linger.
+    for (int p = static_cast<int>(pageImages.size());; ++p) {
+        if (!fs::remove(opt.out / PageName(p))) break;
+    }
+
+    // Written by hand to keep the key order and layout fixed.
+    std::ostringstream js;
+    js << "{\"pages\": [";
+    for (size_t p = 0; p < pages.size(); ++p)
+        js << (p ? ", " : "") << '"' << PageName(static_cast<int>(p)) << '"';
+    js << "],\n \"sprites\": {\n";
+    for (size_t i = 0; i < cat.sprites.size(); ++i) {
+        const auto& s = cat.sprites[i];
+        js << "  " << json(s.name).dump() << ": {\"page\": " << placed[i].page << ", \"x\": " << placed[i].x
+           << ", \"y\": " << placed[i].y << ", \"w\": " << s.width << ", \"h\": " << s.height << "}"
+           << (i + 1 < cat.sprites.size() ? ",\n" : "\n");
+    }
+    js << " }}\n";
+    WriteFileAtomically(opt.out / "atlas.json", js.str());
+
+    if (!opt.depfile.empty()) {
+        std::ostringstream dep;
+        dep << (opt.out / "atlas.json").string() << ": " << cat.file.string();
+        for (const auto& s : cat.sprites)
+            dep << " \\\n  " << s.source.string();
+        dep << "\n";
+        WriteFileAtomically(opt.depfile, dep.str());
+    }
+    fs::remove_all(work);
+
+    long texels = 0;
+    for (auto [w, h] : pages)
+        texels += static_cast<long>(w) * h;
+    std::printf("atlas_pack: %zu sprites on %zu page(s), %ld texels (%.1f MB as RGBA)\n", cat.sprites.size(),
+                pages.size(), texels, texels * 4 / 1048576.0);
+    return 0;
+}
+
+int RunVerify(const Options& opt) {
+    const Catalog cat = LoadCatalog(opt.catalog);
+    const fs::path atlasFile = opt.atlas / "atlas.json";
+    const json doc = ReadJson(atlasFile, "atlas table");
+    if (!doc.contains("pages") || !doc["pages"].is_array() || !doc.contains("sprites") ||
+        !doc["sprites"].is_object())
+        Fail(atlasFile.string() + ": needs \"pages\" and \"sprites\"");
+
+    std::vector<Image> pages;
+    for (const auto& p : doc["pages"]) {
+        const fs::path file = opt.atlas / p.get<std::string>();
+        pages.push_back(LoadPng(file));
+        if (pages.back().rgba.empty()) Fail("atlas page missing or unreadable: " + file.string());
+    }
+    struct Cell {
+        std::string name;
+        int page, x0, y0, x1, y1;
+    };
+    std::vector<Cell> cells;
+    for (const auto& s : cat.sprites) {
+        if (!doc["sprites"].contains(s.name))
+            Fail(SpriteWhere(s.name, s.source) + ": not in " + atlasFile.string());
+        const json& r = doc["sprites"][s.name];
+        const int page = r.at("page"), x = r.at("x"), y = r.at("y"), w = r.at("w"), h = r.at("h");
+        const std::string where = SpriteWhere(s.name, s.source);
+        if (w != s.width || h != s.height)
+            Fail(where + ": atlas rectangle is " + std::to_string(w) + "x" + std::to_string(h) +
+                 ", the catalog asks for " + std::to_string(s.width) + "x" + std::to_string(s.height));
+        if (page < 0 || page >= static_cast<int>(pages.size()))
+            Fail(where + ": names atlas page " + std::to_string(page));
+        const Image& img = pages[static_cast<size_t>(page)];
+        if (x - opt.padding < 0 || y - opt.padding < 0 || x + w + opt.padding > img.width ||
+            y + h + opt.padding > img.height)
+            Fail(where + ": rectangle with its padding leaves atlas page " + std::to_string(page));
+        bool visible = false;
+        for (int yy = y; yy < y + h && !visible; ++yy)
+            for (int xx = x; xx < x + w && !visible; ++xx)
+                visible = img.at(xx, yy)[3] != 0;
+        if (!visible) Fail(where + ": came out fully transparent in the atlas");
+        cells.push_back(
+            {s.name, page, x - opt.padding, y - opt.padding, x + w + opt.padding, y + h + opt.padding});
+    }
+    if (doc["sprites"].size() != cat.sprites.size())
+        Fail(atlasFile.string() + " holds sprites the catalog " + cat.file.string() + " does not name");
+    for (size_t i = 0; i < cells.size(); ++i)
+        for (size_t j = i + 1; j < cells.size(); ++j) {
+            const Cell &a = cells[i], &b = cells[j];
+            if (a.page == b.page && a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                Fail("atlas cells of sprites \"" + a.name + "\" and \"" + b.name + "\" overlap");
+        }
+    std::printf("atlas_pack verify: %zu sprites on %zu page(s) OK\n", cells.size(), pages.size());
+    return 0;
+}
+
+Options ParseArgs(int argc, char** argv) {
+    Options opt;
+    if (argc < 2) Fail("usage: atlas_pack pack|verify --catalog FILE (--out DIR | --atlas DIR) [options]");
+    opt.command = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) Fail("missing value after " + arg);
+            return argv[++i];
+        };
+        if (arg == "--catalog")
+            opt.catalog = value();
+        else if (arg == "--out")
+            opt.out = value();
+        else if (arg == "--atlas")
+            opt.atlas = value();
+        else if (arg == "--depfile")
+            opt.depfile = value();
+        else if (arg == "--rsvg")
+            opt.rsvg = value();
+        else if (arg == "--page-max")
+            opt.pageMax = std::stoi(value());
+        else if (arg == "--padding")
+            opt.padding = std::stoi(value());
+        else if (arg == "--jobs")
+            opt.jobs = static_cast<unsigned>(std::max(1, std::stoi(value())));
+        else
+            Fail("unknown option " + arg);
+    }
+    if (opt.catalog.empty()) Fail("--catalog is required");
+    if (opt.command == "pack" && opt.out.empty()) Fail("pack needs --out DIR");
+    if (opt.command == "verify" && opt.atlas.empty()) Fail("verify needs --atlas DIR");
+    if (opt.command != "pack" && opt.command != "verify") Fail("unknown command " + opt.command);
+    return opt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Options opt = ParseArgs(argc, argv);
+        return opt.command == "pack" ? RunPack(opt) : RunVerify(opt);
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "atlas_pack: error: %s\n", f.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "atlas_pack: error: %s\n", e.what());
+    }
+    return 1;
+}
