@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 #include "platform/core/library.h"
 
 #include <climits>
@@ -15,16 +16,7 @@ namespace sp {
 using nlohmann::json;
 
 void SoundCatalog::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open the sound catalog");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    json j;
-    try {
-        j = json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(path + ": not valid JSON (" + e.what() + ")");
-    }
+    json j = ReadJsonFile(path, path);
     if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object())
         throw std::runtime_error(path + ": /clips: expected an object of clips by name");
     clips_.clear();

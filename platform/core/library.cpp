@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 
 #include <fstream>
 #include <set>
@@ -138,16 +139,7 @@ std::string SceneLibrary::Confine(const std::string& rel, const std::string& fol
 }
 
 json SceneLibrary::ReadJson(const std::string& relPath) const {
-    std::string full = root_ + "/" + relPath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(relPath + ": cannot open the file");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    try {
-        return json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw LoadError(relPath + ": not valid JSON (" + e.what() + ")");
-    }
+    return ReadJsonFile<LoadError>(root_ + "/" + relPath, relPath);
 }
 
 void SceneLibrary::LoadIndex() {

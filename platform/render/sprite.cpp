@@ -1,6 +1,7 @@
 #include "platform/render/sprite.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,16 +20,7 @@ void SpriteCatalog::Add(const std::string& name, SpriteInfo info) {
 }
 
 void SpriteCatalog::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open the sprite catalog");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    json j;
-    try {
-        j = json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(path + ": not valid JSON (" + e.what() + ")");
-    }
+    json j = ReadJsonFile(path, path);
     if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
         throw std::runtime_error(path + ": /sprites: expected an object of sprites by name");
     sprites_.clear();
