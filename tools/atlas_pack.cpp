@@ -2,7 +2,7 @@
 // atlas pages and the rectangle table the renderer reads.
 //
 //   atlas_pack pack   --catalog sprites.json --out DIR [--rsvg PATH] [--jobs N]
-//                     [--page-max 2048] [--padding 2] [--depfile FILE]
+//                     [--page-max 2048] [--padding 2]
 //   atlas_pack verify --catalog sprites.json --atlas DIR
 //
 // `pack` rasterizes every sprite's SVG with rsvg-convert at size x
@@ -378,7 +378,7 @@ void WriteFileAtomically(const fs::path& file, const std::string& bytes) {
 
 struct Options {
     std::string command;
-    fs::path catalog, out, atlas, depfile;
+    fs::path catalog, out, atlas;
     fs::path rsvg = "rsvg-convert";
     int pageMax = 2048;
     int padding = 2;
@@ -442,14 +442,6 @@ int RunPack(const Options& opt) {
     js << " }}\n";
     WriteFileAtomically(opt.out / "atlas.json", js.str());
 
-    if (!opt.depfile.empty()) {
-        std::ostringstream dep;
-        dep << (opt.out / "atlas.json").string() << ": " << cat.file.string();
-        for (const auto& s : cat.sprites)
-            dep << " \\\n  " << s.source.string();
-        dep << "\n";
-        WriteFileAtomically(opt.depfile, dep.str());
-    }
     fs::remove_all(work);
 
     long texels = 0;
@@ -530,8 +522,6 @@ Options ParseArgs(int argc, char** argv) {
             opt.out = value();
         else if (arg == "--atlas")
             opt.atlas = value();
-        else if (arg == "--depfile")
-            opt.depfile = value();
         else if (arg == "--rsvg")
             opt.rsvg = value();
         else if (arg == "--page-max")

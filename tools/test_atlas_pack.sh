@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Checks of the atlas packer that a normal build would not show:
+# a missing or broken source stops it with a message naming sprite and file,
+# a catalog too big for one page spills onto more pages, and the same input
+# gives the same bytes.
+#
+#   tools/test_atlas_pack.sh PATH/TO/atlas_pack [rsvg-convert]
+set -uo pipefail
+
+pack=$1
+rsvg=${2:-rsvg-convert}
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0 failed=0
+
+ok() { echo "ok: $1"; passed=$((passed + 1)); }
+bad() { echo "FAILED: $1"; failed=$((failed + 1)); }
+
+square() { # FILE COLOUR: a 100 x 100 rounded square
+  printf '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect x="5" y="5" width="90" height="90" rx="20" fill="%s"/></svg>\n' "$2" >"$1"
+}
+
+mkdir -p "$work/cat/art"
+square "$work/cat/art/red.svg" "#f00"
+square "$work/cat/art/blue.svg" "#00f"
+printf '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 50"><rect width="200" height="50" fill="#0a0"/></svg>\n' >"$work/cat/art/wide.svg"
+printf '<svg xmlns="http://www.w3.org/2000/svg"><rect width="10" height="10"\n' >"$work/cat/art/broken.svg"
+
+catalog() { # FILE ENTRIES...
+  local file=$1
+  shift
+  { printf '{"pixelsPerUnit": 10, "sprites": {'; local IFS=,; printf '%s' "$*"; printf '}}\n'; } >"$file"
+}
+entry() { printf '"%s": {"source": "%s", "size": [%s, %s], "pivot": [0.5, 0.5]}' "$@"; }
+
+# 1. A missing source: non-zero exit, one message naming the sprite and the file.
+catalog "$work/cat/missing.json" "$(entry red art/red.svg 6 6)" "$(entry ghost art/no_such_picture.svg 4 4)"
+if out=$("$pack" pack --catalog "$work/cat/missing.json" --out "$work/out1" --rsvg "$rsvg" 2>&1); then
+  bad "missing source: the packer succeeded"
+elif grep -q 'sprite "ghost"' <<<"$out" && grep -q "art/no_such_picture.svg" <<<"$out" && grep -q "not found" <<<"$out"; then
+  ok "missing source is named: $(grep 'ghost' <<<"$out")"
+else
+  bad "missing source: unclear message: $out"
+fi
+
+# 2. A source rsvg-convert cannot read: the same kind of message.
+catalog "$work/cat/broken.json" "$(entry red art/red.svg 6 6)" "$(entry torn art/broken.svg 4 4)"
+if out=$("$pack" pack --catalog "$work/cat/broken.json" --out "$work/out2" --rsvg "$rsvg" 2>&1); then
+  bad "broken source: the packer succeeded"
+elif grep -q 'sprite "torn"' <<<"$out" && grep -q "art/broken.svg" <<<"$out"; then
+  ok "broken source is named: $(grep 'atlas_pack' <<<"$out")"
+else
+  bad "broken source: unclear message: $out"
+fi
+
+# 3. More than one page's worth, with a picture whose aspect is not its size's:
+# every sprite is placed at its catalog size and the pages are written.
+entries=()
+for i in 1 2 3 4 5 6; do entries+=("$(entry "red_$i" art/red.svg 10 10)" "$(entry "blue_$i" art/blue.svg 8 8)"); done
+entries+=("$(entry wide art/wide.svg 12 12)")
+catalog "$work/cat/pages.json" "${entries[@]}"
+if "$pack" pack --catalog "$work/cat/pages.json" --out "$work/out3" --rsvg "$rsvg" --page-max 256 >/dev/null &&
+  "$pack" verify --catalog "$work/cat/pages.json" --atlas "$work/out3" >/dev/null && [ -f "$work/out3/atlas_1.png" ]; then
+  ok "a catalog larger than one page spills onto $(ls "$work/out3"/atlas_*.png | wc -l) pages"
+else
+  bad "multi-page packing"
+fi
+# Shrinking the catalog again must not leave the old extra pages behind.
+catalog "$work/cat/pages.json" "$(entry red_1 art/red.svg 10 10)"
+"$pack" pack --catalog "$work/cat/pages.json" --out "$work/out3" --rsvg "$rsvg" --page-max 256 >/dev/null
+if [ ! -e "$work/out3/atlas_1.png" ]; then ok "stale pages are removed"; else bad "stale atlas_1.png left behind"; fi
+
+# 4. The real catalog twice: the same bytes.
+"$pack" pack --catalog "$root/assets/sprites.json" --out "$work/a" --rsvg "$rsvg" >/dev/null &&
+  "$pack" pack --catalog "$root/assets/sprites.json" --out "$work/b" --rsvg "$rsvg" >/dev/null
+if diff -r "$work/a" "$work/b" >/dev/null; then ok "same catalog, same bytes"; else bad "two packs of the catalog differ"; fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
