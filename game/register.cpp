@@ -1,13 +1,17 @@
 #include "game/register.h"
 
-#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/navigation/navigation.h"
 #include "game/shared/audio_manager.h"
+#include "game/shared/confetti.h"
+#include "game/shared/disable_go.h"
 #include "game/shared/drop_point.h"
+#include "game/shared/image_animator.h"
 #include "game/shared/panda.h"
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/xp_bar.h"
 #include "game/sorting/fingers_touch_pos.h"
 #include "game/sorting/manager_pos.h"
+#include "game/sorting/pointer.h"
 #include "game/sorting/pointer_starter.h"
 
 namespace game {
@@ -23,7 +27,11 @@ void RegisterGame() {
     RegisterPanda(r);
     RegisterXpBar(r);
     RegisterPointerStarter(r);
-    RegisterCameraTargetDontDestroy(r);
+    RegisterPointer(r);
+    RegisterConfetti(r);
+    RegisterDisableGo(r);
+    RegisterImageAnimator(r);
+    RegisterNavigation(r);
     RegisterManagerPos(r);
     RegisterFingersTouchPos(r);
 }

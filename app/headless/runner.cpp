@@ -84,9 +84,10 @@ RunResult Run(const RunOptions& o) {
     sp::Engine engine({o.root, o.seed});
     if (o.trace) engine.trace().SetSink([&](const std::string& line) { *o.trace << line << '\n'; });
     bool completedGame = false; // a game scene loaded scene 0 again
-    int sceneLoads = 0;
+    bool inGame = false;        // a game scene has been loaded (a run may start in scene 0)
     engine.onSceneLoaded = [&](int index) {
-        if (++sceneLoads > 1 && index == 0 && o.scene != 0) completedGame = true;
+        if (index != 0) inGame = true;
+        else if (inGame) completedGame = true;
     };
     if (!engine.LoadSceneNow(o.scene, &error)) {
         result.exitCode = 3;

@@ -7,8 +7,33 @@ void CameraTargetDontDestroy::StartSceneClouds(bool v) {
     sp::engine().Emit(sp::TraceEvent("clouds").Bool("value", v));
 }
 
-void RegisterCameraTargetDontDestroy(sp::Registry& r) {
-    r.Add<CameraTargetDontDestroy>("CameraTargetDontDestroy").Field("dontDestroy", &CameraTargetDontDestroy::dontDestroy);
+void CameraDontDestroyPos::Awake() {
+    if (instance && instance.get() != this) {
+        sp::engine().Destroy(&gameObject());
+        return;
+    }
+    instance = ref<CameraDontDestroyPos>();
+    // Only a root object can outlive its scene, and this rule never detaches it:
+    // on a child object the camera stays with its scene.
+    if (!gameObject().parent()) sp::engine().DontDestroyOnLoad(&gameObject());
+}
+
+void CameraDontDestroyPos::Update() {
+    const sp::Input& in = sp::engine().input();
+    if (in.GetKeyDown("g")) sp::engine().LoadScene(0);
+    if (in.GetKeyDown("h")) sp::engine().LoadScene(1);
+}
+
+void RegisterCameraRig(sp::Registry& r) {
+    r.Add<CameraTargetDontDestroy>("CameraTargetDontDestroy")
+        .Field("dontDestroy", &CameraTargetDontDestroy::dontDestroy)
+        .Field("startsceneClouds", &CameraTargetDontDestroy::startsceneClouds);
+    r.Add<CameraScript>("CameraScript")
+        .Field("dontDestroy", &CameraScript::dontDestroy)
+        .Field("mainCamTarget", &CameraScript::mainCamTarget)
+        .Op("Setscene1Pos", &CameraScript::Setscene1Pos);
+    r.Add<CameraDontDestroyPos>("CameraDontDestroyPos");
+    r.Add<ResetCamera>("ResetCamera").Op("ResetCameraInfluence", &ResetCamera::ResetCameraInfluence);
 }
 
 } // namespace game

@@ -8,7 +8,8 @@ const sp::ClipName* Entry(const std::vector<sp::ClipName>& sounds, int nr) {
     return &sounds[size_t(nr)];
 }
 void Report(sp::Component& table, const char* call, int nr) {
-    sp::engine().Emit(sp::TraceEvent("sound").Str("object", table.gameObject().name).Str("call", call).Int("nr", nr));
+    sp::engine().Emit(
+        sp::TraceEvent("sound").Str("object", table.gameObject().name).Str("call", call).Int("nr", nr));
 }
 sp::Ref<sp::AudioSource> OwnPlayer(sp::Component& c) {
     auto* p = c.GetComponent<sp::AudioSource>();
@@ -16,8 +17,8 @@ sp::Ref<sp::AudioSource> OwnPlayer(sp::Component& c) {
 }
 } // namespace
 
-void SoundTable::PlaySound(sp::Component& table, const std::vector<sp::ClipName>& sounds, sp::AudioSource* player,
-                           int nr) {
+void SoundTable::PlaySound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
+                           sp::AudioSource* player, int nr) {
     const sp::ClipName* clip = Entry(sounds, nr);
     if (!clip || !player) return;
     player->SetClip(clip->name);
@@ -33,18 +34,29 @@ void SoundTable::PlayOneShotSound(sp::Component& table, const std::vector<sp::Cl
     Report(table, "PlayOneShotSound", nr);
 }
 
-void AudioManager::Awake() { audiosource = OwnPlayer(*this); }
-void AudioManager::PlaySound(int nr) { SoundTable::PlaySound(*this, sounds, audiosource.get(), nr); }
-void AudioManager::PlayOneShotSound(int nr) { SoundTable::PlayOneShotSound(*this, sounds, audiosource.get(), nr); }
+void AudioManager::Awake() {
+    audiosource = OwnPlayer(*this);
+}
+void AudioManager::PlaySound(int nr) {
+    SoundTable::PlaySound(*this, sounds, audiosource.get(), nr);
+}
+void AudioManager::PlayOneShotSound(int nr) {
+    SoundTable::PlayOneShotSound(*this, sounds, audiosource.get(), nr);
+}
 void AudioManager::StopPlaySound() {
     if (auto* p = audiosource.get()) {
         p->Stop();
-        sp::engine().Emit(sp::TraceEvent("sound").Str("object", name()).Str("call", "StopPlaySound").Null("nr"));
+        sp::engine().Emit(
+            sp::TraceEvent("sound").Str("object", name()).Str("call", "StopPlaySound").Null("nr"));
     }
 }
 
-void AudioManagerStartScene::Awake() { audiosource = OwnPlayer(*this); }
-void AudioManagerStartScene::PlaySound(int nr) { SoundTable::PlaySound(*this, sounds, audiosource.get(), nr); }
+void AudioManagerStartScene::Awake() {
+    audiosource = OwnPlayer(*this);
+}
+void AudioManagerStartScene::PlaySound(int nr) {
+    SoundTable::PlaySound(*this, sounds, audiosource.get(), nr);
+}
 void AudioManagerStartScene::PlayOneShotSound(int nr) {
     SoundTable::PlayOneShotSound(*this, sounds, audiosource.get(), nr);
 }

@@ -14,7 +14,8 @@ namespace game {
 /// Plays clips of a table on a player; shared by both tables.
 class SoundTable {
   public:
-    static void PlaySound(sp::Component& table, const std::vector<sp::ClipName>& sounds, sp::AudioSource* player, int nr);
+    static void PlaySound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
+                          sp::AudioSource* player, int nr);
     static void PlayOneShotSound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
                                  sp::AudioSource* player, int nr);
 };

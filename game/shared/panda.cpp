@@ -1,24 +1,119 @@
 #include "game/shared/panda.h"
 
+#include <string>
+
 namespace game {
 
 namespace {
+
+template <class C> sp::Ref<C> OwnComponent(sp::Component& c) {
+    C* found = c.GetComponent<C>();
+    return found ? found->template ref<C>() : sp::Ref<C>();
+}
+
+// Every call is also reported on its own, so a trace shows what the games asked
+// of the panda even where a cheer is blocked or the panda has no animations.
 void Report(Panda& p, const char* call) {
     sp::engine().Emit(sp::TraceEvent("panda").Str("object", p.gameObject().name).Str("call", call));
 }
+
 } // namespace
 
-void Panda::PlayRandomAnim() { Report(*this, "PlayRandomAnim"); }
-void Panda::PlayNo() { Report(*this, "PlayNo"); }
-void Panda::PlayTickle() { Report(*this, "PlayTickle"); }
-void Panda::PlayCompleteGame() { Report(*this, "PlayCompleteGame"); }
+// ---- Panda ---------------------------------------------------------------------------
+
+void Panda::Start() {
+    animator = OwnComponent<sp::Animator>(*this);
+    audioS = OwnComponent<sp::AudioSource>(*this);
+}
+
+void Panda::PlayRandomAnim() {
+    Report(*this, "PlayRandomAnim");
+    // 1 to `animations`, both ends included; an empty range yields 1. The draw is
+    // made even when the cheer is blocked, so blocked drops use up random numbers.
+    const int a = sp::engine().random().Range(1, animations + 1);
+    sp::Animator* anim = animator.get();
+    if (!anim || anim->IsTag(kFinishedTag)) return;
+    sp::engine().Log(std::to_string(a));
+    if (a >= 1 && a <= kCheerTriggers) anim->SetTrigger("happy" + std::to_string(a));
+}
+
+void Panda::PlayNo() {
+    Report(*this, "PlayNo");
+    StopVoice();
+    if (sp::Animator* anim = animator.get()) anim->Play("PandaNO");
+}
+
+void Panda::PlayTickle() {
+    Report(*this, "PlayTickle");
+    StopVoice();
+    if (sp::Animator* anim = animator.get()) anim->Play("Tickle");
+}
+
+void Panda::PlayCompleteGame() {
+    Report(*this, "PlayCompleteGame");
+    sp::Animator* anim = animator.get();
+    // A cheer set by a drop just before must not fire after the jump.
+    if (anim)
+        for (int k = 1; k <= kCheerTriggers; ++k) anim->ResetTrigger("happy" + std::to_string(k));
+    StopVoice();
+    if (anim) anim->Play("PandaGameCompleteJump");
+}
+
+void Panda::PlayHappySound(int nr) { Speak(happysounds, nr, "PlayHappySound"); }
+void Panda::PlayOtherSound(int nr) { Speak(othersounds, nr, "PlayOtherSound"); }
+
+void Panda::StopVoice() {
+    if (sp::AudioSource* voice = audioS.get()) voice->Stop();
+}
+
+void Panda::Speak(const std::vector<sp::ClipName>& clips, int nr, const char* call) {
+    StopVoice();
+    sp::AudioSource* voice = audioS.get();
+    if (!voice || nr < 0 || nr >= int(clips.size()) || clips[size_t(nr)].name.empty()) return;
+    voice->PlayOneShot(clips[size_t(nr)].name);
+    sp::engine().Emit(sp::TraceEvent("sound")
+                          .Str("object", name())
+                          .Str("call", call)
+                          .Int("nr", nr)
+                          .Str("clip", clips[size_t(nr)].name));
+}
+
+// ---- PandaStartScene ---------------------------------------------------------------------
+
+void PandaStartScene::Start() {
+    animator = OwnComponent<sp::Animator>(*this);
+    StartRoutine(StartWaving(kFirstWaveSeconds));
+}
+
+void PandaStartScene::Wave() {
+    if (sp::Animator* anim = animator.get()) anim->SetTrigger("Wave");
+}
+
+// The two sequences hand over to each other, so only one runs at a time.
+sp::Routine PandaStartScene::StartWaving(float time) {
+    co_await sp::Wait{time};
+    Wave();
+    StartRoutine(StartWavingAgain(kShortPauseSeconds));
+}
+
+sp::Routine PandaStartScene::StartWavingAgain(float time) {
+    co_await sp::Wait{time};
+    Wave();
+    StartRoutine(StartWaving(kLongPauseSeconds));
+}
 
 void RegisterPanda(sp::Registry& r) {
     r.Add<Panda>("Panda")
+        .Field("animations", &Panda::animations)
+        .Field("happysounds", &Panda::happysounds)
+        .Field("othersounds", &Panda::othersounds)
         .Op("PlayRandomAnim", &Panda::PlayRandomAnim)
         .Op("PlayNo", &Panda::PlayNo)
         .Op("PlayTickle", &Panda::PlayTickle)
-        .Op("PlayCompleteGame", &Panda::PlayCompleteGame);
+        .Op("PlayCompleteGame", &Panda::PlayCompleteGame)
+        .Op("PlayHappySound", &Panda::PlayHappySound)
+        .Op("PlayOtherSound", &Panda::PlayOtherSound);
+    r.Add<PandaStartScene>("PandaStartScene");
 }
 
 } // namespace game

@@ -1,8 +1,18 @@
-// The idle hint controller: knows which slots hold items and where each
-// item belongs, and when the child last touched the screen.
+// The idle hint: when the child has not touched anything for a while, a
+// pointing hand appears at one of the three slots and glides towards the
+// container that the slot's item belongs to.
+//
+// PointerStarter (one per scene, reached through MyInstance) keeps the
+// countdown and what the drag handlers tell it: the item and target of each
+// slot, whether a drag is in progress, and the restart of the countdown when
+// a drag ends (5.5 s after a correct drop, 1 s after a wrong one). When the
+// countdown runs out it shows one hand, at a random slot, and only if all
+// three slots hold items; either way it waits for the next drag to end. While
+// a drag is in progress it removes one hand per frame.
 #pragma once
 
 #include "game/shared/singelton.h"
+#include "game/sorting/pointer.h"
 
 namespace game {
 
@@ -11,8 +21,12 @@ class PointerStarter : public sp::Component {
     inline static sp::Ref<PointerStarter> instance;
     static PointerStarter* MyInstance() { return LookupInstance(instance); }
 
+    sp::Ref<sp::SceneObject> pos1, pos2, pos3; ///< the slots; a hand is cloned under one of them
+    sp::Template pointerPrefab;
     sp::Ref<sp::SceneObject> PosChild1, PosChild2, PosChild3;
     sp::Ref<sp::SceneObject> pos1EmpyPlace, pos2EmpyPlace, pos3EmpyPlace; // transforms
+
+    static constexpr float kIdleSeconds = 5.5f;
 
     bool ScreenTouched() const { return screenTouched; }
     void ScreenTouched(bool v);
@@ -21,10 +35,19 @@ class PointerStarter : public sp::Component {
     float TouchCountTime() const { return touchCountTime; }
     void TouchCountTime(float v);
 
+    void Update() override;
+    /// Tries to show a hint now.
+    void CheckPositions();
+
+    int RandNr() const { return randNr; }
+    sp::SceneObject* PointerOf(int slot) const;
+
   private:
     bool screenTouched = false;
-    bool activeTimer = false;
-    float touchCountTime = 0;
+    sp::Ref<sp::SceneObject> pointer1, pointer2, pointer3;
+    int randNr = 0;
+    float touchCountTime = kIdleSeconds;
+    bool activeTimer = true;
 };
 
 void RegisterPointerStarter(sp::Registry& r);

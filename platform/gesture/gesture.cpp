@@ -74,6 +74,10 @@ void GestureService::Update(const Input& input) {
                     g.start_ = g.focus_ = t.position;
                     g.state_ = GestureState::Possible;
                     g.camera_ = nullptr;
+                    if (g.beginsOnTouchDown) {
+                        g.state_ = GestureState::Began;
+                        notify(g);
+                    }
                 }
                 break;
             case TouchPhase::Moved:

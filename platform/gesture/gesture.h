@@ -1,8 +1,9 @@
 // The touch-gesture service: one-finger pan gestures bound to scene objects.
 //
 // A pan tracks one touch. It begins once the finger has moved
-// `thresholdPixels` from where it came down, then reports Executing on every
-// move and Ended when the finger lifts; each state change calls
+// `thresholdPixels` from where it came down (or at once when the finger comes
+// down, with `beginsOnTouchDown`: tap handlers), then reports Executing on
+// every move and Ended when the finger lifts; each state change calls
 // `StateUpdated`. A handler calls StartOrResetGesture first on every state
 // change: it hands back the camera that sees the touch and, when the gesture
 // has just begun on a touch that did not come down on the object, resets the
@@ -31,6 +32,8 @@ class PanGesture {
   public:
     std::function<void(PanGesture&)> StateUpdated;
     float thresholdPixels = 8;
+    /// Begins when the finger comes down, so a tap without movement still ends.
+    bool beginsOnTouchDown = false;
 
     GestureState State() const { return state_; }
     float FocusX() const { return focus_.x; }

@@ -7,20 +7,38 @@
 
 namespace sp {
 
+namespace {
+
+bool Rotated(const Transform& t) {
+    for (const Transform* p = &t; p; p = p->parent())
+        if (p->localRotation != 0) return true;
+    return false;
+}
+
+// Writes world y only. Without rotation local y alone decides world y, so x and z
+// are left bit for bit as they were instead of being rebuilt through the parents.
+void SetWorldY(Transform& t, float y) {
+    Vec3 world = t.position();
+    world.y = y;
+    Vec3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
+    if (Rotated(t)) t.localPosition = local;
+    else t.localPosition.y = local.y;
+}
+
+} // namespace
+
 float Tweens::Evaluate(Ease ease, float f) {
     f = std::clamp(f, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear:
-        return f;
-    case Ease::OutCubic:
-        return 1 - (1 - f) * (1 - f) * (1 - f);
-    case Ease::InOutSine:
-        return -(std::cos(3.14159265f * f) - 1) / 2;
+    case Ease::Linear: return f;
+    case Ease::OutCubic: return 1 - (1 - f) * (1 - f) * (1 - f);
+    case Ease::InOutSine: return -(std::cos(3.14159265f * f) - 1) / 2;
     }
     return f;
 }
 
 void Tweens::MoveY(SceneObject& target, float y, Options o) {
+    Kill(target);
     Item it;
     it.target = target.ref();
     it.toY = y;
@@ -32,9 +50,15 @@ void Tweens::MoveY(SceneObject& target, float y, Options o) {
 }
 
 void Tweens::Kill(SceneObject& target) {
-    items_.erase(std::remove_if(items_.begin(), items_.end(),
-                                [&](const Item& i) { return i.target.get() == &target || !i.target; }),
-                 items_.end());
+    std::erase_if(items_, [&](const Item& i) { return i.target.get() == &target || !i.target; });
+}
+
+bool Tweens::IsTweening(const SceneObject& target) const {
+    return std::any_of(items_.begin(), items_.end(), [&](const Item& i) { return i.target.get() == &target; });
+}
+
+size_t Tweens::active() const {
+    return size_t(std::count_if(items_.begin(), items_.end(), [](const Item& i) { return bool(i.target); }));
 }
 
 void Tweens::Step() {
@@ -45,26 +69,23 @@ void Tweens::Step() {
             --it.delayTicks;
             continue;
         }
-        Vec3 p = o->transform.position();
         if (!it.started) {
             it.started = true;
-            it.fromY = p.y;
+            it.fromY = o->transform.position().y;
         }
         ++it.elapsed;
         float f = float(it.elapsed) / float(it.durationTicks);
         if (it.loop) {
-            int64_t cycle = it.elapsed / it.durationTicks;
+            // Out on even legs, back on odd ones.
+            int64_t leg = it.elapsed / it.durationTicks;
             float frac = float(it.elapsed % it.durationTicks) / float(it.durationTicks);
-            f = (cycle % 2 == 0) ? frac : 1 - frac;
+            f = leg % 2 == 0 ? frac : 1 - frac;
         }
-        p.y = it.fromY + (it.toY - it.fromY) * Evaluate(it.ease, f);
-        if (!it.loop && it.elapsed >= it.durationTicks) p.y = it.toY;
-        o->transform.SetPosition(p);
+        float y = it.fromY + (it.toY - it.fromY) * Evaluate(it.ease, f);
+        if (!it.loop && it.elapsed >= it.durationTicks) y = it.toY;
+        SetWorldY(o->transform, y);
     }
-    items_.erase(
-        std::remove_if(items_.begin(), items_.end(),
-                       [](const Item& i) { return !i.target || (!i.loop && i.elapsed >= i.durationTicks); }),
-        items_.end());
+    std::erase_if(items_, [](const Item& i) { return !i.target || (!i.loop && i.elapsed >= i.durationTicks); });
 }
 
 } // namespace sp

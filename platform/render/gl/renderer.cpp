@@ -209,20 +209,7 @@ const AtlasRegion* Renderer::Resolve(const SpriteInfo& sprite) {
     return region;
 }
 
-void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferHeight) {
-    stats_ = {};
-    if (!program_) return;
-    const ScreenFit fit = FitScreen(framebufferWidth, framebufferHeight);
-
-    // The whole framebuffer takes the clear colour, so the bars around the
-    // screen do too; drawing is then confined to the screen area.
-    gl_.Disable(GL_SCISSOR_TEST);
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_CULL_FACE);
-    gl_.Viewport(0, 0, fit.framebufferWidth, fit.framebufferHeight);
-    gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, 1.0f);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
-
+void Renderer::Prepare(const DrawList& list) {
     vertices_.clear();
     batches_.clear();
     for (const DrawQuad& q : list.quads) {
@@ -266,6 +253,23 @@ void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferH
         vertices_.push_back({tr.x, tr.y, u1, vTop, r, g, b, a, textured, {}});
         vertices_.push_back({tl.x, tl.y, u0, vTop, r, g, b, a, textured, {}});
     }
+}
+
+void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferHeight) {
+    stats_ = {};
+    if (!program_) return;
+    const ScreenFit fit = FitScreen(framebufferWidth, framebufferHeight);
+
+    // The whole framebuffer takes the clear colour, so the bars around the
+    // screen do too; drawing is then confined to the screen area.
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.Viewport(0, 0, fit.framebufferWidth, fit.framebufferHeight);
+    gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT);
+
+    Prepare(list);
     stats_.quads = int(vertices_.size() / 4);
     if (vertices_.empty()) return;
 

@@ -49,6 +49,9 @@ class Renderer {
     bool LoadAtlas(const std::string& dir, std::string* error);
     /// Draws the list into the bound framebuffer of `framebufferWidth` x `framebufferHeight` pixels.
     void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
+    /// The CPU half of Draw: turns the list into vertices and batches (no GL
+    /// calls). Draw runs it itself; benchmarks time it alone.
+    void Prepare(const DrawList& list);
     /// Reads the bound framebuffer as RGBA rows, top row first.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
     /// Frees the GL objects; call with the context still current (the destructor cannot know).

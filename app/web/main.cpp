@@ -1,0 +1,350 @@
+// The browser shell: the engine in a canvas.
+//
+// It creates the engine, registers the game, loads scene 0, and runs the fixed
+// 60 Hz tick from requestAnimationFrame with an accumulator. Touches (and the
+// mouse, as finger 0) arrive in CSS pixels of the canvas and are turned into
+// logical 1920 x 1080 pixels through the same letterbox fit the renderer
+// draws with; the canvas backing store follows the element's size times the
+// device pixel ratio, so the picture stays sharp. Sound goes to Web Audio
+// through web_audio.cpp, unlocked by the first touch.
+//
+// The page's data file is mounted at /sortplay (scenes/ and assets/).
+// Query options, for tests: ?seed=N fixes the random seed; ?speed=N runs N
+// ticks per display frame of 1/60 s (fast-forward, 1 to 8).
+#include "app/web/web_audio.h"
+#include "app/web/web_shell.h"
+
+#include "game/register.h"
+#include "platform/core/engine.h"
+#include "platform/core/library.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/renderer.h"
+#include "platform/render/gl/screen_fit.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kRoot = "/sortplay";
+constexpr double kTickMs = 1000.0 / sp::Engine::kTicksPerSecond;
+constexpr int kMaxTicksPerFrame = 4; // after that, drop time rather than spiral
+
+struct Shell {
+    std::unique_ptr<sp::Engine> engine;
+    std::unique_ptr<sp::gl::Renderer> renderer;
+    bool rendererReady = false;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    bool contextLost = false;
+    sp::DrawList drawList;
+    sp::InputFrame pending; // events since the last tick
+    double lastFrameMs = -1, accumulatorMs = 0;
+    bool firstFrameShown = false;
+    bool mouseDown = false;
+    int speed = 1;
+    bool paused = false; // tests: hold the game still (frames are still drawn)
+    bool redraw = true;  // the canvas needs drawing even without a new tick
+
+    // Canvas size in CSS pixels and its backing store in device pixels.
+    double cssWidth = 0, cssHeight = 0, dpr = 1;
+    int fbWidth = 0, fbHeight = 0;
+    sp::gl::ScreenFit fit;
+};
+Shell* g_shell = nullptr;
+
+/// A point in the page's performance timeline (bench/web_firstframe.mjs reads them).
+void Mark(const char* name) {
+    EM_ASM({ if (self.performance && performance.mark) performance.mark(UTF8ToString($0)); }, name);
+}
+
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "sortplay: %s\n", what.c_str());
+    EM_ASM({ if (Module.onAbort) Module.onAbort(UTF8ToString($0)); }, what.c_str());
+}
+
+// ---- canvas size -----------------------------------------------------------
+
+/// Follows the canvas element's size; true when it changed (the canvas is then blank).
+bool FollowCanvasSize(Shell& s) {
+    double w = 0, h = 0;
+    emscripten_get_element_css_size(kCanvas, &w, &h);
+    double dpr = emscripten_get_device_pixel_ratio();
+    if (w <= 0 || h <= 0) return false;
+    if (w == s.cssWidth && h == s.cssHeight && dpr == s.dpr && s.fbWidth > 0) return false;
+    s.cssWidth = w;
+    s.cssHeight = h;
+    s.dpr = dpr > 0 ? dpr : 1;
+    s.fbWidth = std::max(1, int(std::lround(w * s.dpr)));
+    s.fbHeight = std::max(1, int(std::lround(h * s.dpr)));
+    emscripten_set_canvas_element_size(kCanvas, s.fbWidth, s.fbHeight);
+    s.fit = sp::gl::FitScreen(s.fbWidth, s.fbHeight);
+    s.redraw = true;
+    return true;
+}
+
+/// A position in CSS pixels of the canvas as logical pixels.
+sp::Vec2 ToLogical(const Shell& s, double cssX, double cssY) {
+    double kx = s.cssWidth > 0 ? s.fbWidth / s.cssWidth : 1, ky = s.cssHeight > 0 ? s.fbHeight / s.cssHeight : 1;
+    return s.fit.ToLogical({float(cssX * kx), float(cssY * ky)});
+}
+
+// ---- input -----------------------------------------------------------------
+
+void PushFinger(Shell& s, sp::FingerEvent::Kind kind, int id, double cssX, double cssY) {
+    s.pending.fingers.push_back({kind, id, ToLogical(s, cssX, cssY)});
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    FollowCanvasSize(s);
+    sp::FingerEvent::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? sp::FingerEvent::Down
+                                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? sp::FingerEvent::Move
+                                 : type == EMSCRIPTEN_EVENT_TOUCHEND  ? sp::FingerEvent::Up
+                                                                      : sp::FingerEvent::Cancel;
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        // Touch identifiers may start at 0: shift them past the mouse's finger 0.
+        PushFinger(s, kind, int(t.identifier) + 1, double(t.targetX), double(t.targetY));
+    }
+    return EM_TRUE; // handled: no emulated mouse events, no scrolling or zooming
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    // The canvas sits at the page origin, so client coordinates are canvas coordinates.
+    double x = double(e->clientX), y = double(e->clientY);
+    switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (e->button != 0 || s.mouseDown) return EM_FALSE;
+        FollowCanvasSize(s);
+        s.mouseDown = true;
+        PushFinger(s, sp::FingerEvent::Down, 0, x, y);
+        return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (!s.mouseDown) return EM_FALSE;
+        PushFinger(s, sp::FingerEvent::Move, 0, x, y);
+        return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (e->button != 0 || !s.mouseDown) return EM_FALSE;
+        s.mouseDown = false;
+        PushFinger(s, sp::FingerEvent::Up, 0, x, y);
+        return EM_TRUE;
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    if (e->repeat) return EM_FALSE;
+    std::string key = e->key;
+    for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+    // The names the native shell gives (SDL's, lower case) where the browser's differ.
+    static const std::pair<const char*, const char*> kRenamed[] = {
+        {"arrowleft", "left"}, {"arrowright", "right"}, {"arrowup", "up"}, {"arrowdown", "down"},
+        {" ", "space"},        {"enter", "return"},     {"esc", "escape"},
+    };
+    for (auto& [web, native] : kRenamed)
+        if (key == web) key = native;
+    if (!key.empty()) s.pending.keys.push_back(key);
+    return EM_FALSE; // the browser keeps its own keys (reload, full screen, ...)
+}
+
+// ---- drawing -----------------------------------------------------------------
+
+bool InitRenderer(Shell& s) {
+    std::string error;
+    s.renderer = std::make_unique<sp::gl::Renderer>();
+    if (!s.renderer->Init(sp::gl::LinkedLoader(), &error) ||
+        !s.renderer->LoadAtlas(std::string(kRoot) + "/assets", &error)) {
+        Fail("renderer: " + error);
+        return false;
+    }
+    s.rendererReady = true;
+    return true;
+}
+
+bool CreateContext(Shell& s) {
+    EmscriptenWebGLContextAttributes attrs;
+    emscripten_webgl_init_context_attributes(&attrs);
+    attrs.alpha = EM_FALSE; // the page behind never shows through
+    attrs.depth = EM_FALSE;
+    attrs.stencil = EM_FALSE;
+    attrs.antialias = EM_FALSE;
+    attrs.premultipliedAlpha = EM_FALSE;
+    attrs.preserveDrawingBuffer = EM_FALSE;
+    attrs.majorVersion = 1;
+    attrs.minorVersion = 0;
+    s.context = emscripten_webgl_create_context(kCanvas, &attrs);
+    if (s.context <= 0) {
+        Fail("this browser cannot draw with WebGL");
+        return false;
+    }
+    emscripten_webgl_make_context_current(s.context);
+    return true;
+}
+
+EM_BOOL OnContextLost(int, const void*, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    s.contextLost = true;
+    s.rendererReady = false;
+    return EM_TRUE;
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    s.contextLost = false;
+    // The old GL objects died with the context; start a renderer afresh.
+    emscripten_webgl_make_context_current(s.context);
+    InitRenderer(s);
+    s.redraw = true;
+    return EM_TRUE;
+}
+
+void Render(Shell& s) {
+    if (!s.rendererReady || s.contextLost) return;
+    sp::BuildDrawList(*s.engine, s.drawList);
+    s.renderer->Draw(s.drawList, s.fbWidth, s.fbHeight);
+    s.redraw = false;
+    if (!s.firstFrameShown) {
+        s.firstFrameShown = true;
+        Mark("sortplay-first-frame");
+        EM_ASM({
+            Module.sortplayFirstFrameAt = performance.now();
+            if (Module.sortplayShown) Module.sortplayShown();
+        });
+    }
+}
+
+// ---- the frame loop ------------------------------------------------------------
+
+EM_BOOL OnAnimationFrame(double nowMs, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    double step = nowMs - s.lastFrameMs;
+    // The first timestamp may be stale, and a hidden tab gets no frames at all:
+    // such a gap counts as one tick, not as time to catch up on.
+    if (s.lastFrameMs < 0 || step < 0 || step > 250) step = kTickMs;
+    // Display intervals jitter around 1/60 s; take them as exactly one tick.
+    if (std::fabs(step - kTickMs) < 1.0) step = kTickMs;
+    s.lastFrameMs = nowMs;
+    s.accumulatorMs += s.paused ? 0 : step * s.speed;
+
+    FollowCanvasSize(s);
+    int ticks = 0;
+    const int maxTicks = kMaxTicksPerFrame * s.speed;
+    while (s.accumulatorMs >= kTickMs - 1e-6 && ticks < maxTicks) {
+        s.engine->Tick(s.pending);
+        sp::web::AudioAfterTick();
+        s.pending.fingers.clear();
+        s.pending.keys.clear();
+        s.accumulatorMs -= kTickMs;
+        ++ticks;
+    }
+    if (ticks == maxTicks) s.accumulatorMs = std::min(s.accumulatorMs, kTickMs);
+    // A display faster than 60 Hz gets frames without a tick: nothing new to draw then.
+    if (ticks > 0 || s.redraw || !s.firstFrameShown) Render(s);
+    sp::web::AudioAfterFrame();
+    return EM_TRUE;
+}
+
+int SpeedFromPage() {
+    int speed = EM_ASM_INT({
+        var m = /[?&]speed=([0-9]+)/.exec(location.search);
+        return m ? Number(m[1]) : 1;
+    });
+    return std::clamp(speed, 1, 8);
+}
+
+uint32_t SeedFromPage() {
+    int seed = EM_ASM_INT({
+        var m = /[?&]seed=([0-9]+)/.exec(location.search);
+        return m ? (Number(m[1]) >>> 0) : 0;
+    });
+    if (seed) return uint32_t(seed);
+    return uint32_t(emscripten_random() * 4294967295.0) | 1u;
+}
+
+} // namespace
+
+namespace sp::web {
+Engine* CurrentEngine() { return g_shell ? g_shell->engine.get() : nullptr; }
+} // namespace sp::web
+
+/// Where the logical screen sits in the canvas: x, y, width, height in CSS
+/// pixels, and the device pixel ratio (for tests: Module.sortplayFit()).
+extern "C" EMSCRIPTEN_KEEPALIVE const double* sortplay_fit() {
+    static double out[5];
+    if (!g_shell) return out;
+    const Shell& s = *g_shell;
+    double kx = s.fbWidth > 0 ? s.cssWidth / s.fbWidth : 1, ky = s.fbHeight > 0 ? s.cssHeight / s.fbHeight : 1;
+    out[0] = s.fit.x * kx;
+    out[1] = s.fit.top * ky;
+    out[2] = s.fit.width * kx;
+    out[3] = s.fit.height * ky;
+    out[4] = s.dpr;
+    return out;
+}
+
+/// Holds the game still, or lets it run again (tests: Module.sortplayPause(true)).
+extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_pause(int paused) {
+    if (!g_shell) return;
+    g_shell->paused = paused != 0;
+    g_shell->accumulatorMs = 0;
+}
+
+int main() {
+    Mark("sortplay-main");
+    static Shell shell;
+    g_shell = &shell;
+    Shell& s = shell;
+
+    game::RegisterGame();
+    s.engine = std::make_unique<sp::Engine>(sp::EngineConfig{kRoot, SeedFromPage()});
+    s.speed = SpeedFromPage();
+    sp::web::KeepTrace(*s.engine);
+
+    // The catalogs first: the mixer decodes the clips before scene 0 can play one.
+    try {
+        s.engine->library().LoadIndex();
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return 1;
+    }
+    Mark("sortplay-index");
+    sp::web::StartAudio(*s.engine, kRoot);
+    Mark("sortplay-audio");
+
+    std::string error;
+    if (!s.engine->LoadSceneNow(0, &error)) {
+        Fail("the first scene could not be loaded: " + error);
+        return 1;
+    }
+
+    Mark("sortplay-scene");
+    FollowCanvasSize(s);
+    if (!CreateContext(s) || !InitRenderer(s)) return 1;
+    Mark("sortplay-renderer");
+    emscripten_set_webglcontextlost_callback(kCanvas, &s, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, &s, EM_FALSE, OnContextRestored);
+
+    emscripten_set_touchstart_callback(kCanvas, &s, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, &s, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, &s, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, &s, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, &s, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnKey);
+
+    emscripten_request_animation_frame_loop(OnAnimationFrame, &s);
+    return 0; // the runtime stays alive for the frame loop
+}

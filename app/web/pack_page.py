@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Puts the web page together in PAGE (beside game.js and game.wasm, which the
+linker writes there):
+
+- the static page files (index.html, icon), the icons as PNG and the web app
+  manifest;
+- the data file the game reads at /sortplay: game.data and its loader
+  game.data.js, made by emscripten's file packager from scenes/, the sprite and
+  sound catalogs, the built atlas and the sound clips the catalog names (only
+  what the game reads: no art sources);
+- the service worker sw.js, whose cache name is a hash of every page file, so
+  each build that changes the page installs a new worker.
+
+Files are rewritten only when their content changes, and the data file is
+packed again only when one of its inputs changed.
+
+  pack_page.py --page DIR --source ROOT --assets BUILT_ASSETS --web APP_WEB
+               --file-packager PATH [--rsvg PATH]
+"""
+import argparse
+import hashlib
+import json
+import os
+import subprocess
+import sys
+
+MOUNT = "/sortplay"
+
+
+def write_if_changed(path, data):
+    if isinstance(data, str):
+        data = data.encode()
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return False
+    except FileNotFoundError:
+        pass
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+    return True
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def fail(message):
+    print(f"pack_page: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def data_inputs(source, assets):
+    """(file on disk, path in the data file) for everything the game reads."""
+    files = []
+    scenes = os.path.join(source, "scenes")
+    for top, dirs, names in os.walk(scenes):
+        dirs.sort()
+        for n in sorted(names):
+            if n.endswith(".json"):
+                full = os.path.join(top, n)
+                files.append((full, f"{MOUNT}/scenes/{os.path.relpath(full, scenes)}"))
+
+    def asset(rel, where):
+        for d in (assets, os.path.join(source, "assets")):
+            full = os.path.join(d, rel)
+            if os.path.isfile(full):
+                return full
+        fail(f"{where}: {rel} is neither in {assets} nor in {source}/assets (was sortplay_assets built?)")
+
+    catalogs = {}
+    for name in ("sprites.json", "sounds.json", "atlas.json"):
+        full = asset(name, "the page")
+        files.append((full, f"{MOUNT}/assets/{name}"))
+        try:
+            catalogs[name] = json.loads(read(full))
+        except ValueError as e:
+            fail(f"{full}: not valid JSON ({e})")
+
+    atlas_dir = os.path.dirname(asset("atlas.json", "the page"))
+    for page in catalogs["atlas.json"].get("pages", []):
+        full = os.path.join(atlas_dir, page)
+        if not os.path.isfile(full):
+            fail(f"{atlas_dir}/atlas.json names the page {page}, which is missing")
+        files.append((full, f"{MOUNT}/assets/{page}"))
+
+    for name, clip in sorted(catalogs["sounds.json"].get("clips", {}).items()):
+        rel = clip.get("source", "")
+        files.append((asset(rel, f"assets/sounds.json: clip {name}"), f"{MOUNT}/assets/{rel}"))
+
+    # One copy of each destination (a clip file may serve several clips).
+    seen, unique = set(), []
+    for src, dst in files:
+        if dst not in seen:
+            seen.add(dst)
+            unique.append((src, dst))
+    return unique
+
+
+def pack_data(page, files, file_packager):
+    h = hashlib.sha256()
+    for src, dst in files:
+        h.update(dst.encode() + b"\0" + hashlib.sha256(read(src)).digest())
+    key = h.hexdigest()
+    stamp = os.path.join(page, ".data-inputs")
+    outputs = [os.path.join(page, "game.data"), os.path.join(page, "game.data.js")]
+    if all(os.path.exists(p) for p in outputs) and os.path.exists(stamp) and read(stamp).decode() == key:
+        return
+    cmd = [sys.executable, file_packager, "game.data", "--no-node", "--js-output=game.data.js", "--preload"]
+    cmd += [f"{src}@{dst}" for src, dst in files]
+    r = subprocess.run(cmd, cwd=page, capture_output=True, text=True)
+    if r.returncode != 0:
+        fail(f"the file packager failed:\n{r.stdout}{r.stderr}")
+    write_if_changed(stamp, key)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--page", required=True)
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--web", required=True)
+    ap.add_argument("--file-packager", required=True)
+    ap.add_argument("--rsvg", default="")
+    a = ap.parse_args()
+    os.makedirs(a.page, exist_ok=True)
+    static = os.path.join(a.web, "page")
+
+    write_if_changed(os.path.join(a.page, "index.html"), read(os.path.join(static, "index.html")))
+    icon = read(os.path.join(static, "icon.svg"))
+    write_if_changed(os.path.join(a.page, "icon.svg"), icon)
+
+    icons = [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}]
+    png_files = []
+    if a.rsvg:
+        for size in (192, 512):
+            name = f"icon-{size}.png"
+            out = os.path.join(a.page, name)
+            if not os.path.exists(out) or os.path.getmtime(out) < os.path.getmtime(os.path.join(static, "icon.svg")):
+                subprocess.run([a.rsvg, "-w", str(size), "-h", str(size), os.path.join(static, "icon.svg"), "-o", out],
+                               check=True)
+            icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any"})
+            png_files.append(name)
+    else:
+        # The page links icon-192.png for home screens; without rsvg-convert there is none.
+        for size in (192, 512):
+            p = os.path.join(a.page, f"icon-{size}.png")
+            if os.path.exists(p):
+                os.remove(p)
+    entries = ",\n    ".join(json.dumps(i) for i in icons)
+    manifest = read(os.path.join(static, "manifest.webmanifest.in")).decode().replace("@SORTPLAY_ICON_ENTRIES@", entries)
+    write_if_changed(os.path.join(a.page, "manifest.webmanifest"), manifest)
+
+    pack_data(a.page, data_inputs(a.source, a.assets), a.file_packager)
+
+    page_files = ["index.html", "game.js", "game.wasm", "game.data.js", "game.data", "manifest.webmanifest",
+                  "icon.svg"] + png_files
+    h = hashlib.sha256()
+    for name in page_files:
+        path = os.path.join(a.page, name)
+        if not os.path.exists(path):
+            fail(f"{path} is missing")
+        h.update(name.encode() + b"\0" + hashlib.sha256(read(path)).digest())
+    version = h.hexdigest()[:16]
+    listed = ", ".join(json.dumps(f) for f in ["./"] + page_files)
+    sw = read(os.path.join(static, "sw.js.in")).decode()
+    sw = sw.replace("@SORTPLAY_PAGE_VERSION@", version).replace("@SORTPLAY_PAGE_FILES@", listed)
+    write_if_changed(os.path.join(a.page, "sw.js"), sw)
+
+
+if __name__ == "__main__":
+    main()

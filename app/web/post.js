@@ -1,0 +1,24 @@
+// The page's debug hooks (debug_hooks.cpp), for tests and the console:
+//   Module.sortplayDump()        the live objects, as the headless runner dumps them (parsed JSON)
+//   Module.sortplaySceneIndex()  the scene running now
+//   Module.sortplayFrame()       ticks run so far
+//   Module.sortplayTrace(from)   trace lines from number `from` on (array of objects)
+//   Module.sortplayTraceCount()  number of trace lines so far
+//   Module.sortplayGoals()       items ready to drag and their goals, in logical pixels
+//   Module.sortplayFit()         where the logical screen sits in the canvas, in CSS pixels
+//   Module.sortplayPause(on)     holds the game still (frames are still drawn), or lets it go on
+Module['sortplayDump'] = function () { return JSON.parse(UTF8ToString(Module['_sortplay_dump']())); };
+Module['sortplaySceneIndex'] = function () { return Module['_sortplay_scene_index'](); };
+Module['sortplayFrame'] = function () { return Module['_sortplay_frame'](); };
+Module['sortplayTraceCount'] = function () { return Module['_sortplay_trace_count'](); };
+Module['sortplayTrace'] = function (from) {
+  var text = UTF8ToString(Module['_sortplay_trace'](from || 0));
+  return text.split('\n').filter(function (l) { return l; }).map(function (l) { return JSON.parse(l); });
+};
+Module['sortplayGoals'] = function () { return JSON.parse(UTF8ToString(Module['_sortplay_goals']())); };
+Module['sortplayFit'] = function () {
+  var f = Module['_sortplay_fit']();
+  var v = HEAPF64.subarray(f >> 3, (f >> 3) + 5);
+  return { x: v[0], y: v[1], width: v[2], height: v[3], devicePixelRatio: v[4] };
+};
+Module['sortplayPause'] = function (on) { Module['_sortplay_pause'](on ? 1 : 0); };

@@ -1,0 +1,142 @@
+#include "app/web/web_audio.h"
+
+#include "platform/audio/decode.h"
+#include "platform/audio/mixer.h"
+#include "platform/core/engine.h"
+#include "platform/core/library.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+extern "C" {
+// web_audio.js
+void sp_web_audio_install(int sampleRate, int bufferFrames, float* buffer);
+int sp_web_audio_running();
+}
+
+namespace sp::web {
+namespace {
+
+constexpr int kRate = 22050;        // the rate the clips are made at
+constexpr int kBufferFrames = 1024; // ~46 ms at 22.05 kHz: no gaps on slow tablets
+
+struct ClipFile {
+    std::string name, path;
+};
+
+/// The engine's backend: forwards to the mixer once its clips are in, holds
+/// the clip voices asked for before that.
+class WebBackend : public AudioBackend {
+  public:
+    struct Held {
+        const void* player;
+        std::string clip;
+        bool loop;
+        float volume;
+    };
+    Mixer* mixer = nullptr; // null while clips are still loading
+    std::vector<Held> held;
+
+    void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop, float volume) override {
+        if (mixer) return mixer->StartVoice(player, clip, oneShot, loop, volume);
+        if (oneShot) return; // a moment that has passed by the time sound is ready
+        std::erase_if(held, [&](const Held& h) { return h.player == player; });
+        held.push_back({player, clip, loop, volume});
+    }
+    void StopVoices(const void* player, bool alsoOneShots) override {
+        if (mixer) return mixer->StopVoices(player, alsoOneShots);
+        std::erase_if(held, [&](const Held& h) { return h.player == player; });
+    }
+    void Ready(Mixer* m) {
+        mixer = m;
+        for (const Held& h : held) mixer->StartVoice(h.player, h.clip, false, h.loop, h.volume);
+        held.clear();
+    }
+};
+
+WebBackend g_backend;
+std::unique_ptr<Mixer> g_mixer;
+std::vector<ClipFile> g_clips;
+size_t g_nextClip = 0;
+std::vector<float> g_buffer(size_t(kBufferFrames) * 2);
+std::vector<float> g_scratch;
+double g_owedFrames = 0; // mixer frames of game time not yet mixed while silent
+
+void Log(const std::string& line) { std::fprintf(stderr, "audio: %s\n", line.c_str()); }
+
+std::unique_ptr<Mixer> MakeMixer(int rate) {
+    auto m = std::make_unique<Mixer>(rate);
+    m->SetLog(Log);
+    return m;
+}
+
+bool LoadClip(Mixer& m, const ClipFile& c) {
+    PcmClip pcm;
+    std::string error;
+    if (!DecodeSoundFile(c.path, &pcm, &error)) {
+        Log(error);
+        return false;
+    }
+    m.AddClip(c.name, pcm);
+    return true;
+}
+
+} // namespace
+
+void StartAudio(Engine& engine, const std::string& root) {
+    for (const auto& [name, info] : engine.library().sounds().all()) {
+        std::string path = root + "/assets/" + info.source;
+        if (std::ifstream(path, std::ios::binary)) g_clips.push_back({name, path});
+        else Log(info.source + ": sound file of clip '" + name + "' not found in " + root + "/assets");
+    }
+    // The longest clips last, so the short effects come in first.
+    std::stable_sort(g_clips.begin(), g_clips.end(), [&](const ClipFile& a, const ClipFile& b) {
+        auto& all = engine.library().sounds().all();
+        return all.at(a.name).seconds < all.at(b.name).seconds;
+    });
+    g_mixer = MakeMixer(kRate);
+    engine.SetAudioBackend(&g_backend);
+    sp_web_audio_install(kRate, kBufferFrames, g_buffer.data());
+}
+
+void AudioAfterFrame() {
+    if (!g_mixer || g_backend.mixer) return;
+    if (g_nextClip < g_clips.size()) LoadClip(*g_mixer, g_clips[g_nextClip++]);
+    if (g_nextClip == g_clips.size()) g_backend.Ready(g_mixer.get());
+}
+
+void AudioAfterTick() {
+    if (!g_mixer || sp_web_audio_running()) return;
+    g_owedFrames += double(g_mixer->sampleRate()) / Engine::kTicksPerSecond;
+    int frames = int(g_owedFrames);
+    g_owedFrames -= frames;
+    g_scratch.clear();
+    g_mixer->Render(frames, g_scratch);
+}
+
+} // namespace sp::web
+
+/// Called by the ScriptProcessor: mixes `frames` frames into the shared buffer.
+extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_audio_fill(int frames) {
+    using namespace sp::web;
+    frames = std::min(frames, kBufferFrames);
+    if (g_mixer) g_mixer->Mix(g_buffer.data(), frames);
+    else std::fill(g_buffer.begin(), g_buffer.begin() + frames * 2, 0.0f);
+}
+
+/// The page opened sound at another rate than asked: a mixer for that rate
+/// replaces the first, with every clip decoded again (what was playing stops).
+extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_audio_reopen(int rate) {
+    using namespace sp::web;
+    if (!g_mixer || g_mixer->sampleRate() == rate) return;
+    auto fresh = MakeMixer(rate);
+    bool ready = g_backend.mixer != nullptr;
+    for (size_t i = 0; i < g_nextClip; ++i) LoadClip(*fresh, g_clips[i]);
+    g_mixer = std::move(fresh);
+    if (ready) g_backend.mixer = g_mixer.get();
+}

@@ -1,0 +1,62 @@
+#include "game/navigation/fingers_touch_buttons.h"
+
+#include "game/navigation/scene_organizer.h"
+#include "game/shared/audio_manager.h"
+
+namespace game {
+
+namespace {
+void Trigger(const sp::Ref<sp::Animator>& a, const char* name) {
+    if (sp::Animator* anim = a.get()) anim->SetTrigger(name);
+}
+} // namespace
+
+void FingersTouchButtons::EnableButton() { disableButton = false; }
+
+void FingersTouchButtons::PlayButtonSound() { AudioManagerStartScene::Instance()->PlayOneShotSound(0); }
+
+void FingersTouchButtons::EndAction() {
+    if (isarrowButton && !disableButton) {
+        disableButton = true;
+        Trigger(camTargetAnim, "MoveDown");
+        Trigger(arrowCharButtonanim, "button");
+        AudioManagerStartScene::Instance()->PlaySound(playAudioNr);
+    }
+    if (isCharacter) {
+        Trigger(arrowCharButtonanim, "activate");
+        AudioManagerStartScene::Instance()->PlaySound(playAudioNr);
+    }
+}
+
+void FingersTouchStartScene::Start() {
+    auto* own = GetComponent<sp::Animator>();
+    anim = own ? own->ref<sp::Animator>() : sp::Ref<sp::Animator>();
+}
+
+void FingersTouchStartScene::EndAction() {
+    if (!FingersTouchButtons::disableButton) {
+        if (sceneNumber >= 1 && sceneNumber <= SceneOrganizer::kGameScenes)
+            if (SceneOrganizer* organizer = SceneOrganizer::MyInstance()) organizer->LoadSceneNumber(sceneNumber);
+        Trigger(anim, "Activate");
+        AudioManagerStartScene::Instance()->PlaySound(playAudioNr);
+    }
+    FingersTouchButtons::disableButton = true;
+}
+
+void RegisterStartSceneButtons(sp::Registry& r) {
+    auto buttons = r.Add<FingersTouchButtons>("FingersTouchButtons");
+    TapHandlerFields(buttons)
+        .Field("camTargetAnim", &FingersTouchButtons::camTargetAnim)
+        .Field("arrowCharButtonanim", &FingersTouchButtons::arrowCharButtonanim)
+        .Field("isCharacter", &FingersTouchButtons::isCharacter)
+        .Field("playAudioNr", &FingersTouchButtons::playAudioNr)
+        .Field("isarrowButton", &FingersTouchButtons::isarrowButton)
+        .Op("EnableButton", &FingersTouchButtons::EnableButton)
+        .Op("PlayButtonSound", &FingersTouchButtons::PlayButtonSound);
+    auto tiles = r.Add<FingersTouchStartScene>("FingersTouchStartScene");
+    TapHandlerFields(tiles)
+        .Field("sceneNumber", &FingersTouchStartScene::sceneNumber)
+        .Field("playAudioNr", &FingersTouchStartScene::playAudioNr);
+}
+
+} // namespace game

@@ -1,0 +1,19 @@
+#include "game/navigation/navigation.h"
+
+#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/navigation/fingers_touch.h"
+#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/scene_organizer.h"
+#include "game/navigation/start_scene_screens.h"
+
+namespace game {
+
+void RegisterNavigation(sp::Registry& r) {
+    RegisterCameraRig(r);
+    RegisterStartSceneScreens(r);
+    RegisterSceneOrganizer(r);
+    RegisterStartSceneButtons(r);
+    RegisterTappableObjects(r);
+}
+
+} // namespace game

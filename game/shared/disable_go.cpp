@@ -1,0 +1,15 @@
+#include "game/shared/disable_go.h"
+
+namespace game {
+
+void DisableGo::Update() {
+    runTime += sp::Engine::deltaTime;
+    if (runTime > maxTime) {
+        runTime = 0;
+        gameObject().SetActive(false);
+    }
+}
+
+void RegisterDisableGo(sp::Registry& r) { r.Add<DisableGo>("DisableGo").Field("maxTime", &DisableGo::maxTime); }
+
+} // namespace game

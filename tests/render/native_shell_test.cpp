@@ -1,0 +1,60 @@
+// The `sortplay` program as a process: what it says and returns when it
+// cannot open a window, on bad arguments, and a short run on the offscreen driver.
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace sp::test {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output; // stdout and stderr
+};
+
+Outcome RunShell(const std::string& env, const std::string& args) {
+    const std::string command = "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args + " 2>&1";
+    Outcome o;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return o;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.output.append(buffer, n);
+    const int status = pclose(pipe);
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+TEST(NativeShellTest, ExitCodesAndMessages) {
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+    const std::string offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SORTPLAY_ATLAS_DIR=" + TestAtlasDir();
+    struct Case {
+        const char* name;
+        std::string env, args;
+        int exitCode;
+        const char* said; // null: anything
+    };
+    const Case cases[] = {
+        {"no display", noDisplay, "", 1, "sortplay: no display to open a window on"},
+        {"bad argument", noDisplay, "--scene x", 2, "--scene: 'x' is not a whole number"},
+        {"unknown argument", noDisplay, "--colour red", 2, "unknown argument '--colour'"},
+        {"no such scene", offscreen, "--scene 999 --frames 1", 1, "999"},
+        {"a short run offscreen", offscreen, "--frames 30 --seed 7", 0, nullptr},
+        {"missing atlas", offscreen + "/nowhere", "--frames 1", 1, "/nowhere/atlas.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = RunShell(c.env, c.args);
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.output;
+        if (c.said) EXPECT_NE(o.output.find(c.said), std::string::npos) << o.output;
+    }
+    // Without a display there is one line and nothing else.
+    const Outcome o = RunShell(noDisplay, "");
+    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+}
+
+} // namespace
+} // namespace sp::test

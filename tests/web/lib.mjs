@@ -1,0 +1,131 @@
+// Shared pieces of the browser tests and benchmarks: Debian's Chromium driven
+// by playwright-core, the page served from a folder on 127.0.0.1, touches
+// sent through the DevTools protocol, and the page's own debug hooks
+// (Module.sortplayDump() and friends, see app/web/post.js).
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { startServer } from '../../app/web/serve.mjs';
+
+export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const LOGICAL_WIDTH = 1920;
+export const LOGICAL_HEIGHT = 1080;
+
+export const CHROMIUM_ARGS = [
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+];
+
+export function chromiumPath() {
+  if (process.env.SORTPLAY_CHROMIUM) return process.env.SORTPLAY_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      const p = execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+      if (p) return p;
+    } catch {
+      // not this one
+    }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium)');
+}
+
+export function pageDir() {
+  const dir = path.resolve(process.env.SORTPLAY_PAGE || path.join(ROOT, 'build-web/page'));
+  if (!existsSync(path.join(dir, 'index.html')) || !existsSync(path.join(dir, 'game.wasm')))
+    throw new Error(`${dir} holds no built page (cmake --preset web && cmake --build --preset web)`);
+  return dir;
+}
+
+export async function launchBrowser() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
+}
+
+export async function serve(dir = pageDir()) {
+  return startServer({ root: dir, host: '127.0.0.1', port: 0 });
+}
+
+/// Opens the game in a fresh touch-screen context. Collects console errors,
+/// uncaught exceptions and failed requests in `problems`.
+export async function openGame(browser, url, { width = 1280, height = 720, dpr = 1, query = '' } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height },
+    deviceScaleFactor: dpr,
+    hasTouch: true,
+    isMobile: false,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+  await page.goto(url + (query ? `?${query}` : ''));
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, problems };
+}
+
+/// Waits until the game has run `ticks` more ticks (or at least `ticks` in all with `absolute`).
+export async function waitTicks(page, ticks, { absolute = false, timeout = 30000 } = {}) {
+  const start = absolute ? 0 : await page.evaluate(() => (window.Module?.sortplayFrame ? Module.sortplayFrame() : 0));
+  await page.waitForFunction(
+    (target) => window.Module && Module.sortplayFrame && Module.sortplayFrame() >= target,
+    start + ticks,
+    { timeout, polling: 'raf' },
+  );
+}
+
+export const dump = (page) => page.evaluate(() => Module.sortplayDump());
+export const sceneIndex = (page) => page.evaluate(() => Module.sortplaySceneIndex());
+export const fit = (page) => page.evaluate(() => Module.sortplayFit());
+export const goals = (page) => page.evaluate(() => Module.sortplayGoals());
+
+/// Where a logical position shows on the page, in CSS pixels.
+export function toCss(f, [x, y]) {
+  return { x: f.x + (x * f.width) / LOGICAL_WIDTH, y: f.y + (y * f.height) / LOGICAL_HEIGHT };
+}
+
+/// The letterbox fit expected for a canvas of w x h CSS pixels.
+export function expectedFit(w, h) {
+  const scale = Math.min(w / LOGICAL_WIDTH, h / LOGICAL_HEIGHT);
+  const width = LOGICAL_WIDTH * scale, height = LOGICAL_HEIGHT * scale;
+  return { x: (w - width) / 2, y: (h - height) / 2, width, height };
+}
+
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+
+/// One finger drag in CSS pixels through the DevTools touch input, one move per display frame.
+export async function touchDrag(cdp, page, from, to, { steps = 15, id = 1 } = {}) {
+  const point = (p) => [{ x: p.x, y: p.y, id, radiusX: 8, radiusY: 8, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  await nextFrame(page);
+  for (let i = 1; i <= steps; i++) {
+    const t = i / steps;
+    await cdp.send('Input.dispatchTouchEvent', {
+      type: 'touchMove',
+      touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }),
+    });
+    await nextFrame(page);
+  }
+  await nextFrame(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page);
+}
+
+export async function touchTap(cdp, page, at, { id = 1 } = {}) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y, id }] });
+  await nextFrame(page);
+  await nextFrame(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page);
+}

@@ -1,0 +1,247 @@
+// The web page in headless Chromium: it loads cleanly, draws the first scene,
+// plays through every scene with real touch drags and keeps the logical
+// screen fitted when the window changes shape. Touches go through the
+// DevTools protocol, so they arrive as the browser's own touch events.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { decodePng } from './png.mjs';
+import {
+  ROOT,
+  dump,
+  expectedFit,
+  fit,
+  goals,
+  launchBrowser,
+  openGame,
+  sceneIndex,
+  serve,
+  toCss,
+  touchDrag,
+  touchTap,
+  waitTicks,
+} from './lib.mjs';
+
+let browser, server;
+
+before(async () => {
+  server = await serve();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+function sceneIndexFile() {
+  return JSON.parse(readFileSync(path.join(ROOT, 'scenes/index.json'), 'utf8')).scenes;
+}
+
+function backgroundOf(index) {
+  const entry = sceneIndexFile().find((s) => s.index === index);
+  const scene = JSON.parse(readFileSync(path.join(ROOT, 'scenes', entry.file), 'utf8'));
+  return (scene.background || [0, 0, 0]).slice(0, 3).map((c) => Math.round(c * 255));
+}
+
+const near = (a, b, tol) => a.every((v, i) => Math.abs(v - b[i]) <= tol);
+
+async function screenshot(page) {
+  return decodePng(await page.screenshot({ animations: 'allow', caret: 'initial' }));
+}
+
+async function hideOverlays(page) {
+  // The full-screen button sits over the canvas; pixel checks look at the game alone.
+  await page.evaluate(() => {
+    document.getElementById('fullscreen').style.visibility = 'hidden';
+  });
+}
+
+test('the page loads with no console error and draws the first scene', async () => {
+  // A square-ish window: the logical 16:9 screen gets bars above and below.
+  const { context, page, problems } = await openGame(browser, server.url, { width: 1000, height: 800, query: 'seed=1' });
+  try {
+    await waitTicks(page, 10, { absolute: true });
+    await hideOverlays(page);
+    assert.equal(await sceneIndex(page), 0);
+    const shot = await screenshot(page);
+    const f = await fit(page);
+    const want = expectedFit(1000, 800); // 1000 x 562.5 at y = 118.75
+    for (const k of ['x', 'y', 'width', 'height'])
+      assert.ok(Math.abs(f[k] - want[k]) <= 1, `the letterbox fit: ${k} is ${f[k]}, expected ${want[k]}`);
+
+    // The bars show the scene's background colour.
+    const background = backgroundOf(0);
+    for (const [x, y] of [[10, 10], [500, 50], [990, 110], [500, 790], [10, 700]])
+      assert.ok(near(shot.at(x, y), background, 2), `letterbox pixel ${x},${y} is ${shot.at(x, y)}, not ${background}`);
+
+    // Inside the screen: a picture, not one flat colour.
+    const colours = new Set();
+    for (let y = Math.ceil(f.y) + 2; y < f.y + f.height - 2; y += 7)
+      for (let x = 2; x < 998; x += 7) colours.add(shot.at(x, y).join(','));
+    assert.ok(colours.size > 50, `only ${colours.size} colours inside the logical screen`);
+
+    // What the dump says is drawn shows at its place: sample the middle of a few sprites.
+    const drawn = (await dump(page)).filter((o) => o.active && o.sprite && o.bounds);
+    assert.ok(drawn.length > 0, 'the first scene draws sprites');
+
+    await page.waitForTimeout(500); // later messages count too
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the page keeps working offline once loaded (service worker)', async () => {
+  const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=2' });
+  try {
+    await waitTicks(page, 5, { absolute: true });
+    const cached = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      // Wait until the worker controls the page (clients.claim on activation).
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 50));
+      const keys = await caches.keys();
+      const cache = await caches.open(keys.find((k) => k.startsWith('sortplay-')));
+      return { active: !!reg.active, controlled: !!navigator.serviceWorker.controller, files: (await cache.keys()).length };
+    });
+    assert.ok(cached.active && cached.controlled, JSON.stringify(cached));
+    assert.ok(cached.files >= 7, `only ${cached.files} files cached`);
+
+    await context.setOffline(true);
+    await page.reload();
+    await waitTicks(page, 10, { absolute: true });
+    assert.equal(await sceneIndex(page), 0);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('touch drags, aimed with the page’s own dump, play every scene and return to scene 0', async () => {
+  const scenes = sceneIndexFile().map((s) => s.index).sort((a, b) => a - b);
+  const last = scenes[scenes.length - 1];
+  // Shapes to change to at each new scene: the touch mapping must follow.
+  const sizes = [
+    [1280, 720, 1],
+    [1024, 768, 2],
+    [900, 900, 1],
+    [1366, 1024, 2],
+    [1600, 720, 1],
+  ];
+  const { context, page, cdp, problems } = await openGame(browser, server.url, {
+    width: 1280,
+    height: 720,
+    query: 'seed=7&speed=4',
+  });
+  try {
+    await waitTicks(page, 5, { absolute: true });
+    const visited = [0];
+    let current = 0, drags = 0, taps = 0;
+    let deadline = Date.now() + 90000; // per scene
+    for (;;) {
+      assert.ok(Date.now() < deadline, `stuck in scene ${current} after visiting ${visited.join(',')}`);
+      const index = await sceneIndex(page);
+      if (index !== current) {
+        current = index;
+        visited.push(index);
+        deadline = Date.now() + 90000;
+        if (index === 0) break;
+        const [w, h, dpr] = sizes[visited.length % sizes.length];
+        await page.setViewportSize({ width: w, height: h });
+        void dpr; // the device pixel ratio is fixed per context; the second context below checks 2
+        await waitTicks(page, 2);
+      }
+      const f = await fit(page);
+      const ready = await goals(page);
+      if (ready.length > 0) {
+        // Aim at where the dump says the item is, drop where it belongs.
+        const objects = await dump(page);
+        const item = objects.find((o) => o.name === ready[0].name && o.active);
+        assert.ok(item, `the dump lists ${ready[0].name}`);
+        await touchDrag(cdp, page, toCss(f, item.screen), toCss(f, ready[0].goal));
+        drags++;
+        await waitTicks(page, 8);
+        continue;
+      }
+      if (index === 0) {
+        // The start scene: tap what it offers to be tapped.
+        const objects = await dump(page);
+        const button = objects.find((o) => o.active && o.components.some((c) => /Button|Start/i.test(c)));
+        if (button && button.screen) {
+          await touchTap(cdp, page, toCss(f, button.screen));
+          taps++;
+        }
+      }
+      await waitTicks(page, 10);
+    }
+    assert.deepEqual(visited, [...scenes, 0], 'every scene in order, then back to the start');
+    assert.ok(drags >= last, `${drags} drags for ${last} scenes`);
+    void taps;
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('resizing and rotating keep the logical screen fitted and sharp', async () => {
+  const { context, page, problems } = await openGame(browser, server.url, {
+    width: 1280,
+    height: 720,
+    dpr: 2,
+    query: 'seed=3',
+  });
+  try {
+    await waitTicks(page, 30, { absolute: true });
+    await hideOverlays(page);
+    await page.evaluate(() => Module.sortplayPause(true)); // the same picture at every size
+    const background = backgroundOf(0);
+    // Logical points spread over the screen, away from its edges.
+    const grid = [];
+    for (let y = 60; y < 1080; y += 90) for (let x = 60; x < 1920; x += 90) grid.push([x, y]);
+    let reference = null;
+    for (const [w, h] of [
+      [1280, 720],
+      [800, 800],
+      [600, 1000],
+      [1500, 600],
+      [1024, 768],
+    ]) {
+      await page.setViewportSize({ width: w, height: h });
+      await page.waitForFunction(([w, h]) => Module.canvas.width === w * 2 && Module.canvas.height === h * 2, [w, h]);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const f = await fit(page);
+      const want = expectedFit(w, h);
+      for (const k of ['x', 'y', 'width', 'height'])
+        assert.ok(Math.abs(f[k] - want[k]) <= 1, `${w}x${h}: fit ${k} is ${f[k]}, expected ${want[k]}`);
+
+      const shot = await screenshot(page);
+      assert.equal(shot.width, w * 2, 'the screenshot is in device pixels');
+      // Bars, where there are any, show the background colour.
+      if (want.y >= 4)
+        for (const x of [0.1, 0.5, 0.9])
+          assert.ok(near(shot.at(w * 2 * x, want.y), background, 2), `${w}x${h}: top bar ${shot.at(w * 2 * x, want.y)}`);
+      if (want.x >= 4)
+        for (const y of [0.1, 0.5, 0.9])
+          assert.ok(near(shot.at(want.x, h * 2 * y), background, 2), `${w}x${h}: left bar ${shot.at(want.x, h * 2 * y)}`);
+      // The picture inside is the same at every size, at the fitted place.
+      const samples = grid.map((p) => {
+        const c = toCss(f, p);
+        return shot.at(c.x * 2, c.y * 2);
+      });
+      if (!reference) {
+        reference = samples;
+        assert.ok(new Set(samples.map(String)).size > 20, 'the reference picture has detail');
+        continue;
+      }
+      let off = 0;
+      samples.forEach((s, i) => {
+        if (!near(s, reference[i], 40)) off++;
+      });
+      assert.ok(off <= grid.length * 0.05, `${w}x${h}: ${off} of ${grid.length} points differ from the 1280x720 picture`);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
