@@ -1,6 +1,7 @@
 #include "platform/anim/clip.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 #include "platform/core/library.h"
 
 #include <algorithm>
@@ -303,16 +304,7 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
 std::shared_ptr<const ClipDesc> LoadClipFile(const std::string& relPath, SceneLibrary& library) {
     const std::string rel = "scenes/" + relPath;
     const std::string full = library.Confine(relPath, "scenes", rel);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(rel + ": cannot open the file");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    json j;
-    try {
-        j = json::parse(buf.str());
-    } catch (const json::parse_error& e) {
-        throw LoadError(rel + ": not valid JSON (" + e.what() + ")");
-    }
+    json j = ReadJsonFile<LoadError>(full, rel);
     return ParseClip(j, rel, "", library);
 }
 
