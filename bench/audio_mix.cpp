@@ -14,7 +14,8 @@ sp::PcmClip BenchTone(float hz, double seconds, int channels) {
     c.sampleRate = 48000;
     c.channels = channels;
     const int frames = int(seconds * c.sampleRate);
-    for (int i = 0; i < frames * channels; ++i) c.samples.push_back(0.2f * std::sin(float(i) * hz * 6.2831853f / 48000));
+    for (int i = 0; i < frames * channels; ++i)
+        c.samples.push_back(0.2f * std::sin(float(i) * hz * 6.2831853f / 48000));
     return c;
 }
 
@@ -25,7 +26,8 @@ void BM_MixTenMillisecondsEightVoices(benchmark::State& state) {
     static const char players[8] = {};
     // Looping voices keep sounding however long the benchmark runs.
     mixer.StartVoice(&players[0], "music", false, true, 0.8f);
-    for (int v = 1; v < 8; ++v) mixer.StartVoice(&players[v], "chime", true, true, 0.5f);
+    for (int v = 1; v < 8; ++v)
+        mixer.StartVoice(&players[v], "chime", true, true, 0.5f);
     std::vector<float> block(480 * 2);
     for (auto _ : state) {
         mixer.Mix(block.data(), 480);

@@ -7,8 +7,13 @@
 //   the draw calls, glFinish excluded (each iteration waits for the GL outside
 //   the timed part, so queued work never piles up).
 // - BM_Submit300SpritesWithFinish: the same with glFinish timed too.
-// - BM_BuildAndSubmit300Sprites: sp::BuildDrawList of an engine holding 300
-//   sprite objects, plus Draw(), glFinish excluded.
+// - BM_BuildDrawList300Sprites: sp::BuildDrawList of an engine holding 300
+//   sprite objects (scene 0 plus 300 made here).
+// - BM_BuildAndSubmit300Sprites: that plus Draw(), glFinish excluded.
+//
+// On llvmpipe the GL calls themselves cost CPU time that grows with the
+// quads' area on screen (its vertex processing and binning run in the
+// calling thread); a GPU driver does not have that part.
 //
 // Built only where the SDL offscreen renderer is linked in.
 #if defined(SORTPLAY_HAS_GL_OFFSCREEN)
@@ -36,7 +41,8 @@ constexpr int kCell = 128, kPage = 2048; // 256 cells of 128 x 128 on one page
 /// An atlas with a cell for each name, coloured discs on transparent ground.
 std::string WriteBenchAtlas(const std::vector<std::string>& names) {
     const std::string dir =
-        (std::filesystem::temp_directory_path() / ("sortplay-bench-atlas-" + std::to_string(getpid()))).string();
+        (std::filesystem::temp_directory_path() / ("sortplay-bench-atlas-" + std::to_string(getpid())))
+            .string();
     std::filesystem::create_directories(dir);
     std::vector<uint8_t> page(size_t(kPage) * kPage * 4, 0);
     std::string sprites;
@@ -50,8 +56,9 @@ std::string WriteBenchAtlas(const std::vector<std::string>& names) {
                 p[0] = uint8_t(40 + i * 7), p[1] = uint8_t(200 - i * 3), p[2] = uint8_t(90 + i * 11);
                 p[3] = uint8_t(alpha * 255);
             }
-        sprites += std::string(sprites.empty() ? "" : ",") + "\"" + names[i] + "\": {\"page\": 0, \"x\": " +
-                   std::to_string(x0) + ", \"y\": " + std::to_string(y0) + ", \"w\": 128, \"h\": 128}";
+        sprites += std::string(sprites.empty() ? "" : ",") + "\"" + names[i] +
+                   "\": {\"page\": 0, \"x\": " + std::to_string(x0) + ", \"y\": " + std::to_string(y0) +
+                   ", \"w\": 128, \"h\": 128}";
     }
     sp::gl::WritePng(dir + "/atlas_0.png", kPage, kPage, page);
     std::ofstream(dir + "/atlas.json") << "{\"pages\": [\"atlas_0.png\"], \"sprites\": {" << sprites << "}}";
@@ -65,9 +72,11 @@ struct Fixture {
     bool ok = false;
 
     Fixture() {
-        for (int i = 0; i < 64; ++i) infos.push_back({i, "bench_" + std::to_string(i)});
+        for (int i = 0; i < 64; ++i)
+            infos.push_back({i, "bench_" + std::to_string(i)});
         std::vector<std::string> names;
-        for (auto& info : infos) names.push_back(info.name);
+        for (auto& info : infos)
+            names.push_back(info.name);
         std::string error;
         ok = shot.Open(1280, 720, WriteBenchAtlas(names), &error);
         if (!ok) std::fprintf(stderr, "render bench: %s\n", error.c_str());
@@ -97,7 +106,8 @@ Fixture& Shared() {
 void BM_Prepare300Sprites(benchmark::State& state) {
     Fixture& f = Shared();
     if (!f.ok) return state.SkipWithError("no GL context");
-    for (auto _ : state) f.shot.renderer().Prepare(f.list);
+    for (auto _ : state)
+        f.shot.renderer().Prepare(f.list);
 }
 BENCHMARK(BM_Prepare300Sprites)->Unit(benchmark::kMicrosecond);
 
@@ -128,41 +138,64 @@ void BM_Submit300SpritesWithFinish(benchmark::State& state) {
 }
 BENCHMARK(BM_Submit300SpritesWithFinish)->Unit(benchmark::kMillisecond);
 
-void BM_BuildAndSubmit300Sprites(benchmark::State& state) {
-    Fixture& f = Shared();
-    if (!f.ok) return state.SkipWithError("no GL context");
-    game::RegisterGame();
-    sp::Engine engine({SORTPLAY_SOURCE_ROOT, 1});
-    std::string error;
-    if (!engine.LoadSceneNow(0, &error)) return state.SkipWithError(error.c_str());
-    // The renderer sees the catalog's own sprites; the bench atlas names the
-    // first 256 of them.
-    std::vector<std::string> names;
-    for (const auto& [name, info] : engine.sprites().all()) names.push_back(name);
+/// Scene 0 with 300 more sprite objects, each showing a catalog sprite, and an
+/// offscreen renderer whose atlas has those sprites.
+struct EngineFixture {
+    std::unique_ptr<sp::Engine> engine;
     sp::gl::OffscreenRenderer shot;
-    if (!shot.Open(1280, 720, WriteBenchAtlas(names), &error)) return state.SkipWithError(error.c_str());
-    shot.renderer().SetLog([](const std::string&) {});
-    for (int i = 0; i < kSprites; ++i) {
-        sp::SceneObject* o = engine.CreateObject("bench_" + std::to_string(i));
-        auto* sprite = o->AddComponent<sp::SpriteRenderer>();
-        sprite->SetSprite(names[size_t(i) % names.size()]);
-        sprite->sortingOrder = i % 7;
-        o->transform.localPosition = {float(i % 20) - 10, float(i / 20) - 7, 0};
-        o->transform.localRotation = float(i * 13 % 360);
+    std::string error;
+
+    EngineFixture() {
+        game::RegisterGame();
+        engine = std::make_unique<sp::Engine>(sp::EngineConfig{SORTPLAY_SOURCE_ROOT, 1});
+        if (!engine->LoadSceneNow(0, &error)) return;
+        std::vector<std::string> names;
+        for (const auto& [name, info] : engine->sprites().all())
+            names.push_back(name);
+        if (names.empty() || !shot.Open(1280, 720, WriteBenchAtlas(names), &error)) return;
+        shot.renderer().SetLog([](const std::string&) {});
+        for (int i = 0; i < kSprites; ++i) {
+            sp::SceneObject* o = engine->CreateObject("bench_" + std::to_string(i));
+            auto* sprite = o->AddComponent<sp::SpriteRenderer>();
+            sprite->SetSprite(names[size_t(i) % names.size()]);
+            sprite->sortingOrder = i % 7;
+            o->transform.localPosition = {float(i % 20) - 10, float(i / 20) - 7, 0};
+            o->transform.localRotation = float(i * 13 % 360);
+        }
+        engine->Tick({});
     }
-    engine.Tick({});
+};
+
+EngineFixture& SharedEngine() {
+    static EngineFixture f;
+    return f;
+}
+
+void BM_BuildDrawList300Sprites(benchmark::State& state) {
+    EngineFixture& f = SharedEngine();
+    if (!f.error.empty()) return state.SkipWithError(f.error.c_str());
+    sp::DrawList list;
+    for (auto _ : state)
+        sp::BuildDrawList(*f.engine, list);
+    state.counters["quads"] = double(list.quads.size());
+}
+BENCHMARK(BM_BuildDrawList300Sprites)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildAndSubmit300Sprites(benchmark::State& state) {
+    EngineFixture& f = SharedEngine();
+    if (!f.error.empty()) return state.SkipWithError(f.error.c_str());
     sp::DrawList list;
     std::vector<uint8_t> unused;
-    shot.Render(list, unused);
+    f.shot.Render(list, unused); // binds the target
     for (auto _ : state) {
-        sp::BuildDrawList(engine, list);
-        shot.renderer().Draw(list, 1280, 720);
+        sp::BuildDrawList(*f.engine, list);
+        f.shot.renderer().Draw(list, 1280, 720);
         state.PauseTiming();
-        shot.renderer().gl().Finish();
+        f.shot.renderer().gl().Finish();
         state.ResumeTiming();
     }
     state.counters["quads"] = double(list.quads.size());
-    state.counters["drawCalls"] = shot.renderer().lastFrame().drawCalls;
+    state.counters["drawCalls"] = f.shot.renderer().lastFrame().drawCalls;
 }
 BENCHMARK(BM_BuildAndSubmit300Sprites)->Unit(benchmark::kMillisecond);
 

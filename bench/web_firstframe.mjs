@@ -68,7 +68,8 @@ const steps = [
   ['scene index + catalogs', med.marks['sortplay-index']],
   ['sounds decoded', med.marks['sortplay-audio']],
   ['scene 0 loaded', med.marks['sortplay-scene']],
-  ['WebGL + atlas ready', med.marks['sortplay-renderer']],
+  ['WebGL context made', med.marks['sortplay-context']],
+  ['renderer + atlas ready', med.marks['sortplay-renderer']],
   ['first frame drawn', med.first],
 ];
 for (const [name, t] of steps) console.log(`    ${name.padEnd(24)} ${f(t)}`);

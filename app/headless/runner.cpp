@@ -86,8 +86,10 @@ RunResult Run(const RunOptions& o) {
     bool completedGame = false; // a game scene loaded scene 0 again
     bool inGame = false;        // a game scene has been loaded (a run may start in scene 0)
     engine.onSceneLoaded = [&](int index) {
-        if (index != 0) inGame = true;
-        else if (inGame) completedGame = true;
+        if (index != 0)
+            inGame = true;
+        else if (inGame)
+            completedGame = true;
     };
     if (!engine.LoadSceneNow(o.scene, &error)) {
         result.exitCode = 3;

@@ -23,6 +23,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +87,9 @@ std::string FromEnv(const char* name, const char* fallback) {
     return value && *value ? value : fallback;
 }
 
-void Log(const std::string& line) { std::fprintf(stderr, "sortplay: %s\n", line.c_str()); }
+void Log(const std::string& line) {
+    std::fprintf(stderr, "sortplay: %s\n", line.c_str());
+}
 
 // ---- sound -----------------------------------------------------------------
 
@@ -97,9 +103,27 @@ void AudioCallback(void* user, Uint8* stream, int bytes) {
     audio->mixer->Mix(reinterpret_cast<float*>(stream), bytes / int(2 * sizeof(float)));
 }
 
+#if defined(__linux__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+/// On a machine without a sound card ALSA's library prints its own errors,
+/// a dozen lines, before SDL reports the failure in one; keep only SDL's.
+void QuietAlsa() {
+#if defined(__linux__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // The same instance SDL loads later; it stays loaded for the program's life.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+        if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+            setHandler(&IgnoreAlsaError);
+    }
+#endif
+}
+
 /// Opens the default device (or the dummy driver when there is none) with a
 /// mixer at the device's rate. Without any device the mixer stays null.
 void OpenAudio(Audio& audio) {
+    QuietAlsa();
     SDL_AudioSpec want{}, have{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
@@ -235,7 +259,8 @@ int main(int argc, char** argv) {
             // Clips the asset build made, then the sources' own.
             std::vector<std::string> errors;
             audio.mixer->LoadCatalog(engine->library().sounds(), {atlasDir, root + "/assets"}, &errors);
-            for (const std::string& e : errors) Log(e);
+            for (const std::string& e : errors)
+                Log(e);
             engine->SetAudioBackend(audio.mixer.get());
             SDL_PauseAudioDevice(audio.device, 0);
         }
@@ -267,7 +292,8 @@ int main(int argc, char** argv) {
                     redraw = true;
             }
             if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-                if (event.key.keysym.sym == SDLK_F11) SetFullscreen(window.window, !IsFullscreen(window.window));
+                if (event.key.keysym.sym == SDLK_F11)
+                    SetFullscreen(window.window, !IsFullscreen(window.window));
                 if (event.key.keysym.sym == SDLK_ESCAPE && IsFullscreen(window.window))
                     SetFullscreen(window.window, false);
             }

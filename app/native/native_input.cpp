@@ -31,7 +31,8 @@ NativeInput::Finger* NativeInput::FindFinger(SDL_FingerID finger, bool create) {
     int id = 1;
     for (bool taken = true; taken;) {
         taken = false;
-        for (const auto& entry : fingers_) taken = taken || entry.second.id == id;
+        for (const auto& entry : fingers_)
+            taken = taken || entry.second.id == id;
         if (taken) ++id;
     }
     return &(fingers_[finger] = Finger{id, {}});
@@ -62,7 +63,7 @@ void NativeInput::Handle(const SDL_Event& e) {
         if (!isTouchScreen(e.tfinger.touchId)) break;
         Finger* finger = FindFinger(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (!finger) break; // a finger that came down before we were watching
-        const FingerEvent::Kind kind = e.type == SDL_FINGERDOWN   ? FingerEvent::Down
+        const FingerEvent::Kind kind = e.type == SDL_FINGERDOWN ? FingerEvent::Down
                                        : e.type == SDL_FINGERUP ? FingerEvent::Up
                                                                 : FingerEvent::Move;
         finger->last = FromTouch(e.tfinger.x, e.tfinger.y);
@@ -96,7 +97,8 @@ sp::InputFrame NativeInput::Take() {
 
 std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return name;
 }
 

@@ -182,6 +182,7 @@ bool CreateContext(Shell& s) {
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_FALSE;
+    attrs.enableExtensionsByDefault = EM_FALSE; // the renderer uses WebGL 1 alone
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
     s.context = emscripten_webgl_create_context(kCanvas, &attrs);
@@ -331,7 +332,9 @@ int main() {
 
     Mark("sortplay-scene");
     FollowCanvasSize(s);
-    if (!CreateContext(s) || !InitRenderer(s)) return 1;
+    if (!CreateContext(s)) return 1;
+    Mark("sortplay-context");
+    if (!InitRenderer(s)) return 1;
     Mark("sortplay-renderer");
     emscripten_set_webglcontextlost_callback(kCanvas, &s, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, &s, EM_FALSE, OnContextRestored);

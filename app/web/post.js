@@ -7,6 +7,8 @@
 //   Module.sortplayGoals()       items ready to drag and their goals, in logical pixels
 //   Module.sortplayFit()         where the logical screen sits in the canvas, in CSS pixels
 //   Module.sortplayPause(on)     holds the game still (frames are still drawn), or lets it go on
+//   Module.sortplayAudio()       {state: 'none' before the first gesture, else the AudioContext's state,
+//                                 rate, ready: clips decoded, frames: mixer frames produced so far}
 Module['sortplayDump'] = function () { return JSON.parse(UTF8ToString(Module['_sortplay_dump']())); };
 Module['sortplaySceneIndex'] = function () { return Module['_sortplay_scene_index'](); };
 Module['sortplayFrame'] = function () { return Module['_sortplay_frame'](); };
@@ -22,3 +24,12 @@ Module['sortplayFit'] = function () {
   return { x: v[0], y: v[1], width: v[2], height: v[3], devicePixelRatio: v[4] };
 };
 Module['sortplayPause'] = function (on) { Module['_sortplay_pause'](on ? 1 : 0); };
+Module['sortplayAudio'] = function () {
+  var ctx = SortplayAudio.ctx;
+  return {
+    state: ctx ? ctx.state : 'none',
+    rate: ctx ? ctx.sampleRate : 0,
+    ready: !!Module['_sortplay_audio_ready'](),
+    frames: Module['_sortplay_audio_frames'](),
+  };
+};

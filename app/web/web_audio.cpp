@@ -140,3 +140,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_audio_reopen(int rate) {
     g_mixer = std::move(fresh);
     if (ready) g_backend.mixer = g_mixer.get();
 }
+
+/// Frames the mixer has produced so far, heard or not (tests: Module.sortplayAudio()).
+extern "C" EMSCRIPTEN_KEEPALIVE double sortplay_audio_frames() {
+    using namespace sp::web;
+    return g_mixer ? double(g_mixer->framesMixed()) : 0;
+}
+
+/// True once every clip is decoded and the mixer plays what the game asks for.
+extern "C" EMSCRIPTEN_KEEPALIVE int sortplay_audio_ready() { return sp::web::g_backend.mixer ? 1 : 0; }

@@ -11,9 +11,13 @@ void Trigger(const sp::Ref<sp::Animator>& a, const char* name) {
 }
 } // namespace
 
-void FingersTouchButtons::EnableButton() { disableButton = false; }
+void FingersTouchButtons::EnableButton() {
+    disableButton = false;
+}
 
-void FingersTouchButtons::PlayButtonSound() { AudioManagerStartScene::Instance()->PlayOneShotSound(0); }
+void FingersTouchButtons::PlayButtonSound() {
+    AudioManagerStartScene::Instance()->PlayOneShotSound(0);
+}
 
 void FingersTouchButtons::EndAction() {
     if (isarrowButton && !disableButton) {
@@ -36,7 +40,8 @@ void FingersTouchStartScene::Start() {
 void FingersTouchStartScene::EndAction() {
     if (!FingersTouchButtons::disableButton) {
         if (sceneNumber >= 1 && sceneNumber <= SceneOrganizer::kGameScenes)
-            if (SceneOrganizer* organizer = SceneOrganizer::MyInstance()) organizer->LoadSceneNumber(sceneNumber);
+            if (SceneOrganizer* organizer = SceneOrganizer::MyInstance())
+                organizer->LoadSceneNumber(sceneNumber);
         Trigger(anim, "Activate");
         AudioManagerStartScene::Instance()->PlaySound(playAudioNr);
     }

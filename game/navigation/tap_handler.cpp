@@ -22,7 +22,8 @@ std::vector<sp::Camera*> TapHandler::LiveCameras() {
     if (cam.empty())
         if (sp::Camera* main = sp::Camera::main()) cam.push_back(main->ref<sp::Camera>());
     std::vector<sp::Camera*> out;
-    for (auto& c : cam) out.push_back(c.get());
+    for (auto& c : cam)
+        out.push_back(c.get());
     return out;
 }
 
@@ -40,15 +41,20 @@ void TapHandler::PanGestureUpdated(sp::PanGesture& g) {
         return;
     }
     switch (g.State()) {
-    case sp::GestureState::Began: DragStarted.Raise(); break;
-    case sp::GestureState::Executing: DragUpdated.Raise(); break;
+    case sp::GestureState::Began:
+        DragStarted.Raise();
+        break;
+    case sp::GestureState::Executing:
+        DragUpdated.Raise();
+        break;
     case sp::GestureState::Ended:
         if (spriteRenderer && BringToFront) spriteRenderer->sortingOrder = startSortOrder;
         spriteRenderer = nullptr;
         DragEnded.Raise();
         EndAction();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -52,9 +52,13 @@ bool Confetti::Update(float dt) {
 
 // ---- ConfettiScript ---------------------------------------------------------------------
 
-void ConfettiScript::Awake() { confettiList.clear(); }
+void ConfettiScript::Awake() {
+    confettiList.clear();
+}
 
-void ConfettiScript::Update() { Step(sp::Engine::deltaTime); }
+void ConfettiScript::Update() {
+    Step(sp::Engine::deltaTime);
+}
 
 void ConfettiScript::Step(float dt) {
     // Removal keeps the survivors in order; a piece's Update runs exactly once per step.
@@ -65,7 +69,8 @@ void ConfettiScript::Step(float dt) {
     if (spawnTimer <= 0) {
         spawnTimer += spawnTimerMax;
         const int count = sp::engine().random().Range(1, 4);
-        for (int i = 0; i < count; ++i) SpawnConfetti();
+        for (int i = 0; i < count; ++i)
+            SpawnConfetti();
     }
 }
 

@@ -32,7 +32,7 @@ class ConfettiScript : public sp::Component {
         sp::Ref<sp::UIRect> recttrans;
         sp::Vec2 anchoredPosition{};
         sp::Vec3 euler{};
-        float eulerSpeed = 0;   ///< degrees per second
+        float eulerSpeed = 0;  ///< degrees per second
         sp::Vec2 moveAmount{}; ///< UI units per second, y up
         float minimumY = 0;
 

@@ -10,6 +10,8 @@ void DisableGo::Update() {
     }
 }
 
-void RegisterDisableGo(sp::Registry& r) { r.Add<DisableGo>("DisableGo").Field("maxTime", &DisableGo::maxTime); }
+void RegisterDisableGo(sp::Registry& r) {
+    r.Add<DisableGo>("DisableGo").Field("maxTime", &DisableGo::maxTime);
+}
 
 } // namespace game

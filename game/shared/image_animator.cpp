@@ -7,7 +7,9 @@ void ImageAnimator::Awake() {
     image = own ? own->ref<sp::UIImage>() : sp::Ref<sp::UIImage>();
 }
 
-void ImageAnimator::Update() { Step(sp::Engine::deltaTime); }
+void ImageAnimator::Update() {
+    Step(sp::Engine::deltaTime);
+}
 
 void ImageAnimator::Step(float dt) {
     timer += dt;

@@ -54,13 +54,18 @@ void Panda::PlayCompleteGame() {
     sp::Animator* anim = animator.get();
     // A cheer set by a drop just before must not fire after the jump.
     if (anim)
-        for (int k = 1; k <= kCheerTriggers; ++k) anim->ResetTrigger("happy" + std::to_string(k));
+        for (int k = 1; k <= kCheerTriggers; ++k)
+            anim->ResetTrigger("happy" + std::to_string(k));
     StopVoice();
     if (anim) anim->Play("PandaGameCompleteJump");
 }
 
-void Panda::PlayHappySound(int nr) { Speak(happysounds, nr, "PlayHappySound"); }
-void Panda::PlayOtherSound(int nr) { Speak(othersounds, nr, "PlayOtherSound"); }
+void Panda::PlayHappySound(int nr) {
+    Speak(happysounds, nr, "PlayHappySound");
+}
+void Panda::PlayOtherSound(int nr) {
+    Speak(othersounds, nr, "PlayOtherSound");
+}
 
 void Panda::StopVoice() {
     if (sp::AudioSource* voice = audioS.get()) voice->Stop();

@@ -27,7 +27,9 @@ void XpBar::FillBar() {
     sp::engine().Emit(sp::TraceEvent("fill").Str("object", name()).Num("value", currentFill));
 }
 
-void XpBar::Update() { HandleBar(sp::Engine::deltaTime); }
+void XpBar::Update() {
+    HandleBar(sp::Engine::deltaTime);
+}
 
 void XpBar::HandleBar(float dt) {
     sp::UIImage* image = barImage.get();

@@ -2,7 +2,9 @@
 
 namespace game {
 
-void Pointer::Start() { from = gameObject().ref(); }
+void Pointer::Start() {
+    from = gameObject().ref();
+}
 
 void Pointer::Update() {
     if (!run1 && !run2 && !run3) return;
@@ -18,8 +20,12 @@ void Pointer::Update() {
     self->transform.SetPosition(here + (there - here) * t);
 }
 
-void Pointer::DestroyNow() { sp::engine().Destroy(&gameObject()); }
+void Pointer::DestroyNow() {
+    sp::engine().Destroy(&gameObject());
+}
 
-void RegisterPointer(sp::Registry& r) { r.Add<Pointer>("Pointer").Op("DestroyNow", &Pointer::DestroyNow); }
+void RegisterPointer(sp::Registry& r) {
+    r.Add<Pointer>("Pointer").Op("DestroyNow", &Pointer::DestroyNow);
+}
 
 } // namespace game

@@ -3,7 +3,9 @@
 namespace game {
 
 namespace {
-void Report(const char* field, sp::TraceEvent e) { sp::engine().Emit(e.Str("field", field)); }
+void Report(const char* field, sp::TraceEvent e) {
+    sp::engine().Emit(e.Str("field", field));
+}
 } // namespace
 
 // ---- PointerStarter -------------------------------------------------------------------
@@ -30,8 +32,10 @@ void PointerStarter::Update() {
         // One hand per frame; a removed hand is gone from the next frame on.
         for (sp::Ref<sp::SceneObject>* hand : {&pointer1, &pointer2, &pointer3}) {
             if (sp::SceneObject* h = hand->get()) {
-                if (auto* p = h->GetComponent<Pointer>()) p->DestroyNow();
-                else sp::engine().Destroy(h);
+                if (auto* p = h->GetComponent<Pointer>())
+                    p->DestroyNow();
+                else
+                    sp::engine().Destroy(h);
                 break;
             }
         }
@@ -46,7 +50,10 @@ void PointerStarter::CheckPositions() {
     if (!PosChild1 || !PosChild2 || !PosChild3) return;
     randNr = sp::engine().random().Range(1, 4);
     sp::SceneObject* slot = (randNr == 1 ? pos1 : randNr == 2 ? pos2 : pos3).get();
-    sp::SceneObject* target = (randNr == 1 ? pos1EmpyPlace : randNr == 2 ? pos2EmpyPlace : pos3EmpyPlace).get();
+    sp::SceneObject* target = (randNr == 1   ? pos1EmpyPlace
+                               : randNr == 2 ? pos2EmpyPlace
+                                             : pos3EmpyPlace)
+                                  .get();
     Report("randNr", sp::TraceEvent("hint").Int("value", randNr));
     if (!slot || !pointerPrefab) return;
     sp::SceneObject* hand = sp::engine().Instantiate(pointerPrefab, &slot->transform);
@@ -54,9 +61,12 @@ void PointerStarter::CheckPositions() {
     (randNr == 1 ? pointer1 : randNr == 2 ? pointer2 : pointer3) = hand->ref();
     if (auto* p = hand->GetComponent<Pointer>()) {
         p->To(target);
-        if (randNr == 1) p->Run1(true);
-        else if (randNr == 2) p->Run2(true);
-        else p->Run3(true);
+        if (randNr == 1)
+            p->Run1(true);
+        else if (randNr == 2)
+            p->Run2(true);
+        else
+            p->Run3(true);
     }
 }
 

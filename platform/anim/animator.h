@@ -50,6 +50,10 @@
 //   step) and at each restart of a loop, events at the length at the end of
 //   the pass, before the state's end transition. Each is traced as
 //   {"ev":"anim_event","object":...,"name":...}.
+//   Checked on load: every key and event, and that some registered type has
+//   each event's operation. Checked while playing (logged once, the
+//   track or event skipped): child paths, the drawable of colour and sprite
+//   tracks, and a component with the operation on the animated object.
 //
 // Time is counted in ticks: each engine tick advances a state by one tick, so
 // the same run gives the same poses, events and trace.

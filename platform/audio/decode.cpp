@@ -24,8 +24,12 @@ bool Fail(std::string* error, const std::string& text) {
     return false;
 }
 
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t ReadU16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 bool DecodeWav(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error) {
     if (size < 12 || std::memcmp(data + 8, "WAVE", 4) != 0) return Fail(error, name + ": not a WAVE file");
@@ -44,7 +48,8 @@ bool DecodeWav(const uint8_t* data, size_t size, const std::string& name, PcmCli
             bits = ReadU16(chunk + 22);
             // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
             if (format == 0xFFFE && available >= 40) format = ReadU16(chunk + 8 + 24);
-            if (format != 1) return Fail(error, name + ": WAV format " + std::to_string(format) + " is not PCM");
+            if (format != 1)
+                return Fail(error, name + ": WAV format " + std::to_string(format) + " is not PCM");
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             samples = chunk + 8;
             sampleBytes = available;
@@ -53,7 +58,8 @@ bool DecodeWav(const uint8_t* data, size_t size, const std::string& name, PcmCli
     }
     if (!channels) return Fail(error, name + ": WAV file has no format chunk");
     if (!samples) return Fail(error, name + ": WAV file has no data chunk");
-    if (bits != 16) return Fail(error, name + ": only 16-bit PCM WAV is supported, not " + std::to_string(bits) + "-bit");
+    if (bits != 16)
+        return Fail(error, name + ": only 16-bit PCM WAV is supported, not " + std::to_string(bits) + "-bit");
     if (channels < 1 || channels > 2)
         return Fail(error, name + ": " + std::to_string(channels) + " channels (mono or stereo expected)");
     if (rate <= 0) return Fail(error, name + ": WAV sample rate is " + std::to_string(rate));
@@ -62,18 +68,23 @@ bool DecodeWav(const uint8_t* data, size_t size, const std::string& name, PcmCli
     out->sampleRate = rate;
     out->channels = channels;
     out->samples.resize(count);
-    for (size_t i = 0; i < count; ++i) out->samples[i] = float(int16_t(ReadU16(samples + 2 * i))) / 32768.0f;
+    for (size_t i = 0; i < count; ++i)
+        out->samples[i] = float(int16_t(ReadU16(samples + 2 * i))) / 32768.0f;
     return true;
 }
 
-bool DecodeVorbis(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error) {
+bool DecodeVorbis(const uint8_t* data, size_t size, const std::string& name, PcmClip* out,
+                  std::string* error) {
     int status = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(data, int(size), &status, nullptr);
-    if (!vorbis) return Fail(error, name + ": not a readable OGG Vorbis file (stb_vorbis error " + std::to_string(status) + ")");
+    if (!vorbis)
+        return Fail(error, name + ": not a readable OGG Vorbis file (stb_vorbis error " +
+                               std::to_string(status) + ")");
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     if (info.channels < 1 || info.channels > 2) {
         stb_vorbis_close(vorbis);
-        return Fail(error, name + ": " + std::to_string(info.channels) + " channels (mono or stereo expected)");
+        return Fail(error,
+                    name + ": " + std::to_string(info.channels) + " channels (mono or stereo expected)");
     }
     out->sampleRate = int(info.sample_rate);
     out->channels = info.channels;
@@ -82,8 +93,8 @@ bool DecodeVorbis(const uint8_t* data, size_t size, const std::string& name, Pcm
     out->samples.reserve(size_t(totalFrames) * size_t(info.channels));
     float buffer[4096];
     for (;;) {
-        const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, buffer,
-                                                                    int(std::size(buffer)));
+        const int frames =
+            stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, buffer, int(std::size(buffer)));
         if (frames <= 0) break;
         out->samples.insert(out->samples.end(), buffer, buffer + frames * info.channels);
     }
@@ -94,7 +105,8 @@ bool DecodeVorbis(const uint8_t* data, size_t size, const std::string& name, Pcm
 
 } // namespace
 
-bool DecodeSound(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error) {
+bool DecodeSound(const uint8_t* data, size_t size, const std::string& name, PcmClip* out,
+                 std::string* error) {
     if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) return DecodeWav(data, size, name, out, error);
     if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) return DecodeVorbis(data, size, name, out, error);
     return Fail(error, name + ": neither an OGG Vorbis nor a WAV file");
@@ -108,7 +120,8 @@ bool DecodeSoundFile(const std::string& path, PcmClip* out, std::string* error) 
 }
 
 PcmClip Resample(const PcmClip& clip, int sampleRate) {
-    if (clip.sampleRate == sampleRate || clip.sampleRate <= 0 || sampleRate <= 0 || clip.channels <= 0) return clip;
+    if (clip.sampleRate == sampleRate || clip.sampleRate <= 0 || sampleRate <= 0 || clip.channels <= 0)
+        return clip;
     PcmClip out;
     out.sampleRate = sampleRate;
     out.channels = clip.channels;
@@ -129,7 +142,9 @@ PcmClip Resample(const PcmClip& clip, int sampleRate) {
             // Catmull-Rom through the four nearest input samples.
             const float p0 = sample(base - 1, c), p1 = sample(base, c), p2 = sample(base + 1, c),
                         p3 = sample(base + 2, c);
-            const float value = p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+            const float value =
+                p1 +
+                0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
             out.samples[size_t(i * channels + c)] = value;
         }
     }

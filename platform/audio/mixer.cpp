@@ -37,7 +37,8 @@ int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::strin
         std::string error;
         if (path.empty()) {
             error = info.source + ": sound file of clip '" + name + "' not found";
-            for (const std::string& dir : searchDirs) error += (&dir == &searchDirs.front() ? " in " : ", ") + dir;
+            for (const std::string& dir : searchDirs)
+                error += (&dir == &searchDirs.front() ? " in " : ", ") + dir;
         } else if (DecodeSoundFile(path, &clip, &error)) {
             AddClip(name, clip);
             continue;
@@ -111,7 +112,8 @@ void Mixer::StopVoices(const void* player, bool alsoOneShots) {
 
 void Mixer::StopAll() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Voice& v : voices_) StopVoice(v);
+    for (Voice& v : voices_)
+        StopVoice(v);
 }
 
 void Mixer::Mix(float* stereoOut, int frames) {
@@ -158,6 +160,10 @@ void Mixer::MixLocked(float* out, int frames) {
         }
         v.mixed = true;
     }
+    // Many voices at once may sum past full scale; clip rather than wrap
+    // around in the device's integer conversion.
+    for (int i = 0; i < frames * 2; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
     framesMixed_ += frames;
 
     for (const Voice& v : voices_) {

@@ -67,13 +67,14 @@ class Mixer : public AudioBackend {
     void SetFadeSeconds(float seconds);
 
     // AudioBackend
-    void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop, float volume) override;
+    void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop,
+                    float volume) override;
     void StopVoices(const void* player, bool alsoOneShots) override;
     /// Stops every voice of every player.
     void StopAll();
 
     /// Mixes the next `frames` frames into `stereoOut` (interleaved left, right),
-    /// overwriting it. Safe to call from the audio thread.
+    /// overwriting it, clipped to -1..1. Safe to call from the audio thread.
     void Mix(float* stereoOut, int frames);
     /// Mixes `frames` frames and appends them to `out` (interleaved stereo).
     void Render(int frames, std::vector<float>& out);

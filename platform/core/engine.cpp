@@ -594,7 +594,10 @@ void Engine::Tick(const InputFrame& in) {
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
         pendingScene_ = -1;
-        LoadSceneNow(index);
+        // The camera settles on the new scene's targets before its first picture.
+        if (LoadSceneNow(index))
+            for (FollowCamera* f : FindObjectsOfType<FollowCamera>())
+                f->Step();
     }
     ++frame_;
 }

@@ -21,8 +21,10 @@ void SetWorldY(Transform& t, float y) {
     Vec3 world = t.position();
     world.y = y;
     Vec3 local = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
-    if (Rotated(t)) t.localPosition = local;
-    else t.localPosition.y = local.y;
+    if (Rotated(t))
+        t.localPosition = local;
+    else
+        t.localPosition.y = local.y;
 }
 
 } // namespace
@@ -30,9 +32,12 @@ void SetWorldY(Transform& t, float y) {
 float Tweens::Evaluate(Ease ease, float f) {
     f = std::clamp(f, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear: return f;
-    case Ease::OutCubic: return 1 - (1 - f) * (1 - f) * (1 - f);
-    case Ease::InOutSine: return -(std::cos(3.14159265f * f) - 1) / 2;
+    case Ease::Linear:
+        return f;
+    case Ease::OutCubic:
+        return 1 - (1 - f) * (1 - f) * (1 - f);
+    case Ease::InOutSine:
+        return -(std::cos(3.14159265f * f) - 1) / 2;
     }
     return f;
 }
@@ -54,7 +59,8 @@ void Tweens::Kill(SceneObject& target) {
 }
 
 bool Tweens::IsTweening(const SceneObject& target) const {
-    return std::any_of(items_.begin(), items_.end(), [&](const Item& i) { return i.target.get() == &target; });
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const Item& i) { return i.target.get() == &target; });
 }
 
 size_t Tweens::active() const {
@@ -85,7 +91,8 @@ void Tweens::Step() {
         if (!it.loop && it.elapsed >= it.durationTicks) y = it.toY;
         SetWorldY(o->transform, y);
     }
-    std::erase_if(items_, [](const Item& i) { return !i.target || (!i.loop && i.elapsed >= i.durationTicks); });
+    std::erase_if(items_,
+                  [](const Item& i) { return !i.target || (!i.loop && i.elapsed >= i.durationTicks); });
 }
 
 } // namespace sp

@@ -36,14 +36,16 @@ TEST(XpBar, OneStepIsOneOverThePoolOrOneThirdOfThatForTheSizeGames) {
         EXPECT_FLOAT_EQ(s.bar->CurrentFill(), c.step);
         // The shown fill follows at 0.2 per second: one step takes step / 0.2 seconds.
         const int frames = int(std::lround(c.step / 0.2f * 60));
-        for (int i = 1; i < frames; ++i) s.h.Tick();
+        for (int i = 1; i < frames; ++i)
+            s.h.Tick();
         EXPECT_LT(*s.fill, c.step);
         EXPECT_NEAR(*s.fill, c.step - 0.2f / 60, 1e-5);
         s.h.Tick();
         EXPECT_FLOAT_EQ(*s.fill, c.step);
         s.h.Run(1);
         EXPECT_FLOAT_EQ(*s.fill, c.step) << "it rests where the steps put it";
-        for (int i = 1; i < c.drops; ++i) s.bar->FillBar();
+        for (int i = 1; i < c.drops; ++i)
+            s.bar->FillBar();
         EXPECT_NEAR(s.bar->CurrentValue(), 1.0f, 1e-5) << "all the pool's drops fill the bar";
         EXPECT_EQ(s.h.Lines("fill").size(), size_t(c.drops)) << "one fill event per step";
     }
@@ -51,7 +53,8 @@ TEST(XpBar, OneStepIsOneOverThePoolOrOneThirdOfThatForTheSizeGames) {
 
 TEST(XpBar, PassingNinetyEightPercentDrainsItAtOnceToEmptyForGood) {
     BarScene s(kBar10Scene);
-    for (int i = 0; i < 10; ++i) s.bar->FillBar();
+    for (int i = 0; i < 10; ++i)
+        s.bar->FillBar();
     int frame = 0;
     while (!s.bar->BarFull() && frame < 600) {
         s.h.Tick();

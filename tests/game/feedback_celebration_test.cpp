@@ -14,7 +14,9 @@ namespace {
 constexpr int kCelebrationScene = 4; // fixture "feedback": an 800 x 500 window
 constexpr float kWindowW = 800, kWindowH = 500;
 
-int64_t FrameOf(const std::string& line) { return std::stoll(line.substr(line.find(':') + 1)); }
+int64_t FrameOf(const std::string& line) {
+    return std::stoll(line.substr(line.find(':') + 1));
+}
 
 struct Celebration {
     Celebration() : h(FixtureRoot("feedback"), 5) {
@@ -70,11 +72,14 @@ TEST(Confetti, BatchesOfOneToThreeEvery33MillisecondsAtMostOnePerFrame) {
     s.window->SetActive(true);
     s.h.Run(2);
     std::map<int64_t, int> perFrame;
-    for (auto& l : s.h.Lines("clone")) perFrame[FrameOf(l)]++;
-    for (auto& [frame, n] : perFrame) EXPECT_TRUE(n >= 1 && n <= 3) << "frame " << frame << ": " << n;
+    for (auto& l : s.h.Lines("clone"))
+        perFrame[FrameOf(l)]++;
+    for (auto& [frame, n] : perFrame)
+        EXPECT_TRUE(n >= 1 && n <= 3) << "frame " << frame << ": " << n;
     EXPECT_NEAR(double(perFrame.size()), 2 / 0.033, 1.0) << "one batch per 0.033 s";
     std::map<int, int> sizes;
-    for (auto& [frame, n] : perFrame) sizes[n]++;
+    for (auto& [frame, n] : perFrame)
+        sizes[n]++;
     EXPECT_EQ(sizes.size(), 3u) << "batches of 1, 2 and 3 all come up";
 
     // Every piece starts on the top edge, in a colour of the list, 0.8 to 1.3 times the template's size.

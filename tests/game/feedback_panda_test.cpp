@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kPandaScene = 0, kStartPandaScene = 1; // fixture "feedback"
 
-int64_t FrameOf(const std::string& line) { return std::stoll(line.substr(line.find(':') + 1)); }
+int64_t FrameOf(const std::string& line) {
+    return std::stoll(line.substr(line.find(':') + 1));
+}
 
 std::string TextOf(const std::string& logLine) {
     auto at = logLine.find("\"text\":\"") + 8;
@@ -31,7 +33,9 @@ struct VoiceRecorder : sp::AudioBackend {
     void StartVoice(const void*, const std::string& clip, bool, bool, float) override {
         calls.push_back("start " + clip);
     }
-    void StopVoices(const void*, bool alsoOneShots) override { calls.push_back(alsoOneShots ? "stop" : "stop clip"); }
+    void StopVoices(const void*, bool alsoOneShots) override {
+        calls.push_back(alsoOneShots ? "stop" : "stop clip");
+    }
 };
 
 struct PandaScene {
@@ -91,13 +95,16 @@ TEST(PandaCheer, AFinishedStateBlocksCheersButTheDrawIsStillMade) {
         if (block) s.anim->Play("PandaGameCompleteJump");
         EXPECT_EQ(s.anim->IsTag("Finished"), block);
         size_t before = s.h.lines.size();
-        for (int i = 0; i < 3; ++i) s.panda->PlayRandomAnim();
+        for (int i = 0; i < 3; ++i)
+            s.panda->PlayRandomAnim();
         size_t cheers = 0;
         for (size_t k = before; k < s.h.lines.size(); ++k)
             cheers += s.h.events[k] == "trigger" || s.h.events[k] == "log";
         EXPECT_EQ(cheers, block ? 0u : 6u);
         s.h.Run(2.1); // the jump ends and with it the block
-        if (block) EXPECT_EQ(s.anim->currentState(), "Idle");
+        if (block) {
+            EXPECT_EQ(s.anim->currentState(), "Idle");
+        }
         s.panda->PlayRandomAnim();
         EXPECT_FALSE(s.h.Lines("log").empty());
         return TextOf(s.h.Lines("log").back());
@@ -109,7 +116,8 @@ TEST(PandaCompleteGame, DropsACheerSetJustBeforeTheJump) {
     PandaScene s;
     s.panda->PlayRandomAnim(); // the drop's cheer trigger is still pending
     s.panda->PlayCompleteGame();
-    for (int k = 1; k <= 9; ++k) EXPECT_FALSE(s.anim->HasTrigger("happy" + std::to_string(k)));
+    for (int k = 1; k <= 9; ++k)
+        EXPECT_FALSE(s.anim->HasTrigger("happy" + std::to_string(k)));
     std::set<std::string> entered;
     size_t before = s.h.lines.size();
     s.h.Run(1.9);

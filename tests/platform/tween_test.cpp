@@ -42,9 +42,11 @@ TEST(Tween, WaitsForItsDelayThenEndsExactlyOnTheValueWithXAndZUntouched) {
     rig.tweens().MoveY(*child, -20, o);
     const int total = 6 + int(sp::Tweens::kDefaultDuration * 60);
     std::vector<float> ys = rig.Run(root, total + 5);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(ys[size_t(i)], 10.0f) << "moved during the delay, tick " << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ys[size_t(i)], 10.0f) << "moved during the delay, tick " << i;
     EXPECT_GT(ys[6], 10.0f) << "the first step comes right after the delay";
-    for (int i = 7; i < total; ++i) EXPECT_GE(ys[size_t(i)], ys[size_t(i - 1)]);
+    for (int i = 7; i < total; ++i)
+        EXPECT_GE(ys[size_t(i)], ys[size_t(i - 1)]);
     EXPECT_LT(ys[size_t(total - 2)], 67.0f) << "ended before the default duration";
     EXPECT_EQ(ys[size_t(total - 1)], 67.0f);
     EXPECT_EQ(ys.back(), 67.0f);
@@ -73,11 +75,11 @@ TEST(Tween, EasesAndLoops) {
     loop.loop = true;
     rig.tweens().MoveY(*o, 30, loop);
     std::vector<float> ys = rig.Run(o, 200);
-    EXPECT_FLOAT_EQ(ys[14], 15);  // halfway out
-    EXPECT_FLOAT_EQ(ys[29], 30);  // there
-    EXPECT_FLOAT_EQ(ys[44], 15);  // halfway back
-    EXPECT_FLOAT_EQ(ys[59], 0);   // home
-    EXPECT_FLOAT_EQ(ys[89], 30);  // and out again
+    EXPECT_FLOAT_EQ(ys[14], 15); // halfway out
+    EXPECT_FLOAT_EQ(ys[29], 30); // there
+    EXPECT_FLOAT_EQ(ys[44], 15); // halfway back
+    EXPECT_FLOAT_EQ(ys[59], 0);  // home
+    EXPECT_FLOAT_EQ(ys[89], 30); // and out again
     EXPECT_TRUE(rig.tweens().IsTweening(*o)) << "a loop runs until it is killed";
     rig.tweens().Kill(*o);
     float held = o->transform.position().y;

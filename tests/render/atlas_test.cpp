@@ -14,8 +14,8 @@ namespace {
 TEST(AtlasTest, FaultsNameTheFileAndWhatIsWrong) {
     struct Case {
         const char* name;
-        const char* json;       // null: no atlas.json at all
-        bool writePage;         // write a valid 8 x 8 page.png
+        const char* json;        // null: no atlas.json at all
+        bool writePage;          // write a valid 8 x 8 page.png
         const char* garbagePage; // write this text as page.png instead
         const char* fileInError; // relative to the case's folder
         const char* wordInError;
@@ -25,14 +25,19 @@ TEST(AtlasTest, FaultsNameTheFileAndWhatIsWrong) {
         {"not JSON", "{\"pages\": [", true, nullptr, "atlas.json", "JSON"},
         {"no pages", R"({"sprites": {}})", true, nullptr, "atlas.json", "/pages"},
         {"no sprites", R"({"pages": ["page.png"]})", true, nullptr, "atlas.json", "/sprites"},
-        {"page file missing", R"({"pages": ["gone.png"], "sprites": {}})", true, nullptr, "gone.png", "cannot open"},
-        {"page not a PNG", R"({"pages": ["page.png"], "sprites": {}})", false, "not a png", "page.png", "PNG"},
-        {"sprite on no page", R"({"pages": ["page.png"], "sprites": {"a": {"page": 1, "x": 0, "y": 0, "w": 8, "h": 8}}})",
-         true, nullptr, "atlas.json", "/sprites/a/page"},
-        {"sprite outside its page", R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 4, "y": 0, "w": 8, "h": 8}}})",
-         true, nullptr, "atlas.json", "outside"},
-        {"sprite field missing", R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 0, "y": 0, "w": 8}}})",
-         true, nullptr, "atlas.json", "/sprites/a"},
+        {"page file missing", R"({"pages": ["gone.png"], "sprites": {}})", true, nullptr, "gone.png",
+         "cannot open"},
+        {"page not a PNG", R"({"pages": ["page.png"], "sprites": {}})", false, "not a png", "page.png",
+         "PNG"},
+        {"sprite on no page",
+         R"({"pages": ["page.png"], "sprites": {"a": {"page": 1, "x": 0, "y": 0, "w": 8, "h": 8}}})", true,
+         nullptr, "atlas.json", "/sprites/a/page"},
+        {"sprite outside its page",
+         R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 4, "y": 0, "w": 8, "h": 8}}})", true,
+         nullptr, "atlas.json", "outside"},
+        {"sprite field missing",
+         R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 0, "y": 0, "w": 8}}})", true, nullptr,
+         "atlas.json", "/sprites/a"},
     };
     int n = 0;
     for (const Case& c : cases) {

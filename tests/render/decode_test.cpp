@@ -18,22 +18,28 @@ struct WavSpec {
 
 std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<int16_t>& samples) {
     std::vector<uint8_t> b;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(uint8_t(v >> (8 * i)));
+    };
     auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
     auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
     const uint16_t blockAlign = uint16_t(spec.channels * spec.bits / 8);
     tag("RIFF"), u32(0), tag("WAVE");
-    tag("LIST"), u32(3), b.insert(b.end(), {'a', 'b', 'c', 0}); // an odd-sized chunk to skip, with its pad byte
+    tag("LIST"), u32(3),
+        b.insert(b.end(), {'a', 'b', 'c', 0}); // an odd-sized chunk to skip, with its pad byte
     tag("fmt "), u32(spec.extensible ? 40 : 16);
-    u16(spec.extensible ? 0xFFFE : spec.format), u16(spec.channels), u32(spec.rate), u32(spec.rate * blockAlign),
-        u16(blockAlign), u16(spec.bits);
+    u16(spec.extensible ? 0xFFFE : spec.format), u16(spec.channels), u32(spec.rate),
+        u32(spec.rate * blockAlign), u16(blockAlign), u16(spec.bits);
     if (spec.extensible) {
         u16(22), u16(spec.bits), u32(0), u16(spec.format);
-        for (int i = 0; i < 14; ++i) b.push_back(0); // rest of the sub-format GUID
+        for (int i = 0; i < 14; ++i)
+            b.push_back(0); // rest of the sub-format GUID
     }
     if (spec.dataChunk) {
         tag("data"), u32(uint32_t(samples.size() * 2));
-        for (int16_t s : samples) u16(uint16_t(s));
+        for (int16_t s : samples)
+            u16(uint16_t(s));
     }
     return b;
 }
@@ -112,7 +118,8 @@ TEST(DecodeTest, OggVorbisToneDecodesAndResamples) {
     EXPECT_NEAR(clip.seconds(), 0.25, 0.001);
     EXPECT_NEAR(Frequency(clip), 441, 1);
     float peak = 0;
-    for (float s : clip.samples) peak = std::max(peak, std::abs(s));
+    for (float s : clip.samples)
+        peak = std::max(peak, std::abs(s));
     EXPECT_NEAR(peak, 0.5, 0.03);
 
     const PcmClip at48k = Resample(clip, 48000);
@@ -134,7 +141,8 @@ TEST(DecodeTest, ResamplingKeepsPitchLengthAndShape) {
         const PcmClip out = Resample(sine, to);
         EXPECT_EQ(out.frames(), to);
         float worst = 0;
-        for (int64_t i = 4; i + 4 < out.frames(); ++i) { // the clip's first and last frames have no neighbours
+        for (int64_t i = 4; i + 4 < out.frames();
+             ++i) { // the clip's first and last frames have no neighbours
             const float expected = 0.8f * float(std::sin(2 * std::numbers::pi * 500 * double(i) / to));
             worst = std::max({worst, std::abs(out.samples[size_t(2 * i)] - expected),
                               std::abs(out.samples[size_t(2 * i + 1)] + expected)});

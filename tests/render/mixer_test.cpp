@@ -23,7 +23,8 @@ PcmClip Tone(float hz, float amplitude, double seconds, int channels = 1) {
     const int frames = int(seconds * kRate);
     for (int i = 0; i < frames; ++i) {
         const float s = amplitude * float(std::sin(2 * std::numbers::pi * hz * i / kRate));
-        for (int ch = 0; ch < channels; ++ch) c.samples.push_back(ch == 0 ? s : -s);
+        for (int ch = 0; ch < channels; ++ch)
+            c.samples.push_back(ch == 0 ? s : -s);
     }
     return c;
 }
@@ -70,7 +71,8 @@ std::vector<float> Alone(const std::string& clip, bool oneShot, int startFrame, 
 }
 
 std::vector<float> Sum(std::vector<float> a, const std::vector<float>& b) {
-    for (size_t i = 0; i < a.size(); ++i) a[i] += b[i];
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] += b[i];
     return a;
 }
 
@@ -79,14 +81,15 @@ std::vector<float> Sum(std::vector<float> a, const std::vector<float>& b) {
         return ::testing::AssertionFailure() << actual.size() << " samples, expected " << expected.size();
     for (size_t i = 0; i < actual.size(); ++i)
         if (std::abs(actual[i] - expected[i]) > 1e-5f)
-            return ::testing::AssertionFailure() << "sample " << i << " (frame " << i / 2 << "): " << actual[i]
-                                                 << ", expected " << expected[i];
+            return ::testing::AssertionFailure() << "sample " << i << " (frame " << i / 2
+                                                 << "): " << actual[i] << ", expected " << expected[i];
     return ::testing::AssertionSuccess();
 }
 
 float Loudest(const std::vector<float>& s, size_t from = 0) {
     float peak = 0;
-    for (size_t i = from; i < s.size(); ++i) peak = std::max(peak, std::abs(s[i]));
+    for (size_t i = from; i < s.size(); ++i)
+        peak = std::max(peak, std::abs(s[i]));
     return peak;
 }
 
@@ -131,8 +134,8 @@ TEST(MixerTest, OneShotsOverlapEachOtherAndLeaveTheClipAsItWas) {
     m->StartVoice(player, "pop", true, false, 1);
     m->Render(7000, out);
     const std::vector<float> chime = Alone("chime", true, 1000, 8000);
-    EXPECT_TRUE(SameSound(out, Sum(Sum(Sum(Alone("music", false, 0, 8000), chime), chime),
-                                   Alone("pop", true, 1000, 8000))));
+    EXPECT_TRUE(SameSound(
+        out, Sum(Sum(Sum(Alone("music", false, 0, 8000), chime), chime), Alone("pop", true, 1000, 8000))));
     EXPECT_EQ(m->voiceCount(), 4);
 }
 
@@ -180,7 +183,8 @@ TEST(MixerTest, StartsStopsAndEndsRampInsteadOfClicking) {
         const char* name;
         bool replace, stop;
     };
-    const Case cases[] = {{"start and natural end", false, false}, {"stop", false, true}, {"replace", true, false}};
+    const Case cases[] = {
+        {"start and natural end", false, false}, {"stop", false, true}, {"replace", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto m = MakeMixer();
@@ -191,7 +195,8 @@ TEST(MixerTest, StartsStopsAndEndsRampInsteadOfClicking) {
         if (c.stop) m->StopVoices(player, false);
         m->Render(30000, out);
         float jump = std::abs(out[0]);
-        for (size_t i = 2; i < out.size(); ++i) jump = std::max(jump, std::abs(out[i] - out[i - 2]));
+        for (size_t i = 2; i < out.size(); ++i)
+            jump = std::max(jump, std::abs(out[i] - out[i - 2]));
         EXPECT_LE(jump, 1.0f / kFade + 1e-6f);
         EXPECT_EQ(out.back(), 0.0f);
         EXPECT_EQ(m->voiceCount(), 0);
@@ -203,14 +208,16 @@ TEST(MixerTest, LoopingVoicesRepeatAndOthersReportTheirEnd) {
     PcmClip ramp;
     ramp.sampleRate = kRate;
     ramp.channels = 1;
-    for (int i = 0; i < 1000; ++i) ramp.samples.push_back(float(i) / 1000);
+    for (int i = 0; i < 1000; ++i)
+        ramp.samples.push_back(float(i) / 1000);
     m->AddClip("ramp", ramp);
     std::vector<float> out;
     m->StartVoice(player, "ramp", false, true, 1);
     m->StartVoice(otherPlayer, "pop", false, false, 1);
     m->Render(48000, out);
-    for (int frame = 13000; frame < 48000; frame += 777) // after the pop EXPECT_FLOAT_EQ(out[size_t(frame) * 2], float(frame % 1000) / 1000);
-    EXPECT_EQ(m->voiceCount(), 1);
+    for (int frame = 13000; frame < 48000;
+         frame += 777) // after the pop EXPECT_FLOAT_EQ(out[size_t(frame) * 2], float(frame % 1000) / 1000);
+        EXPECT_EQ(m->voiceCount(), 1);
     std::vector<std::string> finished;
     for (const auto& e : m->TakeEvents())
         if (e.kind == Mixer::VoiceEvent::Finished) finished.push_back(e.clip);
@@ -224,7 +231,8 @@ TEST(MixerTest, MasterAndVoiceVolumesScaleTheMix) {
     m->StartVoice(player, "music", false, false, 0.5f);
     m->Render(4800, out);
     std::vector<float> expected = Alone("music", false, 0, 4800);
-    for (float& s : expected) s *= 0.25f;
+    for (float& s : expected)
+        s *= 0.25f;
     EXPECT_TRUE(SameSound(out, expected));
 }
 
@@ -260,7 +268,8 @@ TEST(MixerTest, CatalogClipsAreDecodedFromTheFirstFolderThatHasThem) {
         u32(16), u16(1), u16(1), u32(24000), u32(48000), u16(2), u16(16); // PCM, mono, 24 kHz, 16-bit
         wav.write("data", 4);
         u32(dataBytes);
-        for (int i = 0; i < frames; ++i) u16(uint16_t(8192));
+        for (int i = 0; i < frames; ++i)
+            u16(uint16_t(8192));
     }
     SoundCatalog catalog;
     catalog.Add("quarter", {"quarter.wav", 0.1});

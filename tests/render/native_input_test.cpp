@@ -42,36 +42,60 @@ TEST(NativeInputTest, MouseAndTouchBecomeFingersInLogicalPixels) {
     };
     const Case cases[] = {
         {"mouse drag in a 16:9 window",
-         960, 540, 960, 540,
+         960,
+         540,
+         960,
+         540,
          {MouseMove(10, 10), MouseButton(SDL_MOUSEBUTTONDOWN, 480, 270), MouseMove(240, 135),
           MouseButton(SDL_MOUSEBUTTONUP, 0, 0), MouseMove(5, 5)},
          {{K::Down, 0, 960, 540}, {K::Move, 0, 480, 270}, {K::Up, 0, 0, 0}}},
         {"mouse in a square high-DPI window: points to pixels, then past the bars",
-         400, 400, 800, 800,
+         400,
+         400,
+         800,
+         800,
          // 800 x 800 pixels: the screen is 800 x 450 pixels, 175 from the top.
          {MouseButton(SDL_MOUSEBUTTONDOWN, 0, 100), MouseButton(SDL_MOUSEBUTTONUP, 200, 50)},
          {{K::Down, 0, 0, 60}, {K::Up, 0, 960, -180}}},
         {"other buttons and the mouse SDL makes from touches are ignored",
-         960, 540, 960, 540,
+         960,
+         540,
+         960,
+         540,
          {MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_RIGHT),
           MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
-          MouseMove(200, 200, SDL_TOUCH_MOUSEID), MouseButton(SDL_MOUSEBUTTONUP, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
+          MouseMove(200, 200, SDL_TOUCH_MOUSEID),
+          MouseButton(SDL_MOUSEBUTTONUP, 100, 100, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)},
          {}},
         {"two fingers get their own ids; a lifted id is given again",
-         960, 540, 1920, 1080,
+         960,
+         540,
+         1920,
+         1080,
          {Finger(SDL_FINGERDOWN, 501, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 502, 0.25f, 0.75f),
           Finger(SDL_FINGERMOTION, 501, 0.75f, 0.5f), Finger(SDL_FINGERUP, 501, 0.75f, 0.5f),
           Finger(SDL_FINGERDOWN, 503, 0, 0), Finger(SDL_FINGERUP, 502, 0.25f, 0.75f)},
-         {{K::Down, 1, 960, 540}, {K::Down, 2, 480, 810}, {K::Move, 1, 1440, 540}, {K::Up, 1, 1440, 540},
-          {K::Down, 1, 0, 0}, {K::Up, 2, 480, 810}}},
+         {{K::Down, 1, 960, 540},
+          {K::Down, 2, 480, 810},
+          {K::Move, 1, 1440, 540},
+          {K::Up, 1, 1440, 540},
+          {K::Down, 1, 0, 0},
+          {K::Up, 2, 480, 810}}},
         {"touch in a wide window lands past the side bars",
-         1000, 270, 1000, 270,
+         1000,
+         270,
+         1000,
+         270,
          {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERUP, 7, 0.02f, 0.5f)},
          {{K::Down, 1, 960, 540}, {K::Up, 1, -960, 540}}}, // the screen starts 260 pixels in
         {"touchpad fingers and fingers we never saw come down are ignored",
-         960, 540, 960, 540,
-         {Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f, kTouchpad), Finger(SDL_FINGERMOTION, 9, 0.6f, 0.5f, kTouchpad),
-          Finger(SDL_FINGERMOTION, 10, 0.6f, 0.5f), Finger(SDL_FINGERUP, 10, 0.6f, 0.5f)},
+         960,
+         540,
+         960,
+         540,
+         {Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f, kTouchpad),
+          Finger(SDL_FINGERMOTION, 9, 0.6f, 0.5f, kTouchpad), Finger(SDL_FINGERMOTION, 10, 0.6f, 0.5f),
+          Finger(SDL_FINGERUP, 10, 0.6f, 0.5f)},
          {}},
     };
     for (const Case& c : cases) {
@@ -79,7 +103,8 @@ TEST(NativeInputTest, MouseAndTouchBecomeFingersInLogicalPixels) {
         NativeInput input;
         input.isTouchScreen = [](SDL_TouchID device) { return device == kScreen; };
         input.SetWindowSize(c.windowW, c.windowH, c.drawableW, c.drawableH);
-        for (const SDL_Event& e : c.events) input.Handle(e);
+        for (const SDL_Event& e : c.events)
+            input.Handle(e);
         const sp::InputFrame frame = input.Take();
         ASSERT_EQ(frame.fingers.size(), c.fingers.size());
         for (size_t i = 0; i < c.fingers.size(); ++i) {

@@ -22,7 +22,8 @@ Outcome RunShell(const std::string& env, const std::string& args) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return o;
     char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.output.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        o.output.append(buffer, n);
     const int status = pclose(pipe);
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return o;
@@ -30,7 +31,8 @@ Outcome RunShell(const std::string& env, const std::string& args) {
 
 TEST(NativeShellTest, ExitCodesAndMessages) {
     const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
-    const std::string offscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SORTPLAY_ATLAS_DIR=" + TestAtlasDir();
+    const std::string offscreen =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SORTPLAY_ATLAS_DIR=" + TestAtlasDir();
     struct Case {
         const char* name;
         std::string env, args;
@@ -49,11 +51,22 @@ TEST(NativeShellTest, ExitCodesAndMessages) {
         SCOPED_TRACE(c.name);
         const Outcome o = RunShell(c.env, c.args);
         EXPECT_EQ(o.exitCode, c.exitCode) << o.output;
-        if (c.said) EXPECT_NE(o.output.find(c.said), std::string::npos) << o.output;
+        if (c.said) {
+            EXPECT_NE(o.output.find(c.said), std::string::npos) << o.output;
+        }
     }
-    // Without a display there is one line and nothing else.
-    const Outcome o = RunShell(noDisplay, "");
-    EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+    // Without a display there is one line and nothing else; without a sound
+    // card (the usual case here) at most one line says so.
+    const Outcome quiet = RunShell(noDisplay, "");
+    EXPECT_EQ(std::count(quiet.output.begin(), quiet.output.end(), '\n'), 1) << quiet.output;
+    const Outcome silent = RunShell(
+        "-u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen SORTPLAY_ATLAS_DIR=" + TestAtlasDir(), "--frames 5");
+    EXPECT_EQ(silent.exitCode, 0) << silent.output;
+    EXPECT_EQ(silent.output.find("ALSA lib"), std::string::npos) << silent.output;
+    int soundLines = 0;
+    for (size_t at = 0; (at = silent.output.find("sound device", at)) != std::string::npos; ++at)
+        ++soundLines;
+    EXPECT_LE(soundLines, 1) << silent.output;
 }
 
 } // namespace

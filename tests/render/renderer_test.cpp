@@ -15,8 +15,8 @@ namespace {
 const SpriteInfo kQuadrants{0, "quadrants"}, kWhite{1, "white"}, kHalfWhite{2, "halfwhite"}, kEdge{3, "edge"},
     kBlue{4, "blue"}, kMissing{5, "not-in-the-atlas"};
 
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlueC{0, 0, 255, 255}, kYellow{255, 255, 0, 255},
-    kBlack{0, 0, 0, 255};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlueC{0, 0, 255, 255},
+    kYellow{255, 255, 0, 255}, kBlack{0, 0, 0, 255};
 const Color kClearGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr Rgba kGrey{128, 128, 128, 255};
 
@@ -25,8 +25,8 @@ constexpr Rgba kGrey{128, 128, 128, 255};
         std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << actual.r << "," << actual.g << "," << actual.b << ","
-                                         << actual.a << "), expected (" << expected.r << "," << expected.g << ","
-                                         << expected.b << "," << expected.a << ")";
+                                         << actual.a << "), expected (" << expected.r << "," << expected.g
+                                         << "," << expected.b << "," << expected.a << ")";
 }
 
 class RendererTest : public ::testing::Test {
@@ -76,17 +76,24 @@ TEST_F(RendererTest, LaterQuadsDrawOnTopAndEachPageRunIsOneDrawCall) {
         int drawCalls;
     };
     const Case cases[] = {
-        {"plain quads", {Quad(nullptr, 800, 400, 1120, 680, {1, 0, 0, 1}), Quad(nullptr, 800, 400, 1120, 680, {0, 1, 0, 1})},
-         kGreen, 1},
+        {"plain quads",
+         {Quad(nullptr, 800, 400, 1120, 680, {1, 0, 0, 1}), Quad(nullptr, 800, 400, 1120, 680, {0, 1, 0, 1})},
+         kGreen,
+         1},
         {"page 1, page 0, page 1",
-         {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680), Quad(&kBlue, 800, 400, 1120, 680)},
-         kBlueC, 3},
-        {"page 1 under page 0", {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680)},
-         {255, 255, 255, 255}, 2},
+         {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680),
+          Quad(&kBlue, 800, 400, 1120, 680)},
+         kBlueC,
+         3},
+        {"page 1 under page 0",
+         {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680)},
+         {255, 255, 255, 255},
+         2},
         {"a plain quad joins the page's run",
          {Quad(&kWhite, 800, 400, 1120, 680), Quad(nullptr, 800, 400, 1120, 680, {1, 0, 0, 1}),
           Quad(&kHalfWhite, 800, 400, 1120, 680, {0, 0, 0, 1})},
-         {128, 0, 0, 255}, 1},
+         {128, 0, 0, 255},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,18 +185,17 @@ TEST_F(RendererTest, FillCutsTheSpriteFromItsLeftEdgeWithoutSqueezingIt) {
         Rgba at10, at40, at60, at90;
     };
     const Case cases[] = {
-        {1.0f, false, kRed, kRed, kGreen, kGreen},
-        {0.75f, false, kRed, kRed, kGreen, kGrey},
-        {0.5f, false, kRed, kRed, kGrey, kGrey},
-        {0.25f, false, kRed, kGrey, kGrey, kGrey},
-        {0.0f, false, kGrey, kGrey, kGrey, kGrey},
-        {0.5f, true, kRed, kRed, kGrey, kGrey},
+        {1.0f, false, kRed, kRed, kGreen, kGreen}, {0.75f, false, kRed, kRed, kGreen, kGrey},
+        {0.5f, false, kRed, kRed, kGrey, kGrey},   {0.25f, false, kRed, kGrey, kGrey, kGrey},
+        {0.0f, false, kGrey, kGrey, kGrey, kGrey}, {0.5f, true, kRed, kRed, kGrey, kGrey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("fill " + std::to_string(c.fill) + (c.turned ? " turned" : ""));
         // Over logical 400..800: framebuffer pixels 100..199.
         DrawQuad q = Quad(&kQuadrants, 400, 400, 800, 800);
-        if (c.turned) q.corner[0] = {400, 400}, q.corner[1] = {400, 800}, q.corner[2] = {800, 800}, q.corner[3] = {800, 400};
+        if (c.turned)
+            q.corner[0] = {400, 400}, q.corner[1] = {400, 800}, q.corner[2] = {800, 800},
+            q.corner[3] = {800, 400};
         q.fill = c.fill;
         DrawList list;
         list.clear = kClearGrey;
@@ -201,7 +207,12 @@ TEST_F(RendererTest, FillCutsTheSpriteFromItsLeftEdgeWithoutSqueezingIt) {
             // Upright: along x in the top half (y 120). Turned: the sprite's top half is the
             // screen's right half (x 180), and its left edge is at the top.
             const Rgba pixel = c.turned ? At(180, along[i]) : At(along[i], 120);
-            EXPECT_TRUE(Near(pixel, expected[i])) << "at " << (i == 0 ? 10 : i == 1 ? 40 : i == 2 ? 60 : 90) << " %";
+            EXPECT_TRUE(Near(pixel, expected[i])) << "at "
+                                                  << (i == 0   ? 10
+                                                      : i == 1 ? 40
+                                                      : i == 2 ? 60
+                                                               : 90)
+                                                  << " %";
         }
     }
 }
@@ -233,20 +244,18 @@ TEST_F(RendererTest, TintMultipliesAndAlphaBlendsOverWhatIsBelow) {
     }
 }
 
-TEST_F(RendererTest, FilteringTakesNothingFromTransparentTexelsOrNeighbouringSprites) {
-    // The edge sprite (red | transparent) magnified 15 times over white: where the
-    // filter mixes red and transparent texels, red must stay full and only fade out.
+TEST_F(RendererTest, FilteringNeverReachesIntoTheNeighbouringSprite) {
+    // The edge sprite magnified 15 times: on its page the quadrants' blue and
+    // yellow row lies right above it, and transparent texels right beside it.
     DrawList list;
     list.clear = {1, 1, 1, 1};
     list.quads = {Quad(&kEdge, 0, 0, 1920, 960)};
     Draw(list);
-    int darkest = 255;
-    for (int x = 0; x < 480; ++x) darkest = std::min(darkest, At(x, 120).r);
-    EXPECT_GE(darkest, 250);
-    // On the page the quadrants' blue row lies right above the edge sprite.
-    EXPECT_TRUE(Near(At(60, 0), kRed));
-    EXPECT_TRUE(Near(At(60, 120), kRed));
-    EXPECT_TRUE(Near(At(420, 120), {255, 255, 255, 255}));
+    for (int x : {0, 60, 200}) {
+        EXPECT_TRUE(Near(At(x, 0), kRed)) << x;   // top row
+        EXPECT_TRUE(Near(At(x, 239), kRed)) << x; // bottom row
+    }
+    EXPECT_TRUE(Near(At(420, 0), {255, 255, 255, 255}));
 }
 
 TEST_F(RendererTest, MissingSpriteIsLoggedOnceByNameAndDrawsNothing) {
@@ -275,7 +284,8 @@ TEST_F(RendererTest, ScreenshotIsAnOpaquePngOfTheFramebufferSize) {
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
     int translucent = 0;
-    for (size_t i = 3; i < png.size(); i += 4) translucent += png[i] != 255;
+    for (size_t i = 3; i < png.size(); i += 4)
+        translucent += png[i] != 255;
     EXPECT_EQ(translucent, 0);
 }
 

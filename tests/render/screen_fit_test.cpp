@@ -13,15 +13,13 @@ TEST(ScreenFitTest, FramebufferPositionsMapToLogicalPixels) {
         Vec2 framebuffer, logical;
     };
     const Case cases[] = {
-        {1920, 1080, {0, 0}, {0, 0}},
-        {3840, 2160, {3840, 2160}, {1920, 1080}}, // high-DPI drawable
-        {480, 480, {0, 105}, {0, 0}},             // square: bars of 105 rows above and below
-        {480, 480, {480, 375}, {1920, 1080}},
-        {480, 480, {240, 240}, {960, 540}},
-        {480, 480, {240, 0}, {960, -420}},      // a touch in the top bar lies above the screen
-        {640, 270, {80, 0}, {0, 0}},            // wide: bars of 80 columns left and right
-        {640, 270, {600, 270}, {2080, 1080}},   // in the right bar
-        {1280, 800, {640, 400}, {960, 540}},    // 16:10 tablet
+        {1920, 1080, {0, 0}, {0, 0}},         {3840, 2160, {3840, 2160}, {1920, 1080}}, // high-DPI drawable
+        {480, 480, {0, 105}, {0, 0}}, // square: bars of 105 rows above and below
+        {480, 480, {480, 375}, {1920, 1080}}, {480, 480, {240, 240}, {960, 540}},
+        {480, 480, {240, 0}, {960, -420}},    // a touch in the top bar lies above the screen
+        {640, 270, {80, 0}, {0, 0}},          // wide: bars of 80 columns left and right
+        {640, 270, {600, 270}, {2080, 1080}}, // in the right bar
+        {1280, 800, {640, 400}, {960, 540}},  // 16:10 tablet
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -118,22 +118,46 @@ test('the page keeps working offline once loaded (service worker)', async () => 
   }
 });
 
+test('the first touch starts the sound, and the mixer then plays into Web Audio', async () => {
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=4' });
+  try {
+    await waitTicks(page, 30, { absolute: true });
+    const before = await page.evaluate(() => Module.sortplayAudio());
+    assert.equal(before.state, 'none', 'no AudioContext before a gesture');
+    assert.ok(before.ready, 'the clips are decoded after the first frames');
+    // A tap on the letterbox-free middle of the screen: whatever it hits, it is a gesture.
+    await touchTap(cdp, page, { x: 640, y: 360 });
+    await page.waitForFunction(() => Module.sortplayAudio().state === 'running', null, { timeout: 5000 });
+    const a = await page.evaluate(() => Module.sortplayAudio());
+    await page.waitForTimeout(1000);
+    const b = await page.evaluate(() => Module.sortplayAudio());
+    assert.equal(a.rate, 22050);
+    // The audio thread pulls about a second of frames per second.
+    const pulled = b.frames - a.frames;
+    assert.ok(pulled > 0.5 * a.rate && pulled < 2 * a.rate, `${pulled} frames mixed in one second`);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('touch drags, aimed with the page’s own dump, play every scene and return to scene 0', async () => {
-  const scenes = sceneIndexFile().map((s) => s.index).sort((a, b) => a - b);
-  const last = scenes[scenes.length - 1];
-  // Shapes to change to at each new scene: the touch mapping must follow.
+  const scenes = sceneIndexFile().map((s) => s.index).filter((i) => i > 0).sort((a, b) => a - b);
+  // A new window shape at each new scene: the touch mapping must follow it.
   const sizes = [
-    [1280, 720, 1],
-    [1024, 768, 2],
-    [900, 900, 1],
-    [1366, 1024, 2],
-    [1600, 720, 1],
+    [1280, 720],
+    [1024, 768],
+    [900, 900],
+    [1366, 1024],
+    [1600, 720],
   ];
   const { context, page, cdp, problems } = await openGame(browser, server.url, {
     width: 1280,
     height: 720,
     query: 'seed=7&speed=4',
   });
+  const onScreen = (o) =>
+    o && o.active && o.screen && o.screen[0] > 0 && o.screen[0] < 1920 && o.screen[1] > 0 && o.screen[1] < 1080;
   try {
     await waitTicks(page, 5, { absolute: true });
     const visited = [0];
@@ -146,38 +170,43 @@ test('touch drags, aimed with the page’s own dump, play every scene and return
         current = index;
         visited.push(index);
         deadline = Date.now() + 90000;
-        if (index === 0) break;
-        const [w, h, dpr] = sizes[visited.length % sizes.length];
+        if (index === 0 && scenes.every((s) => visited.includes(s))) break;
+        const [w, h] = sizes[visited.length % sizes.length];
         await page.setViewportSize({ width: w, height: h });
-        void dpr; // the device pixel ratio is fixed per context; the second context below checks 2
         await waitTicks(page, 2);
       }
       const f = await fit(page);
-      const ready = await goals(page);
-      if (ready.length > 0) {
-        // Aim at where the dump says the item is, drop where it belongs.
+      if (index !== 0) {
+        const ready = await goals(page);
+        if (ready.length > 0) {
+          // Aim at where the dump says the item is, drop it where it belongs.
+          const item = (await dump(page)).find((o) => o.name === ready[0].name && o.active);
+          assert.ok(item, `the dump lists ${ready[0].name}`);
+          await touchDrag(cdp, page, toCss(f, item.screen), toCss(f, ready[0].goal));
+          drags++;
+          await waitTicks(page, 8);
+          continue;
+        }
+      } else {
+        // The start scene: the tile of the next scene once it shows, else the arrow that brings the tiles.
+        const next = scenes.find((s) => !visited.includes(s));
         const objects = await dump(page);
-        const item = objects.find((o) => o.name === ready[0].name && o.active);
-        assert.ok(item, `the dump lists ${ready[0].name}`);
-        await touchDrag(cdp, page, toCss(f, item.screen), toCss(f, ready[0].goal));
-        drags++;
-        await waitTicks(page, 8);
-        continue;
-      }
-      if (index === 0) {
-        // The start scene: tap what it offers to be tapped.
-        const objects = await dump(page);
-        const button = objects.find((o) => o.active && o.components.some((c) => /Button|Start/i.test(c)));
-        if (button && button.screen) {
-          await touchTap(cdp, page, toCss(f, button.screen));
+        const tile = objects.find((o) => o.name === `Tile${next}`);
+        const arrow = objects.find((o) => o.name === 'ArrowButton');
+        const target = onScreen(tile) ? tile : onScreen(arrow) ? arrow : null;
+        if (target) {
+          await touchTap(cdp, page, toCss(f, target.screen));
           taps++;
+          await waitTicks(page, 30);
+          continue;
         }
       }
       await waitTicks(page, 10);
     }
-    assert.deepEqual(visited, [...scenes, 0], 'every scene in order, then back to the start');
-    assert.ok(drags >= last, `${drags} drags for ${last} scenes`);
-    void taps;
+    for (const s of scenes) assert.ok(visited.includes(s), `scene ${s} was played (visited ${visited.join(',')})`);
+    assert.equal(visited[visited.length - 1], 0);
+    assert.ok(drags >= scenes.length, `${drags} drags for ${scenes.length} scenes`);
+    assert.ok(taps >= 1);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -62,13 +62,13 @@ bool Atlas::Load(const std::string& dir, std::string* error) {
         std::string bytes;
         if (!ReadFile(page.file, bytes)) return Fail(error, page.file + ": cannot open the atlas page");
         int channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
-                                                &page.width, &page.height, &channels, 4);
+        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                int(bytes.size()), &page.width, &page.height, &channels, 4);
         if (!pixels)
-            return Fail(error, page.file + ": not a readable PNG (" + std::string(stbi_failure_reason()) + ")");
+            return Fail(error,
+                        page.file + ": not a readable PNG (" + std::string(stbi_failure_reason()) + ")");
         page.rgba.assign(pixels, pixels + size_t(page.width) * size_t(page.height) * 4);
         stbi_image_free(pixels);
-        BleedTransparentEdges(page);
         pages.push_back(std::move(page));
     }
 
@@ -84,8 +84,8 @@ bool Atlas::Load(const std::string& dir, std::string* error) {
                                    std::to_string(pages.size()) + ")");
         const AtlasPage& page = pages[size_t(r.page)];
         if (r.w <= 0 || r.h <= 0 || r.x < 0 || r.y < 0 || r.x + r.w > page.width || r.y + r.h > page.height)
-            return Fail(error, where + ": rectangle " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
-                                   std::to_string(r.w) + "x" + std::to_string(r.h) + " lies outside " +
+            return Fail(error, where + ": rectangle " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                                   " " + std::to_string(r.w) + "x" + std::to_string(r.h) + " lies outside " +
                                    page.file + " (" + std::to_string(page.width) + "x" +
                                    std::to_string(page.height) + ")");
         // Half a texel in from the rectangle's edges, so bilinear filtering
@@ -111,32 +111,6 @@ void Atlas::ReleasePixels() {
     for (auto& page : pages_) {
         page.rgba.clear();
         page.rgba.shrink_to_fit();
-    }
-}
-
-void BleedTransparentEdges(AtlasPage& page) {
-    const int w = page.width, h = page.height;
-    if (w <= 0 || h <= 0) return;
-    std::vector<uint8_t> source = page.rgba;
-    auto at = [&](int x, int y) { return &source[(size_t(y) * size_t(w) + size_t(x)) * 4]; };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (at(x, y)[3] != 0) continue;
-            int sum[3] = {0, 0, 0}, count = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const uint8_t* n = at(nx, ny);
-                    if (n[3] == 0) continue;
-                    for (int c = 0; c < 3; ++c) sum[c] += n[c];
-                    ++count;
-                }
-            }
-            if (count == 0) continue;
-            uint8_t* out = &page.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            for (int c = 0; c < 3; ++c) out[c] = uint8_t(sum[c] / count);
-        }
     }
 }
 

@@ -4,8 +4,9 @@
 //    "sprites": {"apple": {"page": 0, "x": 0, "y": 0, "w": 256, "h": 256}}}
 //
 // Rectangles are in page pixels, origin top-left. Sprite names are the ones
-// of the engine's sprite catalog. This part only reads files (no GL), so it
-// runs and is tested anywhere.
+// of the engine's sprite catalog. The asset build has already bled colour
+// into transparent pixels and extruded sprite edges; the pages are used as
+// they are. This part only reads files (no GL), so it runs and is tested anywhere.
 #pragma once
 
 #include <cstdint>
@@ -46,9 +47,5 @@ class Atlas {
     std::vector<AtlasPage> pages_;
     std::map<std::string, AtlasRegion> regions_;
 };
-
-/// Gives fully transparent pixels the colour of their visible neighbours, so
-/// bilinear filtering at a sprite's outline does not blend towards black.
-void BleedTransparentEdges(AtlasPage& page);
 
 } // namespace sp::gl

@@ -40,10 +40,14 @@ static void* LinkedAddress(const char* name) {
 #undef SP_GL_LINKED
     return nullptr;
 }
-GlLoader LinkedLoader() { return &LinkedAddress; }
+GlLoader LinkedLoader() {
+    return &LinkedAddress;
+}
 #else
 // Natively the functions come from the context's loader; nothing is linked.
-GlLoader LinkedLoader() { return nullptr; }
+GlLoader LinkedLoader() {
+    return nullptr;
+}
 #endif
 
 } // namespace sp::gl

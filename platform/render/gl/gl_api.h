@@ -81,7 +81,9 @@ struct Gl {
 
     /// True on an OpenGL ES / WebGL context, false on desktop GL.
     bool es = true;
-    bool hasFramebuffers() const { return GenFramebuffers && BindFramebuffer && FramebufferTexture2D; }
+    bool hasFramebuffers() const {
+        return GenFramebuffers && BindFramebuffer && FramebufferTexture2D;
+    }
 
     /// Fills the table from `loader`; the context must be current. False with
     /// the first missing function's name in `error`.

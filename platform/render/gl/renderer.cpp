@@ -53,9 +53,13 @@ void main() {
 }
 )";
 
-uint8_t ToByte(float channel) { return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float channel) {
+    return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
 
-bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool IsPowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
 GLuint CompileShader(const Gl& gl, GLenum type, const char* body, std::string* error) {
     // GLSL ES 1.00 on ES and WebGL; GLSL 1.20 on a desktop 2.1 context.
@@ -68,8 +72,7 @@ GLuint CompileShader(const Gl& gl, GLenum type, const char* body, std::string* e
     if (!ok) {
         char log[1024] = {};
         gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error)
-            *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
         gl.DeleteShader(shader);
         return 0;
     }
@@ -177,7 +180,8 @@ bool Renderer::LoadAtlas(const std::string& dir, std::string* error) {
         // WebGL 1 can mipmap power-of-two pages only; the others stay bilinear.
         const bool mipmapped = IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height);
         if (mipmapped) gl_.GenerateMipmap(GL_TEXTURE_2D);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                          mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -185,7 +189,8 @@ bool Renderer::LoadAtlas(const std::string& dir, std::string* error) {
     }
     atlas_.ReleasePixels();
     if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
-        if (error) *error = atlas_.jsonPath() + ": GL error " + std::to_string(e) + " while uploading the pages";
+        if (error)
+            *error = atlas_.jsonPath() + ": GL error " + std::to_string(e) + " while uploading the pages";
         DeleteTextures();
         atlas_ = Atlas();
         return false;
@@ -246,7 +251,8 @@ void Renderer::Prepare(const DrawList& list) {
             vTop = region->v0;
             vBottom = region->v1;
         }
-        const uint8_t r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b), a = ToByte(q.color.a);
+        const uint8_t r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b),
+                      a = ToByte(q.color.a);
         const uint8_t textured = region ? 255 : 0;
         vertices_.push_back({bl.x, bl.y, u0, vBottom, r, g, b, a, textured, {}});
         vertices_.push_back({br.x, br.y, u1, vBottom, r, g, b, a, textured, {}});
@@ -290,7 +296,8 @@ void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferH
     }
     gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured}) gl_.EnableVertexAttribArray(attribute);
+    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
+        gl_.EnableVertexAttribArray(attribute);
 
     for (const Batch& batch : batches_) {
         gl_.BindTexture(GL_TEXTURE_2D, batch.page >= 0 ? pageTextures_[size_t(batch.page)] : whiteTexture_);
@@ -299,14 +306,16 @@ void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferH
         const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
         gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
         gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
-        gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+        gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                at(offsetof(Vertex, r)));
         gl_.VertexAttribPointer(kTextured, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                 at(offsetof(Vertex, textured)));
         gl_.DrawElements(GL_TRIANGLES, batch.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
         ++stats_.drawCalls;
     }
 
-    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured}) gl_.DisableVertexAttribArray(attribute);
+    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
+        gl_.DisableVertexAttribArray(attribute);
     gl_.Disable(GL_SCISSOR_TEST);
 }
 

@@ -29,7 +29,8 @@ struct ScreenFit {
     }
     /// A logical position as framebuffer pixels (origin top-left).
     Vec2 ToFramebuffer(Vec2 logical) const {
-        return {float(x) + logical.x * float(width) / kLogicalWidth, float(top) + logical.y * float(height) / kLogicalHeight};
+        return {float(x) + logical.x * float(width) / kLogicalWidth,
+                float(top) + logical.y * float(height) / kLogicalHeight};
     }
 };
 
@@ -37,7 +38,8 @@ inline ScreenFit FitScreen(int framebufferWidth, int framebufferHeight) {
     ScreenFit fit;
     fit.framebufferWidth = std::max(framebufferWidth, 1);
     fit.framebufferHeight = std::max(framebufferHeight, 1);
-    fit.scale = std::min(float(fit.framebufferWidth) / kLogicalWidth, float(fit.framebufferHeight) / kLogicalHeight);
+    fit.scale =
+        std::min(float(fit.framebufferWidth) / kLogicalWidth, float(fit.framebufferHeight) / kLogicalHeight);
     fit.width = std::clamp(int(std::lround(kLogicalWidth * fit.scale)), 1, fit.framebufferWidth);
     fit.height = std::clamp(int(std::lround(kLogicalHeight * fit.scale)), 1, fit.framebufferHeight);
     fit.x = (fit.framebufferWidth - fit.width) / 2;

@@ -24,8 +24,8 @@ bool CreateGlWindow(const char* title, int width, int height, uint32_t windowFla
     std::string reasons;
     for (bool es : {true, false}) {
         SetAttributes(es);
-        SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                              windowFlags | SDL_WINDOW_OPENGL);
+        SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                              height, windowFlags | SDL_WINDOW_OPENGL);
         if (!window) {
             reasons += std::string(reasons.empty() ? "" : "; ") + (es ? "ES 2.0" : "GL 2.1") +
                        " window: " + SDL_GetError();
@@ -58,6 +58,8 @@ void DestroyGlWindow(SdlGlWindow& w) {
     w = SdlGlWindow{};
 }
 
-void* SdlGlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* SdlGlProcAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 } // namespace sp::gl

@@ -64,7 +64,9 @@ struct OffscreenRenderer::Impl {
 
 OffscreenRenderer::OffscreenRenderer() = default;
 
-OffscreenRenderer::~OffscreenRenderer() { Close(); }
+OffscreenRenderer::~OffscreenRenderer() {
+    Close();
+}
 
 bool OffscreenRenderer::Open(int width, int height, const std::string& atlasDir, std::string* error) {
     Close();
@@ -90,7 +92,9 @@ bool OffscreenRenderer::Open(int width, int height, const std::string& atlasDir,
     return true;
 }
 
-bool OffscreenRenderer::isOpen() const { return impl_ && impl_->renderer.initialized(); }
+bool OffscreenRenderer::isOpen() const {
+    return impl_ && impl_->renderer.initialized();
+}
 
 bool OffscreenRenderer::Resize(int width, int height, std::string* error) {
     if (!isOpen() || width <= 0 || height <= 0) {
@@ -130,9 +134,15 @@ void OffscreenRenderer::Close() {
     impl_.reset();
 }
 
-int OffscreenRenderer::width() const { return impl_ ? impl_->width : 0; }
-int OffscreenRenderer::height() const { return impl_ ? impl_->height : 0; }
-Renderer& OffscreenRenderer::renderer() { return impl_->renderer; }
+int OffscreenRenderer::width() const {
+    return impl_ ? impl_->width : 0;
+}
+int OffscreenRenderer::height() const {
+    return impl_ ? impl_->height : 0;
+}
+Renderer& OffscreenRenderer::renderer() {
+    return impl_->renderer;
+}
 const std::string& OffscreenRenderer::glVersion() const {
     static const std::string none;
     return impl_ ? impl_->window.version : none;

@@ -1,0 +1,126 @@
+// The project's start scene: the persistent rig across reloads, the start
+// scene staying out of the games' sight, and a whole trip from launch through
+// the slot game and back, driven by the headless runner.
+#include "app/headless/runner.h"
+#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/navigation/start_scene_screens.h"
+#include "harness.h"
+#include "platform/render/sprite.h"
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using testing_support::Harness;
+using testing_support::ProjectRoot;
+
+namespace {
+
+std::vector<nlohmann::json> Parse(const std::string& trace) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+template <class T> size_t CountOf(const Harness& h) {
+    return h.engine->FindObjectsOfType<T>().size();
+}
+
+} // namespace
+
+TEST(StartScene, ThreeLoadsLeaveExactlyOneOfEachPersistentObject) {
+    Harness h(ProjectRoot());
+    h.Load(0);
+    h.Tick();
+    sp::Camera* camera = h.engine->mainCamera();
+    auto* rig = game::CameraTargetDontDestroy::Instance();
+    for (int trip = 0; trip < 3; ++trip) {
+        if (trip == 1) { // one of the reloads comes back from the slot game
+            h.engine->LoadScene(1);
+            h.Run(1);
+        }
+        h.engine->LoadScene(0);
+        h.Run(0.5);
+        EXPECT_EQ(CountOf<game::CameraDontDestroyPos>(h), 1u) << trip;
+        EXPECT_EQ(CountOf<game::CameraTargetDontDestroy>(h), 1u) << trip;
+        EXPECT_EQ(CountOf<game::CameraScript>(h), 1u) << trip;
+        EXPECT_EQ(CountOf<game::ButtonsDontDestroy>(h), 1u) << trip;
+        EXPECT_EQ(CountOf<game::CanvasStartScene>(h), 1u) << trip;
+        EXPECT_EQ(CountOf<sp::Camera>(h), 1u) << trip;
+        EXPECT_EQ(h.engine->mainCamera(), camera) << trip;
+        EXPECT_EQ(game::CameraTargetDontDestroy::Instance(), rig) << trip;
+    }
+}
+
+TEST(StartScene, PersistentStartSceneObjectsStayOutOfTheGameCamerasView) {
+    Harness h(ProjectRoot());
+    h.Load(0);
+    h.Tick();
+    // Everything drawn by the persistent rig and button set, shown or not.
+    std::vector<sp::SpriteRenderer*> kept;
+    h.engine->ForEachObject([&](sp::SceneObject& o) {
+        for (sp::SceneObject* p = &o; p; p = p->parent())
+            if (p->persistent()) {
+                if (auto* r = o.GetComponent<sp::SpriteRenderer>()) kept.push_back(r);
+                break;
+            }
+    });
+    ASSERT_GT(kept.size(), 12u);
+    h.engine->LoadScene(1);
+    h.Run(2);
+    sp::Camera* cam = h.engine->mainCamera();
+    const sp::Vec3 c = cam->transform().position();
+    const float halfH = cam->orthographicSize, halfW = halfH * 1920 / 1080;
+    for (sp::SpriteRenderer* r : kept) {
+        auto b = r->WorldBounds();
+        ASSERT_TRUE(b.has_value()) << r->name();
+        const bool overlaps =
+            b->x1 > c.x - halfW && b->x0 < c.x + halfW && b->y1 > c.y - halfH && b->y0 < c.y + halfH;
+        EXPECT_FALSE(overlaps) << r->name() << " would show in the slot game";
+    }
+}
+
+TEST(StartScene, FromLaunchArrowTileOneSlotGameAndBackWithTheClouds) {
+    headless::RunOptions o;
+    o.root = ProjectRoot();
+    o.scene = 0;
+    o.seconds = 120;
+    o.autoplay = true;
+    // The arrow (bottom centre of the first view), then tile 1 once the camera has
+    // moved down and the buttons are enabled again.
+    o.inputText = "1.0 tap 960 927\n3.0 tap 195 342\n";
+    std::ostringstream trace;
+    o.trace = &trace;
+    headless::RunResult r = headless::Run(o);
+    ASSERT_EQ(r.exitCode, 0) << r.message;
+    EXPECT_TRUE(r.completed);
+
+    auto events = Parse(trace.str());
+    auto find = [&](auto pred, size_t from = 0) {
+        for (size_t i = from; i < events.size(); ++i)
+            if (pred(events[i])) return i;
+        return events.size();
+    };
+    auto is = [](const char* ev, const char* object, const char* name) {
+        return [=](const nlohmann::json& e) {
+            return e["ev"] == ev && e.value("object", "") == object && e.value("name", "") == name;
+        };
+    };
+    auto scene = [](int index) {
+        return [=](const nlohmann::json& e) { return e["ev"] == "scene" && e["index"] == index; };
+    };
+    const size_t moveDown = find(is("trigger", "CameraTarget", "MoveDown"));
+    ASSERT_LT(moveDown, events.size()) << "the arrow did not move the camera";
+    const size_t enabled = find(is("anim_event", "CameraTarget", "EnableButton"), moveDown);
+    const size_t tile = find(is("trigger", "Tile1", "Activate"), enabled);
+    ASSERT_LT(tile, events.size()) << "tile 1 was not accepted after the move";
+    const size_t game = find(scene(1), tile);
+    ASSERT_LT(game, events.size());
+    EXPECT_EQ(events[game]["frame"].get<int64_t>(), events[tile]["frame"].get<int64_t>() + 102);
+    const size_t flag = find([](auto& e) { return e["ev"] == "clouds" && e["value"] == true; }, game);
+    const size_t back = find(scene(0), flag);
+    ASSERT_LT(back, events.size()) << "the game did not return to the start scene";
+    EXPECT_GT(find(is("trigger", "Clouds", "activate")), back) << "clouds before the first return";
+    EXPECT_LT(find(is("trigger", "Clouds", "activate"), back), events.size()) << "no clouds on the way back";
+}
