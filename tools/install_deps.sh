@@ -7,7 +7,10 @@ pkgs=(build-essential cmake ninja-build pkg-config clang-format
       libsdl2-dev nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
       zlib1g-dev librsvg2-bin libegl-mesa0 libgles2 libgl1-mesa-dri xvfb)
 if [ "$what" = "all" ] || [ "$what" = "web" ]; then
-  pkgs+=(emscripten nodejs npm chromium)
+  pkgs+=(emscripten chromium)
+  # Node and npm may come from the machine rather than Debian; only ask for them when absent.
+  command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
+  command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 fi
 missing=()
 for p in "${pkgs[@]}"; do
