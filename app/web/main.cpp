@@ -31,6 +31,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -50,6 +51,7 @@ struct Shell {
     double lastFrameMs = -1, accumulatorMs = 0;
     bool firstFrameShown = false;
     bool mouseDown = false;
+    std::vector<sp::FingerEvent> held; // fingers now down (the mouse is finger 0), at their last place
     int speed = 1;
     bool paused = false; // tests: hold the game still (frames are still drawn)
     bool redraw = true;  // the canvas needs drawing even without a new tick
@@ -100,7 +102,10 @@ sp::Vec2 ToLogical(const Shell& s, double cssX, double cssY) {
 // ---- input -----------------------------------------------------------------
 
 void PushFinger(Shell& s, sp::FingerEvent::Kind kind, int id, double cssX, double cssY) {
-    s.pending.fingers.push_back({kind, id, ToLogical(s, cssX, cssY)});
+    const sp::FingerEvent e{kind, id, ToLogical(s, cssX, cssY)};
+    s.pending.fingers.push_back(e);
+    std::erase_if(s.held, [&](const sp::FingerEvent& h) { return h.id == id; });
+    if (kind == sp::FingerEvent::Down || kind == sp::FingerEvent::Move) s.held.push_back(e);
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
@@ -140,6 +145,18 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
         PushFinger(s, sp::FingerEvent::Up, 0, x, y);
         return EM_TRUE;
     }
+    return EM_FALSE;
+}
+
+/// The page lost the focus: fingers and buttons held now will not report their release.
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    for (sp::FingerEvent e : s.held) {
+        e.kind = sp::FingerEvent::Cancel;
+        s.pending.fingers.push_back(e);
+    }
+    s.held.clear();
+    s.mouseDown = false;
     return EM_FALSE;
 }
 
@@ -347,6 +364,7 @@ int main() {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnKey);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnBlur);
 
     emscripten_request_animation_frame_loop(OnAnimationFrame, &s);
     return 0; // the runtime stays alive for the frame loop

@@ -163,6 +163,7 @@ async function main(argv) {
     for (const a of lan) console.log(`  http://${a}:${s.port}/`);
     console.log('  (over plain http from another device there is no offline cache: browsers allow it only on https or 127.0.0.1)');
   }
+  console.log('After a rebuild, reload twice: the first reload refreshes the offline copy (?nosw drops it).');
   console.log('Press Ctrl+C to stop.');
   const stop = () => s.close().then(() => process.exit(0));
   process.on('SIGINT', stop);

@@ -9,7 +9,7 @@
 #
 # Cases: autoplay through each game scene; the whole game from scene 1 back
 # to scene 0; scripted taps and drags on every scene with dumps along the way.
-# Ends with the line "N passed, N failed"; keeps the traces of a failing case
+# Ends with the line "determinism: N passed, N failed"; keeps the traces of a failing case
 # in a temporary folder and prints the first differing line.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -18,7 +18,7 @@ native="${1:-}"
 web="${2:-}"
 if [ -z "$native" ] || [ -z "$web" ] || [ ! -x "$native" ] || [ ! -f "$web" ]; then
   echo "usage: tests/web/determinism.sh NATIVE_HEADLESS WEB_HEADLESS_JS (both must be built)" >&2
-  echo "0 passed, 1 failed"
+  echo "determinism: 0 passed, 1 failed"
   exit 1
 fi
 node="$(command -v node)"
@@ -77,5 +77,5 @@ for s in "${scenes[@]}"; do
 done
 
 if [ "$keep" = 0 ]; then rm -rf "$out"; fi
-echo "$passed passed, $failed failed"
+echo "determinism: $passed passed, $failed failed"
 [ "$failed" = 0 ]

@@ -141,7 +141,7 @@ test('the first touch starts the sound, and the mixer then plays into Web Audio'
   }
 });
 
-test('touch drags, aimed with the page’s own dump, play every scene and return to scene 0', async () => {
+test('touch drags, aimed with the page’s own dump, play every scene and return to scene 0', async (t) => {
   const scenes = sceneIndexFile().map((s) => s.index).filter((i) => i > 0).sort((a, b) => a - b);
   // A new window shape at each new scene: the touch mapping must follow it.
   const sizes = [
@@ -203,6 +203,7 @@ test('touch drags, aimed with the page’s own dump, play every scene and return
       }
       await waitTicks(page, 10);
     }
+    t.diagnostic(`scenes ${visited.join(' → ')}: ${drags} drags, ${taps} taps`);
     for (const s of scenes) assert.ok(visited.includes(s), `scene ${s} was played (visited ${visited.join(',')})`);
     assert.equal(visited[visited.length - 1], 0);
     assert.ok(drags >= scenes.length, `${drags} drags for ${scenes.length} scenes`);
