@@ -2,8 +2,9 @@
 // Time from navigation to the first drawn frame of the web page, in headless
 // Chromium on loopback (goal: under 500 ms). Each run opens a fresh browser
 // context (empty HTTP cache, no service worker) in one running browser, so
-// browser start-up is not counted. Prints the median, the spread and where
-// the median run spent its time (the shell's performance marks).
+// browser start-up is not counted, then visits the page a second time, served
+// by its service worker. Prints the median, the spread and where the median
+// first visit spent its time (the shell's performance marks).
 //
 //   node bench/web_firstframe.mjs [PAGE_DIR] [--runs N] [--width W --height H]
 import { execFileSync } from 'node:child_process';
@@ -30,13 +31,9 @@ const GOAL_MS = 500;
 const server = await serve(path.resolve(dir));
 const browser = await launchBrowser();
 const results = [];
-try {
-  for (let r = 0; r < runs + 1; r++) {
-    const context = await browser.newContext({ viewport: { width, height }, hasTouch: true, serviceWorkers: 'block' });
-    const page = await context.newPage();
-    await page.goto(server.url + '?seed=1');
-    await page.waitForFunction(() => window.Module && Module.sortplayFirstFrameAt, null, { timeout: 30000 });
-    const m = await page.evaluate(() => {
+const repeats = [];
+const measure = (page) =>
+  page.evaluate(() => {
       const nav = performance.getEntriesByType('navigation')[0];
       const marks = Object.fromEntries(performance.getEntriesByType('mark').map((e) => [e.name, e.startTime]));
       const res = Object.fromEntries(
@@ -44,8 +41,24 @@ try {
       );
       return { first: Module.sortplayFirstFrameAt, html: nav.responseEnd, dom: nav.domContentLoadedEventEnd, marks, res };
     });
-    await context.close();
+try {
+  for (let r = 0; r < runs + 1; r++) {
+    // A first visit: empty HTTP cache, no service worker yet.
+    const context = await browser.newContext({ viewport: { width, height }, hasTouch: true });
+    const page = await context.newPage();
+    await page.goto(server.url + '?seed=1');
+    await page.waitForFunction(() => window.Module && Module.sortplayFirstFrameAt, null, { timeout: 30000 });
+    const m = await measure(page);
     if (r > 0) results.push(m); // the first run warms the browser process itself
+    // A later visit: the offline copy serves the page (and the browser may keep compiled code).
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 20));
+    });
+    await page.goto(server.url + '?seed=1');
+    await page.waitForFunction(() => window.Module && Module.sortplayFirstFrameAt, null, { timeout: 30000 });
+    if (r > 0) repeats.push((await measure(page)).first);
+    await context.close();
   }
 } finally {
   await browser.close();
@@ -66,11 +79,13 @@ const steps = [
   ['game.data loaded', med.res['game.data']],
   ['main() entered', med.marks['sortplay-main']],
   ['scene index + catalogs', med.marks['sortplay-index']],
-  ['sounds decoded', med.marks['sortplay-audio']],
+  ['sound clips listed', med.marks['sortplay-audio']],
   ['scene 0 loaded', med.marks['sortplay-scene']],
   ['WebGL context made', med.marks['sortplay-context']],
   ['renderer + atlas ready', med.marks['sortplay-renderer']],
   ['first frame drawn', med.first],
 ];
 for (const [name, t] of steps) console.log(`    ${name.padEnd(24)} ${f(t)}`);
+repeats.sort((a, b) => a - b);
+console.log(`  later visit (from the offline copy): median ${f(repeats[Math.floor(repeats.length / 2)])} ms`);
 console.log(`first frame median: ${med.first.toFixed(0)} ms (goal < ${GOAL_MS} ms: ${med.first < GOAL_MS ? 'met' : 'NOT met'})`);

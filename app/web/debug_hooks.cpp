@@ -88,7 +88,9 @@ EMSCRIPTEN_KEEPALIVE const char* sortplay_trace(double from) {
 }
 
 /// Number of trace lines so far (the next line's number).
-EMSCRIPTEN_KEEPALIVE double sortplay_trace_count() { return double(g_traceFirst + int64_t(g_trace.size())); }
+EMSCRIPTEN_KEEPALIVE double sortplay_trace_count() {
+    return double(g_traceFirst + int64_t(g_trace.size()));
+}
 
 /// Items ready to be dragged and where each belongs, as the autoplayer sees
 /// them: [{"name", "screen":[x,y], "goal":[x,y]}] in logical pixels.
@@ -109,7 +111,8 @@ EMSCRIPTEN_KEEPALIVE const char* sortplay_goals() {
             if (!first) out += ',';
             first = false;
             out += "{\"name\":" + sp::JsonString(o.name) + ",\"screen\":[" + sp::JsonNumber(from.x) + "," +
-                   sp::JsonNumber(from.y) + "],\"goal\":[" + sp::JsonNumber(to.x) + "," + sp::JsonNumber(to.y) + "]}";
+                   sp::JsonNumber(from.y) + "],\"goal\":[" + sp::JsonNumber(to.x) + "," +
+                   sp::JsonNumber(to.y) + "]}";
             break;
         }
     });

@@ -39,6 +39,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kRoot = "/sortplay";
 constexpr double kTickMs = 1000.0 / sp::Engine::kTicksPerSecond;
 constexpr int kMaxTicksPerFrame = 4; // after that, drop time rather than spiral
+constexpr double kMaxPixelsPerLogical = 2;
 
 struct Shell {
     std::unique_ptr<sp::Engine> engine;
@@ -65,12 +66,20 @@ Shell* g_shell = nullptr;
 
 /// A point in the page's performance timeline (bench/web_firstframe.mjs reads them).
 void Mark(const char* name) {
-    EM_ASM({ if (self.performance && performance.mark) performance.mark(UTF8ToString($0)); }, name);
+    EM_ASM(
+        {
+            if (self.performance && performance.mark) performance.mark(UTF8ToString($0));
+        },
+        name);
 }
 
 void Fail(const std::string& what) {
     std::fprintf(stderr, "sortplay: %s\n", what.c_str());
-    EM_ASM({ if (Module.onAbort) Module.onAbort(UTF8ToString($0)); }, what.c_str());
+    EM_ASM(
+        {
+            if (Module.onAbort) Module.onAbort(UTF8ToString($0));
+        },
+        what.c_str());
 }
 
 // ---- canvas size -----------------------------------------------------------
@@ -85,8 +94,12 @@ bool FollowCanvasSize(Shell& s) {
     s.cssWidth = w;
     s.cssHeight = h;
     s.dpr = dpr > 0 ? dpr : 1;
-    s.fbWidth = std::max(1, int(std::lround(w * s.dpr)));
-    s.fbHeight = std::max(1, int(std::lround(h * s.dpr)));
+    // Sharp at the device pixel ratio, up to two device pixels per logical
+    // pixel: past that the art has no more detail to show (large 5K screens).
+    const double cssPerLogical = std::min(w / sp::gl::kLogicalWidth, h / sp::gl::kLogicalHeight);
+    const double scale = std::min(s.dpr, std::max(1.0, kMaxPixelsPerLogical / cssPerLogical));
+    s.fbWidth = std::max(1, int(std::lround(w * scale)));
+    s.fbHeight = std::max(1, int(std::lround(h * scale)));
     emscripten_set_canvas_element_size(kCanvas, s.fbWidth, s.fbHeight);
     s.fit = sp::gl::FitScreen(s.fbWidth, s.fbHeight);
     s.redraw = true;
@@ -95,7 +108,8 @@ bool FollowCanvasSize(Shell& s) {
 
 /// A position in CSS pixels of the canvas as logical pixels.
 sp::Vec2 ToLogical(const Shell& s, double cssX, double cssY) {
-    double kx = s.cssWidth > 0 ? s.fbWidth / s.cssWidth : 1, ky = s.cssHeight > 0 ? s.fbHeight / s.cssHeight : 1;
+    double kx = s.cssWidth > 0 ? s.fbWidth / s.cssWidth : 1,
+           ky = s.cssHeight > 0 ? s.fbHeight / s.cssHeight : 1;
     return s.fit.ToLogical({float(cssX * kx), float(cssY * ky)});
 }
 
@@ -164,7 +178,8 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     Shell& s = *static_cast<Shell*>(user);
     if (e->repeat) return EM_FALSE;
     std::string key = e->key;
-    for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : key)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     // The names the native shell gives (SDL's, lower case) where the browser's differ.
     static const std::pair<const char*, const char*> kRenamed[] = {
         {"arrowleft", "left"}, {"arrowright", "right"}, {"arrowup", "up"}, {"arrowdown", "down"},
@@ -294,21 +309,24 @@ uint32_t SeedFromPage() {
 } // namespace
 
 namespace sp::web {
-Engine* CurrentEngine() { return g_shell ? g_shell->engine.get() : nullptr; }
+Engine* CurrentEngine() {
+    return g_shell ? g_shell->engine.get() : nullptr;
+}
 } // namespace sp::web
 
 /// Where the logical screen sits in the canvas: x, y, width, height in CSS
-/// pixels, and the device pixel ratio (for tests: Module.sortplayFit()).
+/// pixels, and the canvas pixels per CSS pixel (for tests: Module.sortplayFit()).
 extern "C" EMSCRIPTEN_KEEPALIVE const double* sortplay_fit() {
     static double out[5];
     if (!g_shell) return out;
     const Shell& s = *g_shell;
-    double kx = s.fbWidth > 0 ? s.cssWidth / s.fbWidth : 1, ky = s.fbHeight > 0 ? s.cssHeight / s.fbHeight : 1;
+    double kx = s.fbWidth > 0 ? s.cssWidth / s.fbWidth : 1,
+           ky = s.fbHeight > 0 ? s.cssHeight / s.fbHeight : 1;
     out[0] = s.fit.x * kx;
     out[1] = s.fit.top * ky;
     out[2] = s.fit.width * kx;
     out[3] = s.fit.height * ky;
-    out[4] = s.dpr;
+    out[4] = s.cssWidth > 0 ? s.fbWidth / s.cssWidth : 1;
     return out;
 }
 

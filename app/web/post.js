@@ -8,28 +8,34 @@
 //   Module.sortplayFit()         where the logical screen sits in the canvas, in CSS pixels
 //   Module.sortplayPause(on)     holds the game still (frames are still drawn), or lets it go on
 //   Module.sortplayAudio()       {state: 'none' before the first gesture, else the AudioContext's state,
-//                                 rate, ready: clips decoded, frames: mixer frames produced so far}
-Module['sortplayDump'] = function () { return JSON.parse(UTF8ToString(Module['_sortplay_dump']())); };
-Module['sortplaySceneIndex'] = function () { return Module['_sortplay_scene_index'](); };
-Module['sortplayFrame'] = function () { return Module['_sortplay_frame'](); };
-Module['sortplayTraceCount'] = function () { return Module['_sortplay_trace_count'](); };
+//                                 rate, ready: clips decoded, frames: mixer frames produced so far,
+//                                 peak: loudest sample played since the last call}
+// Before the runtime has started they answer as for an empty game.
+Module['sortplayDump'] = function () { if (!calledRun) return []; return JSON.parse(UTF8ToString(Module['_sortplay_dump']())); };
+Module['sortplaySceneIndex'] = function () { return !calledRun ? -1 : Module['_sortplay_scene_index'](); };
+Module['sortplayFrame'] = function () { return !calledRun ? -1 : Module['_sortplay_frame'](); };
+Module['sortplayTraceCount'] = function () { return !calledRun ? 0 : Module['_sortplay_trace_count'](); };
 Module['sortplayTrace'] = function (from) {
+  if (!calledRun) return [];
   var text = UTF8ToString(Module['_sortplay_trace'](from || 0));
   return text.split('\n').filter(function (l) { return l; }).map(function (l) { return JSON.parse(l); });
 };
-Module['sortplayGoals'] = function () { return JSON.parse(UTF8ToString(Module['_sortplay_goals']())); };
+Module['sortplayGoals'] = function () { if (!calledRun) return []; return JSON.parse(UTF8ToString(Module['_sortplay_goals']())); };
 Module['sortplayFit'] = function () {
+  if (!calledRun) return null;
   var f = Module['_sortplay_fit']();
   var v = HEAPF64.subarray(f >> 3, (f >> 3) + 5);
-  return { x: v[0], y: v[1], width: v[2], height: v[3], devicePixelRatio: v[4] };
+  return { x: v[0], y: v[1], width: v[2], height: v[3], pixelRatio: v[4] };
 };
-Module['sortplayPause'] = function (on) { Module['_sortplay_pause'](on ? 1 : 0); };
+Module['sortplayPause'] = function (on) { if (calledRun) Module['_sortplay_pause'](on ? 1 : 0); };
 Module['sortplayAudio'] = function () {
+  if (!calledRun) return null;
   var ctx = SortplayAudio.ctx;
   return {
     state: ctx ? ctx.state : 'none',
     rate: ctx ? ctx.sampleRate : 0,
     ready: !!Module['_sortplay_audio_ready'](),
     frames: Module['_sortplay_audio_frames'](),
+    peak: Module['_sortplay_audio_peak'](),
   };
 };

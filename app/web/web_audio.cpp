@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -42,7 +43,8 @@ class WebBackend : public AudioBackend {
     Mixer* mixer = nullptr; // null while clips are still loading
     std::vector<Held> held;
 
-    void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop, float volume) override {
+    void StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop,
+                    float volume) override {
         if (mixer) return mixer->StartVoice(player, clip, oneShot, loop, volume);
         if (oneShot) return; // a moment that has passed by the time sound is ready
         std::erase_if(held, [&](const Held& h) { return h.player == player; });
@@ -54,7 +56,8 @@ class WebBackend : public AudioBackend {
     }
     void Ready(Mixer* m) {
         mixer = m;
-        for (const Held& h : held) mixer->StartVoice(h.player, h.clip, false, h.loop, h.volume);
+        for (const Held& h : held)
+            mixer->StartVoice(h.player, h.clip, false, h.loop, h.volume);
         held.clear();
     }
 };
@@ -66,8 +69,11 @@ size_t g_nextClip = 0;
 std::vector<float> g_buffer(size_t(kBufferFrames) * 2);
 std::vector<float> g_scratch;
 double g_owedFrames = 0; // mixer frames of game time not yet mixed while silent
+float g_peak = 0;        // loudest sample sent to the page since the last look
 
-void Log(const std::string& line) { std::fprintf(stderr, "audio: %s\n", line.c_str()); }
+void Log(const std::string& line) {
+    std::fprintf(stderr, "audio: %s\n", line.c_str());
+}
 
 std::unique_ptr<Mixer> MakeMixer(int rate) {
     auto m = std::make_unique<Mixer>(rate);
@@ -91,8 +97,10 @@ bool LoadClip(Mixer& m, const ClipFile& c) {
 void StartAudio(Engine& engine, const std::string& root) {
     for (const auto& [name, info] : engine.library().sounds().all()) {
         std::string path = root + "/assets/" + info.source;
-        if (std::ifstream(path, std::ios::binary)) g_clips.push_back({name, path});
-        else Log(info.source + ": sound file of clip '" + name + "' not found in " + root + "/assets");
+        if (std::ifstream(path, std::ios::binary))
+            g_clips.push_back({name, path});
+        else
+            Log(info.source + ": sound file of clip '" + name + "' not found in " + root + "/assets");
     }
     // The longest clips last, so the short effects come in first.
     std::stable_sort(g_clips.begin(), g_clips.end(), [&](const ClipFile& a, const ClipFile& b) {
@@ -125,8 +133,12 @@ void AudioAfterTick() {
 extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_audio_fill(int frames) {
     using namespace sp::web;
     frames = std::min(frames, kBufferFrames);
-    if (g_mixer) g_mixer->Mix(g_buffer.data(), frames);
-    else std::fill(g_buffer.begin(), g_buffer.begin() + frames * 2, 0.0f);
+    if (g_mixer)
+        g_mixer->Mix(g_buffer.data(), frames);
+    else
+        std::fill(g_buffer.begin(), g_buffer.begin() + frames * 2, 0.0f);
+    for (int i = 0; i < frames * 2; ++i)
+        g_peak = std::max(g_peak, std::fabs(g_buffer[size_t(i)]));
 }
 
 /// The page opened sound at another rate than asked: a mixer for that rate
@@ -136,7 +148,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_audio_reopen(int rate) {
     if (!g_mixer || g_mixer->sampleRate() == rate) return;
     auto fresh = MakeMixer(rate);
     bool ready = g_backend.mixer != nullptr;
-    for (size_t i = 0; i < g_nextClip; ++i) LoadClip(*fresh, g_clips[i]);
+    for (size_t i = 0; i < g_nextClip; ++i)
+        LoadClip(*fresh, g_clips[i]);
     g_mixer = std::move(fresh);
     if (ready) g_backend.mixer = g_mixer.get();
 }
@@ -147,5 +160,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE double sortplay_audio_frames() {
     return g_mixer ? double(g_mixer->framesMixed()) : 0;
 }
 
+/// The loudest sample sent to Web Audio since the last call (tests: Module.sortplayAudio()).
+extern "C" EMSCRIPTEN_KEEPALIVE double sortplay_audio_peak() {
+    double p = sp::web::g_peak;
+    sp::web::g_peak = 0;
+    return p;
+}
+
 /// True once every clip is decoded and the mixer plays what the game asks for.
-extern "C" EMSCRIPTEN_KEEPALIVE int sortplay_audio_ready() { return sp::web::g_backend.mixer ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int sortplay_audio_ready() {
+    return sp::web::g_backend.mixer ? 1 : 0;
+}

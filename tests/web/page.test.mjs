@@ -52,10 +52,14 @@ async function screenshot(page) {
 }
 
 async function hideOverlays(page) {
-  // The full-screen button sits over the canvas; pixel checks look at the game alone.
+  // The loading screen goes once the first frame is drawn (it fades out; skip the fade), and
+  // the full-screen button sits over the canvas: pixel checks look at the game alone.
+  await page.waitForSelector('#loading.done', { state: 'attached' });
   await page.evaluate(() => {
+    document.getElementById('loading').style.display = 'none';
     document.getElementById('fullscreen').style.visibility = 'hidden';
   });
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
 
 test('the page loads with no console error and draws the first scene', async () => {
@@ -132,9 +136,10 @@ test('the first touch starts the sound, and the mixer then plays into Web Audio'
     await page.waitForTimeout(1000);
     const b = await page.evaluate(() => Module.sortplayAudio());
     assert.equal(a.rate, 22050);
-    // The audio thread pulls about a second of frames per second.
+    // The audio thread pulls about a second of frames per second, and the start scene's tune is in them.
     const pulled = b.frames - a.frames;
     assert.ok(pulled > 0.5 * a.rate && pulled < 2 * a.rate, `${pulled} frames mixed in one second`);
+    assert.ok(b.peak > 0.02, `the sound played is silent (peak ${b.peak})`);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
