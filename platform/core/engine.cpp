@@ -115,6 +115,12 @@ SceneObject* Engine::CreateObject(const std::string& name, SceneObject* parent) 
 }
 
 void Engine::ComponentAdded(Component& c) {
+    // Animators and follow cameras step after the frame's code: keep them listed
+    // (in creation order) instead of searching the hierarchy every tick.
+    if (dynamic_cast<Animator*>(&c))
+        animators_.push_back(c.ref<Component>());
+    else if (dynamic_cast<FollowCamera*>(&c))
+        followCameras_.push_back(c.ref<Component>());
     // Components added by code to a live object start their lifecycle at once;
     // the loader runs Awake for whole scenes itself.
     if (loading_ == 0 && c.object_->activeInHierarchy()) {
@@ -573,6 +579,19 @@ void Engine::RunUpdates() {
         if (!c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
 }
 
+template <class T> void Engine::StepAll(std::vector<Ref<Component>>& list) {
+    bool stale = false;
+    for (size_t i = 0; i < list.size(); ++i) { // steps may add to the list
+        Component* c = list[i].get();
+        if (!c) {
+            stale = true;
+            continue;
+        }
+        if (!c->destroyPending_ && c->enabled_ && c->object_->activeInHierarchy()) static_cast<T*>(c)->Step();
+    }
+    if (stale) std::erase_if(list, [](const Ref<Component>& r) { return !r; });
+}
+
 void Engine::Tick(const InputFrame& in) {
     g_current = this;
     input_.BeginFrame(in);
@@ -583,10 +602,8 @@ void Engine::Tick(const InputFrame& in) {
     RunUpdates();
     RunRoutines();
     RunInvokes();
-    for (Animator* a : FindObjectsOfType<Animator>())
-        a->Step();
-    for (FollowCamera* f : FindObjectsOfType<FollowCamera>())
-        f->Step();
+    StepAll<Animator>(animators_);
+    StepAll<FollowCamera>(followCameras_);
     tweens_->Step();
     EmitClones();
     FlushDestroyed();
@@ -595,9 +612,7 @@ void Engine::Tick(const InputFrame& in) {
         int index = pendingScene_;
         pendingScene_ = -1;
         // The camera settles on the new scene's targets before its first picture.
-        if (LoadSceneNow(index))
-            for (FollowCamera* f : FindObjectsOfType<FollowCamera>())
-                f->Step();
+        if (LoadSceneNow(index)) StepAll<FollowCamera>(followCameras_);
     }
     ++frame_;
 }

@@ -168,6 +168,7 @@ class Engine {
     void RunPointer();
     void FlushDestroyed();
     void EmitClones();
+    template <class T> void StepAll(std::vector<Ref<Component>>& list);
     void EnableTree(SceneObject& o);
     void DisableTree(SceneObject& o);
 
@@ -186,6 +187,7 @@ class Engine {
     std::vector<SceneObject*> roots_;
     std::vector<Component*> startQueue_;
     std::vector<Ref<SceneObject>> pendingClones_;
+    std::vector<Ref<Component>> animators_, followCameras_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<std::shared_ptr<Component>> componentDestroyQueue_;
     int loading_ = 0; // > 0 while the loader creates objects: it runs their lifecycle itself

@@ -16,7 +16,7 @@ struct WavSpec {
     bool extensible = false;
 };
 
-std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<int16_t>& samples) {
+std::vector<uint8_t> MakeWav(const WavSpec& wav, const std::vector<int16_t>& samples) {
     std::vector<uint8_t> b;
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -24,19 +24,19 @@ std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<int16_t>& sa
     };
     auto u16 = [&](uint16_t v) { b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8)); };
     auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    const uint16_t blockAlign = uint16_t(spec.channels * spec.bits / 8);
+    const uint16_t blockAlign = uint16_t(wav.channels * wav.bits / 8);
     tag("RIFF"), u32(0), tag("WAVE");
     tag("LIST"), u32(3),
         b.insert(b.end(), {'a', 'b', 'c', 0}); // an odd-sized chunk to skip, with its pad byte
-    tag("fmt "), u32(spec.extensible ? 40 : 16);
-    u16(spec.extensible ? 0xFFFE : spec.format), u16(spec.channels), u32(spec.rate),
-        u32(spec.rate * blockAlign), u16(blockAlign), u16(spec.bits);
-    if (spec.extensible) {
-        u16(22), u16(spec.bits), u32(0), u16(spec.format);
+    tag("fmt "), u32(wav.extensible ? 40 : 16);
+    u16(wav.extensible ? 0xFFFE : wav.format), u16(wav.channels), u32(wav.rate),
+        u32(wav.rate * blockAlign), u16(blockAlign), u16(wav.bits);
+    if (wav.extensible) {
+        u16(22), u16(wav.bits), u32(0), u16(wav.format);
         for (int i = 0; i < 14; ++i)
             b.push_back(0); // rest of the sub-format GUID
     }
-    if (spec.dataChunk) {
+    if (wav.dataChunk) {
         tag("data"), u32(uint32_t(samples.size() * 2));
         for (int16_t s : samples)
             u16(uint16_t(s));
@@ -47,7 +47,7 @@ std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<int16_t>& sa
 TEST(DecodeTest, SixteenBitWavFiles) {
     struct Case {
         const char* name;
-        WavSpec spec;
+        WavSpec wav;
         int frames;
     };
     const Case cases[] = {
@@ -57,12 +57,12 @@ TEST(DecodeTest, SixteenBitWavFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto bytes = MakeWav(c.spec, {0, 16384, -32768, 32767});
+        const auto bytes = MakeWav(c.wav, {0, 16384, -32768, 32767});
         PcmClip clip;
         std::string error;
         ASSERT_TRUE(DecodeSound(bytes.data(), bytes.size(), "x.wav", &clip, &error)) << error;
-        EXPECT_EQ(clip.sampleRate, int(c.spec.rate));
-        EXPECT_EQ(clip.channels, c.spec.channels);
+        EXPECT_EQ(clip.sampleRate, int(c.wav.rate));
+        EXPECT_EQ(clip.channels, c.wav.channels);
         EXPECT_EQ(clip.frames(), c.frames);
         EXPECT_EQ(clip.samples, (std::vector<float>{0, 0.5f, -1, 32767 / 32768.0f}));
     }
