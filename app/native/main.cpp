@@ -27,11 +27,13 @@
 #include <dlfcn.h>
 #endif
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -178,6 +180,9 @@ Uint64 TickTime(Uint64 elapsed, Uint64 frequency) {
     return scaled;
 }
 
+// Taken when the program starts, for the launch-to-first-frame figure (SORTPLAY_TIMING).
+const auto launched = std::chrono::steady_clock::now();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -219,6 +224,44 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Declared before the engine, so sound players can stop their voices while it goes.
+    Audio audio;
+    game::RegisterGame();
+    auto engine = std::make_unique<sp::Engine>(sp::EngineConfig{root, options.seed});
+    int status = 0;
+    try {
+        engine->library().LoadIndex();
+    } catch (const std::exception& e) {
+        Log(e.what());
+        status = 1;
+    }
+    struct JoinOnExit {
+        std::thread& t;
+        ~JoinOnExit() {
+            if (t.joinable()) t.join();
+        }
+    };
+    // Clips are decoded while the window and its GL context are made.
+    std::vector<std::string> clipErrors;
+    std::thread clipReader;
+    JoinOnExit joinClipReader{clipReader};
+    if (status == 0) {
+        OpenAudio(audio);
+        if (audio.mixer)
+            // Clips the asset build made, then the sources' own.
+            clipReader = std::thread([&] {
+                audio.mixer->LoadCatalog(engine->library().sounds(), {atlasDir, root + "/assets"},
+                                         &clipErrors);
+            });
+    }
+
+    // The atlas is read and decoded while the window and its GL context are made.
+    sp::gl::Atlas preloaded;
+    std::string atlasError;
+    bool atlasRead = false;
+    std::thread atlasReader([&] { atlasRead = preloaded.Load(atlasDir, &atlasError); });
+    JoinOnExit joinAtlasReader{atlasReader};
+
     sp::gl::SdlGlWindow window;
     std::string error;
     const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -234,7 +277,11 @@ int main(int argc, char** argv) {
 
     sp::gl::Renderer renderer;
     renderer.SetLog([](const std::string& line) { Log(line); });
-    if (!renderer.Init(&sp::gl::SdlGlProcAddress, &error) || !renderer.LoadAtlas(atlasDir, &error)) {
+    atlasReader.join();
+    if (!atlasRead) error = atlasError;
+    // Mipmaps wait until the first picture is up (they cost a software renderer a lot).
+    if (!atlasRead || !renderer.Init(&sp::gl::SdlGlProcAddress, &error) ||
+        !renderer.UseAtlas(std::move(preloaded), &error, true)) {
         Log(error);
         renderer.Shutdown();
         sp::gl::DestroyGlWindow(window);
@@ -242,25 +289,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Declared before the engine, so sound players can stop their voices while it goes.
-    Audio audio;
-    game::RegisterGame();
-    auto engine = std::make_unique<sp::Engine>(sp::EngineConfig{root, options.seed});
-    int status = 0;
-    try {
-        engine->library().LoadIndex();
-    } catch (const std::exception& e) {
-        Log(e.what());
-        status = 1;
-    }
+    if (clipReader.joinable()) clipReader.join();
+    for (const std::string& e : clipErrors)
+        Log(e);
     if (status == 0) {
-        OpenAudio(audio);
         if (audio.mixer) {
-            // Clips the asset build made, then the sources' own.
-            std::vector<std::string> errors;
-            audio.mixer->LoadCatalog(engine->library().sounds(), {atlasDir, root + "/assets"}, &errors);
-            for (const std::string& e : errors)
-                Log(e);
             engine->SetAudioBackend(audio.mixer.get());
             SDL_PauseAudioDevice(audio.device, 0);
         }
@@ -277,6 +310,7 @@ int main(int argc, char** argv) {
     Uint64 owed = 0; // real time not yet ticked, in counter units times 60
     long long ticks = 0;
     bool redraw = true;
+    long long presented = 0; // frames shown so far
     for (bool running = status == 0; running;) {
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
         SDL_GetWindowSize(window.window, &windowWidth, &windowHeight);
@@ -315,9 +349,16 @@ int main(int argc, char** argv) {
         // A frame changes only with a tick, so a display faster than 60 Hz
         // (or a swap that does not wait for it) does not draw the same frame again.
         if (ticked || redraw) {
+            if (presented == 1) renderer.FinishMipmaps(); // the first picture is up
             sp::BuildDrawList(*engine, drawList);
             renderer.Draw(drawList, drawableWidth, drawableHeight);
             SDL_GL_SwapWindow(window.window);
+            if (++presented == 1 && std::getenv("SORTPLAY_TIMING"))
+                Log("first frame presented " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - launched)
+                                       .count()) +
+                    " ms after launch");
             redraw = false;
             if (vsync) continue;
         }

@@ -154,11 +154,30 @@ bool Renderer::Init(GlLoader loader, std::string* error) {
 }
 
 bool Renderer::LoadAtlas(const std::string& dir, std::string* error) {
+    Atlas atlas;
+    if (!atlas.Load(dir, error)) {
+        DeleteTextures();
+        atlas_ = Atlas();
+        return false;
+    }
+    return UseAtlas(std::move(atlas), error, false);
+}
+
+void Renderer::FinishMipmaps() {
+    for (GLuint texture : mipmapsPending_) {
+        gl_.BindTexture(GL_TEXTURE_2D, texture);
+        gl_.GenerateMipmap(GL_TEXTURE_2D);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
+    mipmapsPending_.clear();
+}
+
+bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
     DeleteTextures();
+    mipmapsPending_.clear();
     spriteCache_.clear();
     reportedMissing_.clear();
-    atlasDir_ = dir;
-    if (!atlas_.Load(dir, error)) return false;
+    atlas_ = std::move(atlas);
 
     GLint maxSize = 0;
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -178,8 +197,10 @@ bool Renderer::LoadAtlas(const std::string& dir, std::string* error) {
         gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                        page.rgba.data());
         // WebGL 1 can mipmap power-of-two pages only; the others stay bilinear.
-        const bool mipmapped = IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height);
+        const bool mipmapped = IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height) && !deferMipmaps;
         if (mipmapped) gl_.GenerateMipmap(GL_TEXTURE_2D);
+        if (deferMipmaps && IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height))
+            mipmapsPending_.push_back(texture);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                           mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

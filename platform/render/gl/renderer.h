@@ -47,6 +47,12 @@ class Renderer {
     bool Init(GlLoader loader, std::string* error);
     /// Loads `dir`/atlas.json and uploads its pages; false with one line naming the file.
     bool LoadAtlas(const std::string& dir, std::string* error);
+    /// Uploads an atlas already read (for example on another thread while the
+    /// context was being made). With `deferMipmaps` the pages are drawn bilinear
+    /// until FinishMipmaps, so the first picture is not held up by them.
+    bool UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps = false);
+    /// Builds the mipmaps UseAtlas deferred.
+    void FinishMipmaps();
     /// Draws the list into the bound framebuffer of `framebufferWidth` x `framebufferHeight` pixels.
     void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
     /// The CPU half of Draw: turns the list into vertices and batches (no GL
@@ -86,8 +92,8 @@ class Renderer {
     Gl gl_;
     LogFn log_;
     Atlas atlas_;
-    std::string atlasDir_;
     std::vector<GLuint> pageTextures_;
+    std::vector<GLuint> mipmapsPending_;
     GLuint whiteTexture_ = 0;
     GLuint program_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
