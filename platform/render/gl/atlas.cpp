@@ -11,18 +11,11 @@
 #define STBI_NO_STDIO
 #include "stb_image.h"
 
+#include "platform/core/json_file.h"
+
 namespace sp::gl {
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
-    return true;
-}
 
 bool Fail(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -44,7 +37,7 @@ bool Atlas::Load(const std::string& dir, std::string* error) {
     jsonPath_ = dir + "/atlas.json";
 
     std::string text;
-    if (!ReadFile(jsonPath_, text)) return Fail(error, jsonPath_ + ": cannot open the atlas file");
+    if (!ReadTextFile(jsonPath_, text)) return Fail(error, jsonPath_ + ": cannot open the atlas file");
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) return Fail(error, jsonPath_ + ": not valid JSON");
     if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
@@ -60,7 +53,7 @@ bool Atlas::Load(const std::string& dir, std::string* error) {
         AtlasPage page;
         page.file = dir + "/" + pageNames[i].get<std::string>();
         std::string bytes;
-        if (!ReadFile(page.file, bytes)) return Fail(error, page.file + ": cannot open the atlas page");
+        if (!ReadTextFile(page.file, bytes)) return Fail(error, page.file + ": cannot open the atlas page");
         int channels = 0;
         stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                                 int(bytes.size()), &page.width, &page.height, &channels, 4);
