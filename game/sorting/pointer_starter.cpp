@@ -76,12 +76,6 @@ void RegisterPointerStarter(sp::Registry& r) {
         .Field("pos2", &PointerStarter::pos2)
         .Field("pos3", &PointerStarter::pos3)
         .Field("pointerPrefab", &PointerStarter::pointerPrefab)
-        .Field("PosChild1", &PointerStarter::PosChild1)
-        .Field("PosChild2", &PointerStarter::PosChild2)
-        .Field("PosChild3", &PointerStarter::PosChild3)
-        .Field("pos1EmpyPlace", &PointerStarter::pos1EmpyPlace)
-        .Field("pos2EmpyPlace", &PointerStarter::pos2EmpyPlace)
-        .Field("pos3EmpyPlace", &PointerStarter::pos3EmpyPlace)
         .Op("CheckPositions", &PointerStarter::CheckPositions);
 }
 

@@ -23,6 +23,8 @@ class PointerStarter : public sp::Component {
 
     sp::Ref<sp::SceneObject> pos1, pos2, pos3; ///< the slots; a hand is cloned under one of them
     sp::Template pointerPrefab;
+    // Each slot's item and its target container: written by the drag handlers
+    // only (never scene data), none while the slot is empty.
     sp::Ref<sp::SceneObject> PosChild1, PosChild2, PosChild3;
     sp::Ref<sp::SceneObject> pos1EmpyPlace, pos2EmpyPlace, pos3EmpyPlace; // transforms
 
