@@ -32,6 +32,9 @@ void SceneOrganizer::LoadSceneNumber(int n) {
 }
 
 void SceneOrganizer::LoadNumber(int n) {
+    // The scene asked for first is the one that loads: a later request of the same
+    // tick must not replace it.
+    if (sceneRequested_) return;
     sp::Engine& e = sp::engine();
     if (!e.library().HasScene(n)) {
         // Not a dead screen: the child stays here and can pick another tile.
@@ -39,6 +42,7 @@ void SceneOrganizer::LoadNumber(int n) {
         FingersTouchButtons::disableButton = false;
         return;
     }
+    sceneRequested_ = true;
     e.LoadScene(n);
 }
 

@@ -66,6 +66,10 @@ class SceneOrganizer : public sp::Component {
     /// Entry points for scene controls; neither changes anything.
     void ButtonPressed() {}
     void ResetCanvas() {}
+
+  private:
+    /// A game scene has been asked for; this organizer goes with the load.
+    bool sceneRequested_ = false;
 };
 
 void RegisterSceneOrganizer(sp::Registry& r);

@@ -110,16 +110,20 @@ TEST(SceneOrganizer, EachLoadSceneOperationLoadsItsSceneOrStaysWhenTheIndexHasNo
 }
 
 TEST(SceneOrganizer, TwoPendingLoadsTheFirstToFireWinsAndTheOtherGoesWithTheOrganizer) {
-    Harness h(kRoot);
-    h.Load(0);
-    h.Tick();
-    const int64_t asked = h.engine->frame();
-    game::SceneOrganizer::MyInstance()->LoadScene5();
-    h.Run(0.5);
-    game::SceneOrganizer::MyInstance()->LoadScene1();
-    h.Run(4);
-    ASSERT_EQ(SceneLoads(h).size(), 2u);
-    EXPECT_EQ(SceneLoads(h)[1], (std::pair<int64_t, int>{asked + 102, 5}));
+    // The second request comes later, or on the same tick (both fall due together).
+    for (double between : {0.5, 0.0}) {
+        Harness h(kRoot);
+        h.Load(0);
+        h.Tick();
+        const int64_t asked = h.engine->frame();
+        game::SceneOrganizer::MyInstance()->LoadScene5();
+        h.Run(between);
+        game::SceneOrganizer::MyInstance()->LoadScene1();
+        h.Run(4);
+        ASSERT_EQ(SceneLoads(h).size(), 2u) << between;
+        EXPECT_EQ(SceneLoads(h)[1], (std::pair<int64_t, int>{asked + 102, 5})) << between;
+        EXPECT_EQ(h.engine->activeSceneIndex(), 5) << between;
+    }
 }
 
 TEST(SceneOrganizer, MissingSceneKeepsTheChildInTheStartSceneWithTheButtonsEnabled) {
