@@ -51,7 +51,8 @@ void TapHandler::PanGestureUpdated(sp::PanGesture& g) {
         if (spriteRenderer && BringToFront) spriteRenderer->sortingOrder = startSortOrder;
         spriteRenderer = nullptr;
         DragEnded.Raise();
-        EndAction();
+        if (!g.Canceled()) EndAction(); // the tap counts when the finger is lifted
+
         break;
     default:
         break;

@@ -102,7 +102,9 @@ void GestureService::Update(const Input& input) {
                 g.focus_ = t.position;
                 if (g.state_ == GestureState::Began || g.state_ == GestureState::Executing) {
                     g.state_ = GestureState::Ended;
+                    g.canceled_ = t.phase == TouchPhase::Canceled;
                     notify(g);
+                    g.canceled_ = false;
                 }
                 g.touchId_ = -1;
                 g.state_ = GestureState::Possible;

@@ -42,12 +42,15 @@ class PanGesture {
     /// Abandons the current touch; it is ignored until it lifts.
     void Reset();
     bool tracking() const { return touchId_ >= 0; }
+    /// With Ended: the touch was cancelled (the window lost it), not lifted.
+    bool Canceled() const { return canceled_; }
 
   private:
     friend class GestureService;
     GestureState state_ = GestureState::Possible;
     int touchId_ = -1;
     int ignoredTouch_ = -1;
+    bool canceled_ = false;
     Vec2 start_, focus_;
     Camera* camera_ = nullptr;
 };

@@ -118,6 +118,17 @@ TEST(TapHandler, OnlyATouchThatCameDownOnTheObjectCounts) {
     EXPECT_TRUE(s.Get("Lamp")->activeSelf());
 }
 
+TEST(TapHandler, ACancelledTouchIsNoTap) {
+    Scene s;
+    sp::Vec2 on = s.ScreenOf(*s.Get("Toggler"));
+    s.Press(on);
+    s.Tick(Harness::Finger(sp::FingerEvent::Cancel, on));
+    EXPECT_FALSE(s.Get("Lamp")->activeSelf());
+    EXPECT_EQ(s.Sounds(), 0);
+    s.Tap("Toggler");
+    EXPECT_TRUE(s.Get("Lamp")->activeSelf()) << "the next tap works";
+}
+
 TEST(TapHandler, BringToFrontRaisesWhileTouchedAndRestoresAfter) {
     Scene s;
     auto* drawable = s.Get("Front")->GetComponent<sp::SpriteRenderer>();
