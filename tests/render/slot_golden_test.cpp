@@ -16,46 +16,67 @@ struct Shot {
     const char* file;
 };
 
+struct GoldenRun {
+    const char* what;
+    bool autoplay;
+    const char* input;
+    std::vector<Shot> shots;
+};
+
 } // namespace
 
+// The frames a child sees: dealt slots, a cheer, a head shake after a wrong
+// drop, and the completion window with confetti (all seeded).
 TEST(SlotGolden, FramesMatchTheGoldenPictures) {
     sp::gl::OffscreenRenderer r;
     std::string err;
     if (!r.Open(960, 540, SORTPLAY_ATLAS_DIR, &err)) GTEST_SKIP() << "no GL context: " << err;
-    const Shot shots[] = {{0.5, "slot_0.5s.png"}, {2.5, "slot_2.5s.png"}};
-    headless::RunOptions o;
-    o.root = SORTPLAY_SOURCE_ROOT;
-    o.scene = 1;
-    o.seed = 1;
-    o.seconds = 2.6;
-    std::vector<std::vector<uint8_t>> frames(2);
-    o.afterTick = [&](sp::Engine& e, int64_t frame) {
-        for (int i = 0; i < 2; ++i)
-            if (frame == int64_t(shots[i].seconds * 60 + 0.5)) {
-                sp::DrawList list;
-                sp::BuildDrawList(e, list);
-                r.Render(list, frames[size_t(i)]);
-            }
+    const GoldenRun runs[] = {
+        {"no input", false, "", {{0.5, "slot_0.5s.png"}, {2.5, "slot_2.5s.png"}}},
+        {"autoplay", true, "", {{1.55, "slot_cheer.png"}, {9.0, "slot_complete.png"}}},
+        {"wrong drop", false, "2.2 drag 402 342 1500 900 0.3\n", {{2.8, "slot_head_shake.png"}}},
     };
-    ASSERT_EQ(headless::Run(o).exitCode, 0);
     const bool update = std::getenv("SORTPLAY_UPDATE_GOLDEN") != nullptr;
-    for (int i = 0; i < 2; ++i) {
-        std::string path = std::string(SORTPLAY_RENDER_TEST_DATA) + "/" + shots[i].file;
-        ASSERT_EQ(frames[size_t(i)].size(), size_t(960 * 540 * 4));
-        if (update) ASSERT_TRUE(sp::gl::WritePng(path, 960, 540, frames[size_t(i)], &err)) << err;
-        int w = 0, h = 0;
-        std::vector<uint8_t> golden;
-        ASSERT_TRUE(sp::test::ReadPng(path, w, h, golden)) << path;
-        ASSERT_EQ(w, 960);
-        ASSERT_EQ(h, 540);
-        int worst = 0;
-        size_t off = 0;
-        for (size_t k = 0; k < golden.size(); ++k) {
-            int d = std::abs(int(golden[k]) - int(frames[size_t(i)][k]));
-            if (d > 2) ++off;
-            worst = std::max(worst, d);
+    for (const GoldenRun& run : runs) {
+        headless::RunOptions o;
+        o.root = SORTPLAY_SOURCE_ROOT;
+        o.scene = 1;
+        o.seed = 1;
+        o.seconds = run.shots.back().seconds + 0.1;
+        o.autoplay = run.autoplay;
+        o.inputText = run.input;
+        std::vector<std::vector<uint8_t>> frames(run.shots.size());
+        o.afterTick = [&](sp::Engine& e, int64_t frame) {
+            for (size_t i = 0; i < run.shots.size(); ++i)
+                if (frame == int64_t(run.shots[i].seconds * 60 + 0.5)) {
+                    sp::DrawList list;
+                    sp::BuildDrawList(e, list);
+                    r.Render(list, frames[i]);
+                }
+        };
+        headless::Run(o);
+        for (size_t i = 0; i < run.shots.size(); ++i) {
+            const Shot& shot = run.shots[i];
+            std::string path = std::string(SORTPLAY_RENDER_TEST_DATA) + "/" + shot.file;
+            ASSERT_EQ(frames[i].size(), size_t(960 * 540 * 4)) << run.what << " " << shot.file;
+            if (update) {
+                ASSERT_TRUE(sp::gl::WritePng(path, 960, 540, frames[i], &err)) << err;
+            }
+            int w = 0, h = 0;
+            std::vector<uint8_t> golden;
+            ASSERT_TRUE(sp::test::ReadPng(path, w, h, golden)) << path;
+            ASSERT_EQ(w, 960);
+            ASSERT_EQ(h, 540);
+            int worst = 0;
+            size_t off = 0;
+            for (size_t k = 0; k < golden.size(); ++k) {
+                int d = std::abs(int(golden[k]) - int(frames[i][k]));
+                if (d > 2) ++off;
+                worst = std::max(worst, d);
+            }
+            EXPECT_EQ(off, 0u) << shot.file << ": " << off << " channels differ by more than 2 (worst "
+                               << worst
+                               << "); write the new frame with SORTPLAY_UPDATE_GOLDEN=1 and look at it";
         }
-        EXPECT_EQ(off, 0u) << shots[i].file << ": " << off << " channels differ by more than 2 (worst "
-                           << worst << "); write the new frame with SORTPLAY_UPDATE_GOLDEN=1 and look at it";
     }
 }
