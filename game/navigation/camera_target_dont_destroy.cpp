@@ -8,7 +8,7 @@ void CameraTargetDontDestroy::StartSceneClouds(bool v) {
 }
 
 void CameraDontDestroyPos::Awake() {
-    if (instance && instance.get() != this) {
+    if (CachedHere(instance) && instance.get() != this) {
         sp::engine().Destroy(&gameObject());
         return;
     }

@@ -16,8 +16,14 @@
 
 namespace game {
 
+/// A cached component counts only in the engine that is running (tools may hold several).
+template <class X> bool CachedHere(const sp::Ref<X>& cache) {
+    X* c = cache.get();
+    return c && c->gameObject().owner() == &sp::engine();
+}
+
 template <class X> X* LookupInstance(sp::Ref<X>& cache) {
-    if (!cache) {
+    if (!CachedHere(cache)) {
         X* found = sp::engine().FindObjectOfType<X>();
         cache = found ? found->template ref<X>() : sp::Ref<X>();
     }
@@ -30,7 +36,7 @@ template <class T> class Singelton : public sp::Component {
     inline static sp::Ref<T> instance;
 
     static T* Instance() {
-        if (!instance) {
+        if (!CachedHere(instance)) {
             T* found = sp::engine().FindObjectOfType<T>();
             if (!found) {
                 const sp::TypeDesc* d = sp::Registry::Get().FindByCppType(typeid(T));
@@ -44,7 +50,7 @@ template <class T> class Singelton : public sp::Component {
 
     void Awake() override {
         // A copy that Instance() already handed out is the instance itself, not a rival.
-        if (instance && instance.get() != this) {
+        if (CachedHere(instance) && instance.get() != this) {
             sp::engine().Destroy(&gameObject());
             return;
         }

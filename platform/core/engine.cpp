@@ -87,6 +87,7 @@ void Engine::Log(const std::string& text) {
 void Engine::Attach(std::shared_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject* raw = object.get();
     raw->sceneIndex_ = sceneIndex_;
+    raw->owner_ = this;
     objects_.push_back(std::move(object));
     raw->parent_ = parent;
     if (parent)
@@ -205,16 +206,6 @@ void Engine::DontDestroyOnLoad(SceneObject* o) {
     if (!o) return;
     if (o->parent_) o->transform.SetParent(nullptr, true);
     o->persistent_ = true;
-}
-
-void Engine::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
-    std::function<void(SceneObject&)> visit = [&](SceneObject& o) {
-        fn(o);
-        for (size_t i = 0; i < o.children_.size(); ++i)
-            visit(*o.children_[i]);
-    };
-    for (size_t i = 0; i < roots_.size(); ++i)
-        visit(*roots_[i]);
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {

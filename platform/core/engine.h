@@ -106,7 +106,10 @@ class Engine {
         return out;
     }
     /// Visits every live object, roots first, each followed by its children.
-    void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
+    template <class F> void ForEachObject(F&& fn) const {
+        for (size_t i = 0; i < roots_.size(); ++i)
+            VisitTree(*roots_[i], fn);
+    }
     const std::vector<SceneObject*>& roots() const { return roots_; }
 
     // Cameras and 2D queries
@@ -147,6 +150,11 @@ class Engine {
     void RunAwakeAndEnable(const std::vector<SceneObject*>& created);
 
   private:
+    template <class F> static void VisitTree(SceneObject& o, F& fn) {
+        fn(o);
+        for (size_t i = 0; i < o.children().size(); ++i)
+            VisitTree(*o.children()[i], fn);
+    }
     struct RoutineEntry {
         Ref<Component> owner;
         Component* ownerRaw;

@@ -20,6 +20,7 @@
 namespace sp {
 
 class Component;
+class Engine;
 class SceneObject;
 struct TypeDesc;
 
@@ -90,6 +91,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     bool destroyed() const { return destroyPending_; }
     bool persistent() const { return persistent_; }
     int sceneIndex() const { return sceneIndex_; }
+    /// The engine that owns this object (tests and tools may run several).
+    const Engine* owner() const { return owner_; }
 
     SceneObject* parent() const { return parent_; }
     const std::vector<SceneObject*>& children() const { return children_; }
@@ -113,6 +116,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     bool destroyPending_ = false;
     bool persistent_ = false;
     int sceneIndex_ = -1;
+    const Engine* owner_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;

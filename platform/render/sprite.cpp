@@ -24,6 +24,7 @@ void SpriteCatalog::Load(const std::string& path) {
     if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
         throw std::runtime_error(path + ": /sprites: expected an object of sprites by name");
     sprites_.clear();
+    ++generation_;
     for (auto& item : j["sprites"].items()) {
         // Not a structured binding: clang 14 (the web build) cannot capture one in the lambda below.
         const std::string& name = item.key();
@@ -51,8 +52,17 @@ const SpriteInfo* SpriteCatalog::Find(const std::string& name) const {
     return it == sprites_.end() ? nullptr : &it->second;
 }
 
+const SpriteInfo* SpriteRenderer::Info(const SpriteCatalog& catalog) const {
+    if (cachedGeneration_ == catalog.generation() &&
+        (cached_ ? cached_->name == sprite.name : sprite.name.empty()))
+        return cached_;
+    cached_ = catalog.Find(sprite.name);
+    cachedGeneration_ = catalog.generation();
+    return cached_;
+}
+
 std::optional<Rect> SpriteRenderer::WorldBounds() const {
-    const SpriteInfo* info = engine().sprites().Find(sprite.name);
+    const SpriteInfo* info = Info(engine().sprites());
     if (!info) return std::nullopt;
     Vec3 p = transform().position();
     Vec3 s = transform().lossyScale();

@@ -30,9 +30,12 @@ class SpriteCatalog {
     const SpriteInfo* Find(const std::string& name) const;
     void Add(const std::string& name, SpriteInfo info);
     const std::map<std::string, SpriteInfo>& all() const { return sprites_; }
+    /// Changes whenever the catalog is reloaded (cached lookups check it).
+    int generation() const { return generation_; }
 
   private:
     std::map<std::string, SpriteInfo> sprites_;
+    int generation_ = 0;
 };
 
 /// Draws one sprite on its scene object.
@@ -47,6 +50,12 @@ class SpriteRenderer : public Component {
     void SetSprite(const std::string& name) { sprite.name = name; }
     /// World-space box of the drawn sprite (rotation ignored), if it has a sprite.
     std::optional<Rect> WorldBounds() const;
+    /// The catalog entry of the sprite shown, or null (looked up once per name).
+    const SpriteInfo* Info(const SpriteCatalog& catalog) const;
+
+  private:
+    mutable const SpriteInfo* cached_ = nullptr;
+    mutable int cachedGeneration_ = -1;
 };
 
 /// A box for point queries and pointer callbacks; an empty size takes the sprite's bounds.

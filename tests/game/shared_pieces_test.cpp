@@ -108,3 +108,18 @@ TEST(MultiTouch, TheFirstGameSceneTurnsItOffForGood) {
     h.Tick(f);
     EXPECT_EQ(h.engine->input().touchCount(), 1);
 }
+
+TEST(MyInstance, AComponentOfAnotherLiveEngineIsNotTheInstance) {
+    // Tools and benchmarks may keep one engine alive while another runs.
+    Harness first(FixtureRoot("slot"));
+    first.Load(1);
+    auto* old = game::ManagerPos::MyInstance();
+    auto* oldRig = game::CameraTargetDontDestroy::Instance();
+    Harness second(FixtureRoot("slot"));
+    second.Load(1);
+    EXPECT_NE(game::ManagerPos::MyInstance(), old);
+    EXPECT_EQ(&game::ManagerPos::MyInstance()->gameObject(), second.engine->Find("GameManager"));
+    EXPECT_NE(game::CameraTargetDontDestroy::Instance(), oldRig);
+    second.Run(2.5);
+    EXPECT_EQ(second.Lines("clone").size(), 3u) << "the second engine deals into its own slots";
+}
