@@ -1,13 +1,12 @@
 // The engine: owns the scene objects, runs the fixed 60 Hz tick, loads scenes,
 // schedules timed sequences and delayed calls, and writes the trace.
 //
-// One tick, in order: input; the gesture service; pointer callbacks; Start
-// of new components, then Update; timed sequences and delayed calls that are
-// due; animation controllers; follow camera and tweens; destruction of what
-// was marked this frame; a scene load asked for during the frame (destroy
-// what is not persistent; create; every Awake; every OnEnable; every Start),
-// so the new scene's first frame is the next one.
-// Time is counted in integer ticks, so waits land on exact frames.
+// One tick, in order: input; the gesture service; pointer callbacks (canvas
+// elements first, then colliders); Start of new components, then Update;
+// timed sequences and delayed calls that are due; animation controllers; follow camera and tweens;
+// destruction of what was marked this frame; a scene load asked for during the frame (destroy what is not
+// persistent; create; every Awake; every OnEnable; every Start), so the new scene's first frame is the next
+// one. Time is counted in integer ticks, so waits land on exact frames.
 #pragma once
 
 #include "platform/core/object.h"
@@ -31,6 +30,7 @@ class SpriteCatalog;
 class BoxCollider2D;
 class AudioBackend;
 class Tweens;
+class CanvasPointer;
 
 struct EngineConfig {
     std::string root;  ///< project folder holding scenes/ and assets/
@@ -206,6 +206,7 @@ class Engine {
     std::string sceneName_;
     Color background_{0, 0, 0, 1};
     Ref<Component> pointerTarget_;
+    std::unique_ptr<CanvasPointer> canvasPointer_;
     Engine* previous_ = nullptr;
 };
 

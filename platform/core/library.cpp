@@ -20,6 +20,8 @@ namespace {
 
 const char* KindName(FieldKind k) {
     switch (k) {
+    case FieldKind::Binding:
+        return "an operation call {\"object\": name, \"op\": operation}";
     case FieldKind::Bool:
         return "a boolean";
     case FieldKind::Int:
@@ -116,6 +118,13 @@ SceneObject* FieldData::AsObject() const {
     if (it == ctx.names->end()) return nullptr;
     auto m = ctx.made->find(it->second);
     return m == ctx.made->end() ? nullptr : m->second;
+}
+bool FieldData::Has(const char* key) const {
+    return J(*this).is_object() && J(*this).contains(key);
+}
+FieldData FieldData::Key(const char* key) const {
+    static const json none;
+    return FieldData{Has(key) ? &J(*this)[key] : &none, context};
 }
 Template FieldData::AsTemplate() const {
     const json& v = J(*this);
@@ -335,6 +344,70 @@ void SceneLibrary::ValidateFields(const std::vector<std::shared_ptr<ObjectDesc>>
                 ValidateValue(*cd.type->FindField(k), v, *o, file, cd.path + "/" + k);
 }
 
+namespace {
+const char* ArgKey(OpArgKind k) {
+    switch (k) {
+    case OpArgKind::Int:
+        return "int";
+    case OpArgKind::Float:
+        return "float";
+    case OpArgKind::Bool:
+        return "bool";
+    case OpArgKind::String:
+        return "string";
+    case OpArgKind::None:
+        break;
+    }
+    return "";
+}
+
+template <class Lookup>
+void ValidateBinding(const json& v, Lookup& lookup, const std::string& file, const std::string& path) {
+    if (!v.is_object()) Fail(file, path, std::string("expected ") + KindName(FieldKind::Binding));
+    static const std::set<std::string> keys = {"object", "op", "int", "float", "bool", "string"};
+    int args = 0;
+    for (auto& [k, e] : v.items()) {
+        if (!keys.count(k))
+            Fail(file, path + "/" + k,
+                 "unknown key (expected object, op and at most one of int, float, bool, string)");
+        args += k != "object" && k != "op";
+    }
+    if (!v.contains("object") || !v["object"].is_string())
+        Fail(file, path + "/object", "expected an object name");
+    const ObjectDesc* target = lookup(v["object"].get<std::string>());
+    if (!v.contains("op") || !v["op"].is_string() || v["op"].get<std::string>().empty())
+        Fail(file, path + "/op", "expected the name of an operation");
+    const std::string op = v["op"].get<std::string>();
+    const OpArgKind* takes = nullptr;
+    for (auto& cd : target->components)
+        if (auto it = cd.type->opArgs.find(op); it != cd.type->opArgs.end()) {
+            takes = &it->second;
+            break;
+        }
+    if (!takes)
+        Fail(file, path + "/op",
+             "no component of object '" + target->name + "' has an operation '" + op + "'");
+    const char* want = ArgKey(*takes);
+    if (*takes == OpArgKind::None) {
+        if (args) Fail(file, path, "operation '" + op + "' takes no argument");
+        return;
+    }
+    if (args != 1 || !v.contains(want))
+        Fail(file, path, "operation '" + op + "' takes one argument, given as \"" + want + "\"");
+    const json& a = v[want];
+    bool ok = *takes == OpArgKind::Int     ? a.is_number_integer()
+              : *takes == OpArgKind::Float ? a.is_number()
+              : *takes == OpArgKind::Bool  ? a.is_boolean()
+                                           : a.is_string();
+    if (!ok)
+        Fail(file, path + "/" + want,
+             std::string("expected ") + (*takes == OpArgKind::Int     ? "an integer"
+                                         : *takes == OpArgKind::Float ? "a number"
+                                         : *takes == OpArgKind::Bool  ? "a boolean"
+                                                                      : "a string"));
+}
+} // namespace
+
 void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const ObjectDesc& owner,
                                  const std::string& file, const std::string& path) {
     if (f.array) {
@@ -355,6 +428,9 @@ void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const Object
         return lo->second;
     };
     switch (f.kind) {
+    case FieldKind::Binding:
+        ValidateBinding(v, lookup, file, path);
+        break;
     case FieldKind::Bool:
         expect(v.is_boolean());
         break;

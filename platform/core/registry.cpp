@@ -22,6 +22,7 @@ TypeDesc& Registry::Insert(const std::string& name, const std::string& inherit) 
         if (const TypeDesc* base = Find(inherit)) {
             d.fields = base->fields;
             d.ops = base->ops;
+            d.opArgs = base->opArgs;
             d.routines = base->routines;
         }
     return d;

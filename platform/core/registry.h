@@ -11,7 +11,8 @@
 // Field types: bool, int, float, std::string, Vec2, Vec3, Color, Ref<SceneObject>
 // (an object or transform, by name), Ref<C> for a component type C (the object
 // named, which must carry a C), Template, SpriteName, ClipName, ControllerPath,
-// and std::vector of any of these.
+// OpBinding (a call of a named operation, see below), and std::vector of any
+// of these.
 #pragma once
 
 #include "platform/core/math.h"
@@ -45,6 +46,7 @@ struct ControllerPath {
 };
 
 enum class FieldKind {
+    Binding,
     Bool,
     Int,
     Float,
@@ -75,12 +77,31 @@ class FieldData {
     FieldData At(size_t i) const;
     SceneObject* AsObject() const; ///< resolved by name among the objects being loaded
     Template AsTemplate() const;
+    bool Has(const char* key) const; ///< an object value with this key
+    FieldData Key(const char* key) const;
 
     const void* raw = nullptr;     // nlohmann::json, private to the loader
     const void* context = nullptr; // the loader's name table
 };
 
 using OpArg = std::variant<std::monostate, int, float, std::string>;
+
+/// The argument a named operation takes (a bool travels as an int).
+enum class OpArgKind { None, Int, Float, Bool, String };
+
+/// A call of a named operation of a component on an object, authored in scene
+/// data and checked at load (the object exists, one of its components has the
+/// operation, the argument is the one the operation takes):
+///   {"object": "Board", "op": "DragPentagon"}
+///   {"object": "Board", "op": "Select", "int": 2}     (or "float", "bool", "string")
+struct OpBinding {
+    Ref<SceneObject> object;
+    std::string op;
+    OpArg arg;
+    /// Calls the operation on the first live component of the object that has
+    /// it; false when the object is gone or none of its components has it.
+    bool Call() const;
+};
 
 struct FieldSpec {
     std::string name;
@@ -97,6 +118,7 @@ struct TypeDesc {
     std::function<std::shared_ptr<Component>()> make;
     std::vector<FieldSpec> fields;
     std::map<std::string, std::function<void(Component&, const OpArg&)>> ops;
+    std::map<std::string, OpArgKind> opArgs; ///< what each operation takes
     std::map<std::string, std::function<Routine(Component&)>> routines;
     std::shared_ptr<Component> prototype; ///< a default instance, for type tests at load time
     const FieldSpec* FindField(const std::string& n) const;
@@ -143,6 +165,19 @@ template <> struct FieldTraits<ClipName> {
 template <> struct FieldTraits<ControllerPath> {
     static constexpr FieldKind kind = FieldKind::Controller;
     static void Set(ControllerPath& m, const FieldData& d) { m.path = d.IsNull() ? "" : d.AsString(); }
+};
+template <> struct FieldTraits<OpBinding> {
+    static constexpr FieldKind kind = FieldKind::Binding;
+    static void Set(OpBinding& m, const FieldData& d) {
+        SceneObject* o = d.Key("object").AsObject();
+        m.object = o ? o->ref() : Ref<SceneObject>();
+        m.op = d.Key("op").AsString();
+        m.arg = {};
+        if (d.Has("int")) m.arg = d.Key("int").AsInt();
+        if (d.Has("float")) m.arg = d.Key("float").AsFloat();
+        if (d.Has("bool")) m.arg = int(d.Key("bool").AsBool());
+        if (d.Has("string")) m.arg = d.Key("string").AsString();
+    }
 };
 template <> struct FieldTraits<Template> {
     static constexpr FieldKind kind = FieldKind::Template;
@@ -206,6 +241,7 @@ template <class T> class TypeBuilder {
 
     template <class Owner> TypeBuilder& Op(const std::string& name, void (Owner::*fn)()) {
         d_.ops[name] = [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); };
+        d_.opArgs[name] = OpArgKind::None;
         return *this;
     }
     template <class Owner, class A> TypeBuilder& Op(const std::string& name, void (Owner::*fn)(A)) {
@@ -229,6 +265,10 @@ template <class T> class TypeBuilder {
             }
             (static_cast<T&>(c).*fn)(v);
         };
+        d_.opArgs[name] = std::is_same_v<Arg, int>     ? OpArgKind::Int
+                          : std::is_same_v<Arg, float> ? OpArgKind::Float
+                          : std::is_same_v<Arg, bool>  ? OpArgKind::Bool
+                                                       : OpArgKind::String;
         return *this;
     }
     template <class Owner> TypeBuilder& Routine(const std::string& name, sp::Routine (Owner::*fn)()) {

@@ -1,6 +1,9 @@
 #include "platform/ui/ui.h"
 
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
+
+#include <cmath>
 
 namespace sp {
 
@@ -44,6 +47,82 @@ UIImage* CanvasHit(Vec2 screen) {
     return hit;
 }
 
+namespace {
+CanvasPointerEvents* HandlerOf(UIImage* hit) {
+    for (SceneObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent())
+        if (auto* h = o->GetComponent<CanvasPointerEvents>(); h && h->isActiveAndEnabled()) return h;
+    return nullptr;
+}
+
+void Fire(const std::vector<OpBinding>& calls) {
+    for (const OpBinding& b : calls)
+        b.Call();
+}
+
+void TraceCanvas(const CanvasPointerEvents& h, const char* what) {
+    engine().Emit(TraceEvent("canvas").Str("object", h.gameObject().name).Str("event", what));
+}
+} // namespace
+
+bool CanvasPointer::Update(const Input& input) {
+    const Vec2 at = input.pointerPosition();
+    bool took = false;
+    if (input.pointerDown()) {
+        target_ = nullptr;
+        if (CanvasPointerEvents* h = HandlerOf(CanvasHit(at))) {
+            target_ = h->ref<CanvasPointerEvents>();
+            start_ = last_ = at;
+            clickable_ = true;
+            took = true;
+            TraceCanvas(*h, "down");
+            Fire(h->onDown);
+        }
+    }
+    // An element switched off or destroyed while pressed lets the pointer go.
+    CanvasPointerEvents* h = target_.get();
+    if (h && (h->destroyPending() || !h->isActiveAndEnabled())) {
+        target_ = nullptr;
+        h = nullptr;
+    }
+    if (h && input.pointerHeld() && !input.pointerDown() && (at.x != last_.x || at.y != last_.y)) {
+        last_ = at;
+        if (std::hypot(at.x - start_.x, at.y - start_.y) > CanvasPointerEvents::kClickSlopPixels)
+            clickable_ = false;
+        Fire(h->onDrag);
+    }
+    if (input.pointerUp()) {
+        target_ = nullptr;
+        if (h && !h->destroyPending() && h->isActiveAndEnabled()) {
+            TraceCanvas(*h, "up");
+            Fire(h->onUp);
+            if (clickable_ && !h->destroyPending() && h->isActiveAndEnabled() &&
+                HandlerOf(CanvasHit(at)) == h) {
+                TraceCanvas(*h, "click");
+                Fire(h->onClick);
+            }
+        }
+    }
+    return took;
+}
+
+Vec2 CanvasPosition(const SceneObject& o) {
+    if (auto* r = o.GetComponent<UIRect>()) return r->ScreenPosition();
+    Vec3 p = o.transform.position();
+    return {p.x, p.y};
+}
+
+void SetCanvasPosition(SceneObject& o, Vec2 screen) {
+    if (auto* r = o.GetComponent<UIRect>())
+        r->SetScreenPosition(screen);
+    else
+        o.transform.SetPosition({screen.x, screen.y, 0});
+}
+
+void SetLocalCanvasPosition(SceneObject& o, Vec2 offset) {
+    Vec2 origin = o.parent() ? CanvasPosition(*o.parent()) : Vec2{0, 0};
+    SetCanvasPosition(o, origin + offset);
+}
+
 void RegisterUITypes(Registry& r) {
     r.Add<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
     r.Add<UIRect>("UIRect")
@@ -57,6 +136,11 @@ void RegisterUITypes(Registry& r) {
         .Field("color", &UIImage::color)
         .Field("fillAmount", &UIImage::fillAmount)
         .Field("raycastTarget", &UIImage::raycastTarget);
+    r.Add<CanvasPointerEvents>("CanvasPointerEvents")
+        .Field("onDown", &CanvasPointerEvents::onDown)
+        .Field("onDrag", &CanvasPointerEvents::onDrag)
+        .Field("onUp", &CanvasPointerEvents::onUp)
+        .Field("onClick", &CanvasPointerEvents::onClick);
 }
 
 } // namespace sp

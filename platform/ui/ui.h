@@ -8,6 +8,17 @@
 // size from the top-left, `rotation` in degrees. Scale comes from the transform.
 // UIImage: draws a sprite (or a plain colour) over its UIRect, with a colour,
 // a horizontal fill amount and `raycastTarget` (pointer hits on or off).
+// CanvasPointerEvents: binds the pointer's down, drag (every movement while
+// pressed), up and click on its element to named operations (OpBinding).
+//
+// Pointer routing (CanvasPointer, run by the engine before the world's
+// colliders): a press lands on the topmost image with hits on under the
+// pointer; the nearest CanvasPointerEvents on it or above it takes the press
+// and keeps every drag and the release, wherever the pointer goes, until the
+// finger lifts. The pointer is the first finger down, so a second finger never
+// drives an element and never takes the first one's. A press taken by the
+// canvas does not reach the world's colliders. Positions are logical pixels
+// of the 1920 x 1080 safe area, whatever the screen.
 #pragma once
 
 #include "platform/core/math.h"
@@ -48,8 +59,37 @@ class UIImage : public Component {
     void SetSprite(const std::string& name) { sprite.name = name; }
 };
 
+class CanvasPointerEvents : public Component {
+  public:
+    std::vector<OpBinding> onDown, onDrag, onUp, onClick;
+    /// A release counts as a click when it is over the element and the pointer
+    /// never went further than this from where it came down.
+    static constexpr float kClickSlopPixels = 30;
+};
+
 /// The topmost canvas image with pointer hits on under a screen point, or null.
 UIImage* CanvasHit(Vec2 screen);
+
+class Input;
+
+/// Delivers the pointer to canvas elements; one per engine.
+class CanvasPointer {
+  public:
+    /// Runs this frame's pointer; true when a canvas element took its press.
+    bool Update(const Input& input);
+
+  private:
+    Ref<CanvasPointerEvents> target_;
+    Vec2 last_, start_;
+    bool clickable_ = false;
+};
+
+/// Screen position of a canvas object's pivot (its transform's position when it has no UIRect).
+Vec2 CanvasPosition(const SceneObject& o);
+/// Moves a canvas object so its pivot lands on a screen point.
+void SetCanvasPosition(SceneObject& o, Vec2 screen);
+/// Places a canvas object at an offset in pixels from its parent's pivot.
+void SetLocalCanvasPosition(SceneObject& o, Vec2 offset);
 
 void RegisterUITypes(Registry& r);
 

@@ -1,0 +1,181 @@
+// Pointer events on canvas elements: which element a press, drag, release and
+// click reach with one or two fingers, and the checks on their bindings when a
+// scene loads. Elements A and B bind their events to a recorder on themselves;
+// a drag moves the element's pivot onto the pointer.
+#include "harness.h"
+#include "platform/ui/ui.h"
+
+#include <string>
+#include <vector>
+
+using testing_support::FixtureRoot;
+using testing_support::Harness;
+
+namespace {
+
+class EventRecorder : public sp::Component {
+  public:
+    std::vector<std::string> marks;
+    void Mark(std::string what) { marks.push_back(std::move(what)); }
+    void Follow() { sp::SetCanvasPosition(gameObject(), sp::engine().input().pointerPosition()); }
+};
+
+struct Scene : Harness {
+    Scene() : Harness(FixtureRoot("canvas")) {
+        sp::Registry::Get()
+            .Add<EventRecorder>("EventRecorder")
+            .Op("Mark", &EventRecorder::Mark)
+            .Op("Follow", &EventRecorder::Follow);
+        Load(1);
+    }
+    sp::SceneObject& Get(const std::string& name) {
+        sp::SceneObject* found = engine->Find(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    EventRecorder& Recorder(const std::string& name) { return *Get(name).GetComponent<EventRecorder>(); }
+};
+
+using K = sp::FingerEvent::Kind;
+struct Step {
+    K kind;
+    int finger;
+    sp::Vec2 at;
+};
+struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> marksA, marksB;
+    sp::Vec2 endA, endB;
+    bool aHitsOff = false;
+};
+
+constexpr sp::Vec2 kA{400, 540}, kB{1400, 540};
+
+const Case kCases[] = {
+    {"a tap clicks", {{K::Down, 0, kA}, {K::Up, 0, kA}}, {"down", "up", "click"}, {}, kA, kB},
+    {"a drag that leaves the element keeps it",
+     {{K::Down, 0, {450, 500}}, {K::Move, 0, {900, 300}}, {K::Move, 0, {1000, 200}}, {K::Up, 0, {1000, 200}}},
+     {"down", "up"},
+     {},
+     {1000, 200},
+     kB},
+    {"a drag over another element keeps the first",
+     {{K::Down, 0, kA}, {K::Move, 0, kB}, {K::Up, 0, kB}},
+     {"down", "up"},
+     {},
+     kB,
+     kB},
+    {"a long way back onto the element is no click",
+     {{K::Down, 0, kA}, {K::Move, 0, {900, 900}}, {K::Move, 0, kA}, {K::Up, 0, kA}},
+     {"down", "up"},
+     {},
+     kA,
+     kB},
+    {"a second finger moves no second element",
+     {{K::Down, 0, kA},
+      {K::Down, 1, kB},
+      {K::Move, 1, {1700, 900}},
+      {K::Move, 0, {600, 700}},
+      {K::Up, 1, {1700, 900}},
+      {K::Move, 0, {700, 800}},
+      {K::Up, 0, {700, 800}}},
+     {"down", "up"},
+     {},
+     {700, 800},
+     kB},
+    {"a second finger on the same element does not take it",
+     {{K::Down, 0, kA},
+      {K::Down, 1, {450, 560}},
+      {K::Move, 1, {1700, 100}},
+      {K::Up, 1, {1700, 100}},
+      {K::Up, 0, kA}},
+     {"down", "up", "click"},
+     {},
+     kA,
+     kB},
+    {"a second finger left down after the first lifts drives nothing",
+     {{K::Down, 0, kA}, {K::Down, 1, kB}, {K::Up, 0, kA}, {K::Move, 1, {1700, 900}}, {K::Up, 1, {1700, 900}}},
+     {"down", "up", "click"},
+     {},
+     kA,
+     kB},
+    {"a picture with hits off lets the press through",
+     {{K::Down, 0, {1480, 540}}, {K::Up, 0, {1480, 540}}},
+     {},
+     {"down", "up", "click"},
+     kA,
+     kB},
+    {"an element with hits off takes no press",
+     {{K::Down, 0, kA}, {K::Move, 0, {900, 900}}, {K::Up, 0, kA}},
+     {},
+     {},
+     kA,
+     kB,
+     true},
+    {"a press on no element reaches none",
+     {{K::Down, 0, {960, 100}}, {K::Move, 0, kA}, {K::Up, 0, kA}},
+     {},
+     {},
+     kA,
+     kB},
+};
+
+TEST(CanvasPointerEvents, OneFingerDrivesOneElement) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        s.Get("A").GetComponent<sp::UIImage>()->raycastTarget = !c.aHitsOff;
+        for (const Step& st : c.steps)
+            s.Tick(Harness::Finger(st.kind, st.at, st.finger));
+        s.Run(0.1);
+        EXPECT_EQ(s.Recorder("A").marks, c.marksA);
+        EXPECT_EQ(s.Recorder("B").marks, c.marksB);
+        sp::Vec2 a = sp::CanvasPosition(s.Get("A")), b = sp::CanvasPosition(s.Get("B"));
+        EXPECT_FLOAT_EQ(a.x, c.endA.x);
+        EXPECT_FLOAT_EQ(a.y, c.endA.y);
+        EXPECT_FLOAT_EQ(b.x, c.endB.x);
+        EXPECT_FLOAT_EQ(b.y, c.endB.y);
+    }
+}
+
+TEST(CanvasPointerEvents, DragFiresOnEveryMovementOnly) {
+    Scene s;
+    int drags = 0;
+    s.Tick(Harness::Finger(K::Down, kA));
+    for (sp::Vec2 p : {sp::Vec2{410, 540}, sp::Vec2{420, 540}, sp::Vec2{420, 540}, sp::Vec2{425, 550}}) {
+        sp::Vec2 before = sp::CanvasPosition(s.Get("A"));
+        s.Tick(Harness::Finger(K::Move, p));
+        sp::Vec2 after = sp::CanvasPosition(s.Get("A"));
+        drags += after.x != before.x || after.y != before.y;
+        EXPECT_FLOAT_EQ(after.x, p.x); // the pivot is on the pointer from the first movement on
+        EXPECT_FLOAT_EQ(after.y, p.y);
+    }
+    s.Tick();                                   // held still: no drag
+    s.Tick(Harness::Finger(K::Up, {425, 550})); // 27 px from the press: still a click
+    EXPECT_EQ(drags, 3);
+    EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST(CanvasPointerEvents, BadBindingsAreRefusedAtLoadNamingFileAndPath) {
+    const std::string at = ": /objects/0/children/0/components/3/onDrag/0";
+    const struct {
+        int scene;
+        std::string error;
+    } cases[] = {
+        {2, "scenes/bad-op.json" + at + "/op: no component of object 'A' has an operation 'Folow'"},
+        {3,
+         "scenes/bad-missing-arg.json" + at + ": operation 'Mark' takes one argument, given as \"string\""},
+        {4, "scenes/bad-wrong-arg.json" + at + ": operation 'Mark' takes one argument, given as \"string\""},
+        {5, "scenes/bad-extra-arg.json" + at + ": operation 'Follow' takes no argument"},
+    };
+    Scene s;
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(s.engine->LoadSceneNow(c.scene, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(s.engine->activeSceneIndex(), 1); // the running scene stays
+    }
+}
+
+} // namespace
