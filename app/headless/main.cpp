@@ -1,6 +1,7 @@
 // sortplay-headless: runs a scene without a window.
 //   sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]
 //                     [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]
+//                     [--size WxH]
 #include "app/headless/runner.h"
 
 #ifdef SORTPLAY_SCREENSHOTS
@@ -22,7 +23,8 @@ void OnSignal(int) {
 
 const char* kUsage =
     "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]\n"
-    "                         [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]\n";
+    "                         [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]\n"
+    "                         [--size WxH]\n";
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     if (!shots.empty()) {
         std::string atlas = SORTPLAY_ATLAS_DIR;
         if (const char* a = std::getenv("SORTPLAY_ATLAS_DIR")) atlas = a;
-        if (!shooter.Open(1920, 1080, atlas, &error)) {
+        if (!shooter.Open(o.screenWidth, o.screenHeight, atlas, &error)) {
             std::cerr << "sortplay-headless: screenshots: " << error << "\n";
             return 2;
         }

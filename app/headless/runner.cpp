@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -155,6 +156,14 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
         } else if (a == "--dump-at") {
             if (!number(value("T"), d) || d < 0) return fail("--dump-at takes a time in seconds");
             o.dumpAt.push_back(d);
+        } else if (a == "--size") {
+            const char* v = value("WxH");
+            int w = 0, h = 0;
+            char tail = 0;
+            if (!v || std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 8192 || h > 8192)
+                return fail("--size takes WxH in pixels, each from 1 to 8192 (like 844x390)");
+            o.screenWidth = w;
+            o.screenHeight = h;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--input" || a == "--trace" || a == "--root" || a == "--screenshot") {

@@ -51,6 +51,8 @@ struct RunOptions {
     uint32_t seed = 1;
     double seconds = 60;
     bool autoplay = false;
+    /// Window size in pixels for screenshots (`--size WxH`).
+    int screenWidth = 1920, screenHeight = 1080;
     std::string inputText; ///< input script contents
     std::vector<double> dumpAt;
     std::ostream* trace = nullptr; ///< null: no trace

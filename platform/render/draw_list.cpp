@@ -60,6 +60,7 @@ bool CanvasQuad(const UIImage& img, const UIRect& rect, const SpriteCatalog& spr
 void BuildDrawList(const Engine& engine, DrawList& out) {
     out.quads.clear();
     out.clear = engine.background();
+    out.clear.a = 1; // the screen is opaque whatever the scene says
     Camera* cam = engine.mainCamera();
     if (!cam) return;
     static thread_local std::vector<Pending> pending;

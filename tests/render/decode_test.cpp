@@ -29,8 +29,8 @@ std::vector<uint8_t> MakeWav(const WavSpec& wav, const std::vector<int16_t>& sam
     tag("LIST"), u32(3),
         b.insert(b.end(), {'a', 'b', 'c', 0}); // an odd-sized chunk to skip, with its pad byte
     tag("fmt "), u32(wav.extensible ? 40 : 16);
-    u16(wav.extensible ? 0xFFFE : wav.format), u16(wav.channels), u32(wav.rate),
-        u32(wav.rate * blockAlign), u16(blockAlign), u16(wav.bits);
+    u16(wav.extensible ? 0xFFFE : wav.format), u16(wav.channels), u32(wav.rate), u32(wav.rate * blockAlign),
+        u16(blockAlign), u16(wav.bits);
     if (wav.extensible) {
         u16(22), u16(wav.bits), u32(0), u16(wav.format);
         for (int i = 0; i < 14; ++i)

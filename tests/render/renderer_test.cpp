@@ -107,32 +107,41 @@ TEST_F(RendererTest, LaterQuadsDrawOnTopAndEachPageRunIsOneDrawCall) {
     }
 }
 
-TEST_F(RendererTest, BarsAroundTheScreenShowTheClearColour) {
+TEST_F(RendererTest, TheViewFillsTheFramebufferAroundTheSafeArea) {
     struct Case {
         int width, height;
-        int screenX, screenTop, screenWidth, screenHeight; // where the 1920 x 1080 screen must land
+        int viewX, viewTop, viewWidth, viewHeight; // where the view lands; clear colour beyond
+        int safeX, safeTop, safeWidth, safeHeight; // where the 1920 x 1080 safe area lands
     };
     const Case cases[] = {
-        {480, 270, 0, 0, 480, 270},   // 16:9, no bars
-        {480, 480, 0, 105, 480, 270}, // square: bars above and below
-        {640, 270, 80, 0, 480, 270},  // wider than 16:9: bars left and right
-        {300, 500, 0, 165, 300, 169}, // portrait, odd leftover row goes to the bottom bar
+        {480, 270, 0, 0, 480, 270, 0, 0, 480, 270},     // 16:9: the safe area is the view
+        {480, 360, 0, 0, 480, 360, 0, 45, 480, 270},    // 4:3: more world above and below
+        {630, 270, 0, 0, 630, 270, 75, 0, 480, 270},    // 21:9: more world left and right
+        {640, 270, 5, 0, 630, 270, 80, 0, 480, 270},    // wider than 21:9: thin bars left and right
+        {300, 500, 0, 137, 300, 225, 0, 165, 300, 169}, // portrait: the 4:3 view, bars above and below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         DrawList list;
         list.clear = {0, 1, 0, 1};
-        // Much larger than the screen: whatever falls outside it must be cut off.
-        list.quads = {Quad(nullptr, -3000, -3000, 5000, 5000, {1, 0, 0, 1})};
+        // Much larger than the bleed area: whatever falls outside the view must be cut off.
+        list.quads = {Quad(nullptr, -3000, -3000, 5000, 5000, {1, 0, 0, 1}),
+                      Quad(nullptr, 0, 0, 1920, 1080, {0, 0, 1, 1})};
         Draw(list, c.width, c.height);
         int wrong = 0;
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
-                const bool inScreen = x >= c.screenX && x < c.screenX + c.screenWidth && y >= c.screenTop &&
-                                      y < c.screenTop + c.screenHeight;
-                if (!Near(At(x, y), inScreen ? kRed : kGreen, 0)) ++wrong;
+                const bool inView = x >= c.viewX && x < c.viewX + c.viewWidth && y >= c.viewTop &&
+                                    y < c.viewTop + c.viewHeight;
+                const bool inSafe = x >= c.safeX && x < c.safeX + c.safeWidth && y >= c.safeTop &&
+                                    y < c.safeTop + c.safeHeight;
+                // Edge rows of the safe area may round either way.
+                const bool edge = std::abs(x - c.safeX) <= 1 || std::abs(x - c.safeX - c.safeWidth) <= 1 ||
+                                  std::abs(y - c.safeTop) <= 1 || std::abs(y - c.safeTop - c.safeHeight) <= 1;
+                if (inSafe && edge) continue;
+                if (!Near(At(x, y), inSafe ? kBlueC : inView ? kRed : kGreen, 0)) ++wrong;
             }
-        EXPECT_EQ(wrong, 0) << "pixels on the wrong side of the screen's edge";
+        EXPECT_EQ(wrong, 0) << "pixels on the wrong side of the view's or the safe area's edge";
     }
 }
 

@@ -14,7 +14,23 @@ namespace {
 struct Shot {
     double seconds;
     const char* file;
+    int width = 960, height = 540;
 };
+
+/// The margin beyond the 16:9 safe area (rows above it on 4:3, columns left of
+/// it on 21:9) holds more than one colour: it is world, not a bar.
+bool MarginIsUniform(const std::vector<uint8_t>& rgba, int width, int height) {
+    const bool tall = width * 9 < height * 16;
+    const int marginRows = tall ? (height - width * 9 / 16) / 2 : height;
+    const int marginColumns = tall ? width : (width - height * 16 / 9) / 2;
+    if (marginRows < 2 || marginColumns < 2) return false; // 16:9: no margin
+    for (int y = 0; y < marginRows; ++y)
+        for (int x = 0; x < marginColumns; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (rgba[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(c)] != rgba[size_t(c)])
+                    return false;
+    return true;
+}
 
 struct GoldenRun {
     const char* what;
@@ -32,7 +48,13 @@ TEST(SlotGolden, FramesMatchTheGoldenPictures) {
     std::string err;
     if (!r.Open(960, 540, SORTPLAY_ATLAS_DIR, &err)) GTEST_SKIP() << "no GL context: " << err;
     const GoldenRun runs[] = {
-        {"no input", false, "", {{0.5, "slot_0.5s.png"}, {2.5, "slot_2.5s.png"}}},
+        {"no input",
+         false,
+         "",
+         {{0.5, "slot_0.5s.png"},
+          {2.5, "slot_2.5s.png"},
+          {2.5, "slot_4x3.png", 640, 480},
+          {2.5, "slot_21x9.png", 840, 360}}},
         {"autoplay", true, "", {{1.55, "slot_cheer.png"}, {9.0, "slot_complete.png"}}},
         {"wrong drop", false, "2.2 drag 402 342 1500 900 0.3\n", {{2.8, "slot_head_shake.png"}}},
     };
@@ -51,22 +73,26 @@ TEST(SlotGolden, FramesMatchTheGoldenPictures) {
                 if (frame == int64_t(run.shots[i].seconds * 60 + 0.5)) {
                     sp::DrawList list;
                     sp::BuildDrawList(e, list);
-                    r.Render(list, frames[i]);
+                    std::string sizeError;
+                    if (r.Resize(run.shots[i].width, run.shots[i].height, &sizeError))
+                        r.Render(list, frames[i]);
                 }
         };
         headless::Run(o);
         for (size_t i = 0; i < run.shots.size(); ++i) {
             const Shot& shot = run.shots[i];
             std::string path = std::string(SORTPLAY_RENDER_TEST_DATA) + "/" + shot.file;
-            ASSERT_EQ(frames[i].size(), size_t(960 * 540 * 4)) << run.what << " " << shot.file;
+            ASSERT_EQ(frames[i].size(), size_t(shot.width * shot.height * 4)) << run.what << " " << shot.file;
+            EXPECT_FALSE(MarginIsUniform(frames[i], shot.width, shot.height))
+                << shot.file << ": the margin around the safe area is one flat colour";
             if (update) {
-                ASSERT_TRUE(sp::gl::WritePng(path, 960, 540, frames[i], &err)) << err;
+                ASSERT_TRUE(sp::gl::WritePng(path, shot.width, shot.height, frames[i], &err)) << err;
             }
             int w = 0, h = 0;
             std::vector<uint8_t> golden;
             ASSERT_TRUE(sp::test::ReadPng(path, w, h, golden)) << path;
-            ASSERT_EQ(w, 960);
-            ASSERT_EQ(h, 540);
+            ASSERT_EQ(w, shot.width);
+            ASSERT_EQ(h, shot.height);
             int worst = 0;
             size_t off = 0;
             for (size_t k = 0; k < golden.size(); ++k) {

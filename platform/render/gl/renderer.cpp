@@ -283,17 +283,20 @@ void Renderer::Prepare(const DrawList& list) {
 }
 
 void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferHeight) {
+    DrawFit(list, FitScreen(framebufferWidth, framebufferHeight));
+}
+
+void Renderer::DrawFit(const DrawList& list, const ScreenFit& fit) {
     stats_ = {};
     if (!program_) return;
-    const ScreenFit fit = FitScreen(framebufferWidth, framebufferHeight);
 
-    // The whole framebuffer takes the clear colour, so the bars around the
-    // screen do too; drawing is then confined to the screen area.
+    // The whole framebuffer takes the clear colour, so any bars beyond the
+    // view do too; drawing is then confined to the view.
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Viewport(0, 0, fit.framebufferWidth, fit.framebufferHeight);
-    gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, 1.0f);
+    gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, list.clear.a);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
 
     Prepare(list);
@@ -306,7 +309,10 @@ void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferH
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.UseProgram(program_);
-    gl_.Uniform4f(transformUniform_, 2.0f / kLogicalWidth, -2.0f / kLogicalHeight, -1.0f, 1.0f);
+    // The view rectangle onto clip space: x0 -> -1, x1 -> 1, y0 -> 1, y1 -> -1.
+    const LogicalRect& v = fit.view;
+    gl_.Uniform4f(transformUniform_, 2.0f / v.width(), -2.0f / v.height(), -1.0f - 2.0f * v.x0 / v.width(),
+                  1.0f + 2.0f * v.y0 / v.height());
     gl_.ActiveTexture(GL_TEXTURE0);
 
     const size_t bytes = vertices_.size() * sizeof(Vertex);

@@ -1,10 +1,11 @@
 // The renderer: draws a DrawList with OpenGL ES 2.0 / WebGL 1 (or desktop GL
 // 2.1), the same code in the SDL window, the browser and headless screenshots.
 //
-// - Quads come in logical pixels of the 1920 x 1080 screen; the screen is
-//   fitted into the framebuffer keeping its aspect ratio, and the bars around
-//   it are filled with the list's clear colour. Pass the drawable size in
-//   pixels (not window points) to stay sharp on high-DPI displays.
+// - Quads come in logical pixels of the 1920 x 1080 safe area; the framebuffer
+//   shows the view rectangle of its aspect (screen_fit.h), more of the world
+//   around the safe area rather than bars; beyond 4:3 .. 21:9 the rest takes
+//   the list's clear colour. Pass the drawable size in pixels (not window
+//   points) to stay sharp on high-DPI displays.
 // - Quads are drawn in list order, batched: one draw call per run of quads on
 //   the same atlas page (plain coloured quads join any run).
 // - Blending keeps framebuffer alpha opaque, so read-backs are opaque.
@@ -55,6 +56,8 @@ class Renderer {
     void FinishMipmaps();
     /// Draws the list into the bound framebuffer of `framebufferWidth` x `framebufferHeight` pixels.
     void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
+    /// Draws the list with an explicit fit (the turn-the-device picture has a view of its own).
+    void DrawFit(const DrawList& list, const ScreenFit& fit);
     /// The CPU half of Draw: turns the list into vertices and batches (no GL
     /// calls). Draw runs it itself; benchmarks time it alone.
     void Prepare(const DrawList& list);

@@ -113,6 +113,14 @@ bool OffscreenRenderer::Render(const DrawList& list, std::vector<uint8_t>& rgba)
     return impl_->renderer.ReadPixels(impl_->width, impl_->height, rgba);
 }
 
+bool OffscreenRenderer::RenderView(const DrawList& list, const LogicalRect& view,
+                                   std::vector<uint8_t>& rgba) {
+    if (!isOpen()) return false;
+    impl_->MakeCurrent();
+    impl_->renderer.DrawFit(list, FitView(impl_->width, impl_->height, view));
+    return impl_->renderer.ReadPixels(impl_->width, impl_->height, rgba);
+}
+
 bool OffscreenRenderer::Screenshot(const DrawList& list, const std::string& pngPath, std::string* error) {
     std::vector<uint8_t> rgba;
     if (!Render(list, rgba)) {
