@@ -5,6 +5,7 @@
 #include "game/navigation/fingers_touch_buttons.h"
 #include "game/navigation/scene_organizer.h"
 #include "game/navigation/start_scene_screens.h"
+#include "game/navigation/tap_operation.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ void RegisterNavigation(sp::Registry& r) {
     RegisterSceneOrganizer(r);
     RegisterStartSceneButtons(r);
     RegisterTappableObjects(r);
+    RegisterTapOperations(r);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 // Registration of the navigation's component types: the camera rig, the start
-// scene's screens, the scene organizer and the tap handlers.
+// scene's screens, the scene organizer, the tap handlers and the taps bound
+// to named operations.
 #pragma once
 
 #include "platform/core/registry.h"

@@ -1,6 +1,7 @@
 // Tappable objects of game scenes (FingersTouch, SpriteTouch) and the gesture
 // mechanism the tap handlers share, on a small fixture scene.
 #include "game/navigation/fingers_touch.h"
+#include "game/navigation/tap_operation.h"
 #include "harness.h"
 
 #include <nlohmann/json.hpp>
@@ -138,4 +139,30 @@ TEST(TapHandler, BringToFrontRaisesWhileTouchedAndRestoresAfter) {
     s.Lift(at);
     EXPECT_EQ(drawable->sortingOrder, 3);
     EXPECT_TRUE(s.Get("Lamp3")->activeSelf());
+}
+
+TEST(TapOperation, ATapCallsTheBoundOperationWithItsArgument) {
+    Scene s;
+    s.Tap("Speaker");
+    auto played = s.Lines("sound");
+    ASSERT_EQ(played.size(), 1u);
+    auto e = nlohmann::json::parse(played[0]);
+    EXPECT_EQ(e["call"], "PlaySound");
+    EXPECT_EQ(e["nr"], 1);
+
+    // A touch that slides onto the object, or a cancelled one, calls nothing.
+    sp::Vec2 at = s.ScreenOf(*s.Get("Speaker"));
+    s.Press(at + sp::Vec2{300, 0});
+    s.Tick(Harness::Finger(sp::FingerEvent::Move, at));
+    s.Lift(at);
+    s.Press(at);
+    s.Tick(Harness::Finger(sp::FingerEvent::Cancel, at));
+    EXPECT_EQ(s.Lines("sound").size(), 1u);
+}
+
+TEST(TapOperation, AHomeControlWithoutAControllerLoadsTheStartScene) {
+    Scene s;
+    s.Tap("Home");
+    s.Tick();
+    EXPECT_EQ(s.engine->activeSceneIndex(), 0);
 }

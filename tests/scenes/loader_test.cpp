@@ -54,6 +54,17 @@ TEST(Loader, BadSceneFilesGiveOneClearErrorAndLeaveTheRunningScene) {
          "bad animation controller"},
         {R"({"objects":[{"name":"A","position":[1]}]})", "/objects/0/position: an array of 2 or 3 numbers"},
         {R"({"objects":[{"nam":"A"}]})", "/objects/0/nam: unknown key"},
+        // Taps bound to named operations.
+        {R"({"objects":[{"name":"A","components":[{"type":"TapOperation","onTap":{"object":"A","op":"Fly"}}]}]})",
+         "/objects/0/components/0/onTap/op: no component of object 'A' has an operation 'Fly'"},
+        {R"({"objects":[{"name":"M","components":[{"type":"AudioManager"}]},{"name":"A","components":[{"type":"TapOperation","onTap":{"object":"M","op":"PlaySound"}}]}]})",
+         "/objects/1/components/0/onTap: operation 'PlaySound' takes one argument, given as \"int\""},
+        {R"({"objects":[{"name":"M","components":[{"type":"AudioManager"}]},{"name":"A","components":[{"type":"TapOperation","onTap":{"object":"M","op":"PlaySound","int":1.5}}]}]})",
+         "/objects/1/components/0/onTap/int: expected an integer"},
+        {R"({"objects":[{"name":"A","components":[{"type":"StartSceneLoader"},{"type":"TapOperation","onTap":{"object":"A","op":"ReturnToMain","int":0}}]}]})",
+         "/objects/0/components/1/onTap: operation 'ReturnToMain' takes no argument"},
+        {R"({"objects":[{"name":"A","components":[{"type":"TapOperation","onTap":{"object":"Nobody","op":"ReturnToMain"}}]}]})",
+         "/objects/0/components/0/onTap: no object 'Nobody'"},
     };
     for (const Case& c : cases) {
         Harness h(MakeRoot(c.json));

@@ -1,0 +1,19 @@
+#include "game/navigation/tap_operation.h"
+
+namespace game {
+
+void TapOperation::EndAction() {
+    onTap.Call();
+}
+
+void StartSceneLoader::ReturnToMain() {
+    sp::engine().LoadScene(0);
+}
+
+void RegisterTapOperations(sp::Registry& r) {
+    auto tap = r.Add<TapOperation>("TapOperation");
+    TapHandlerFields(tap).Field("onTap", &TapOperation::onTap);
+    r.Add<StartSceneLoader>("StartSceneLoader").Op("ReturnToMain", &StartSceneLoader::ReturnToMain);
+}
+
+} // namespace game

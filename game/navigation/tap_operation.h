@@ -1,0 +1,30 @@
+// Taps bound in scene data, and the way home from a game.
+//
+// TapOperation (a tap handler): a tap on its object calls the operation named
+//   by `onTap` (an OpBinding: object, op, and the argument where the
+//   operation takes one). The scene loader refuses an unknown operation or a
+//   wrong argument, naming the file and the JSON path.
+// StartSceneLoader: `ReturnToMain` loads the start scene. The home control
+//   calls it in scenes whose controller has no `ReturnToMain` of its own.
+#pragma once
+
+#include "game/navigation/tap_handler.h"
+
+namespace game {
+
+class TapOperation : public TapHandler {
+  public:
+    sp::OpBinding onTap;
+
+  protected:
+    void EndAction() override;
+};
+
+class StartSceneLoader : public sp::Component {
+  public:
+    void ReturnToMain();
+};
+
+void RegisterTapOperations(sp::Registry& r);
+
+} // namespace game
