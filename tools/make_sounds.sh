@@ -126,6 +126,14 @@ loop=$((16 * rate))
 sox -q "$work/music_st.wav" "$work/music_m.wav" remix - rate "$rate" trim "${loop}s" "${loop}s"
 ogg music music_m.wav -7 2
 
+# Scene loops (scenes 2, 4, 5): cut like the main loop.
+for tune in music_vehicles music_feeding music_animals; do
+  python3 "$here/write_midi.py" "$tune" "$work/$tune.mid"
+  render "$tune.mid" "${tune}_st.wav" 0.7
+  sox -q "$work/${tune}_st.wav" "$work/${tune}_m.wav" remix - rate "$rate" trim "${loop}s" "${loop}s"
+  ogg "$tune" "${tune}_m.wav" -7 2
+done
+
 # Panda voices: pitched, shaped tones with a little vibrato, no words.
 # happy_1 "wee!": one bright upward glide.
 voice h1.wav 0.34 520:880 7
@@ -164,7 +172,8 @@ sox -q "$work/y1.wav" "$work/y2.wav" "$work/yay.wav"
 ogg panda_yay yay.wav -3
 
 # sounds.json: names in a fixed order, lengths as soxi reports them.
-names=(correct wrong pop complete music tap whoosh panda_happy_1 panda_happy_2 panda_happy_3 panda_no panda_giggle panda_yay)
+names=(correct wrong pop complete music tap whoosh panda_happy_1 panda_happy_2 panda_happy_3 panda_no panda_giggle panda_yay
+       music_vehicles music_feeding music_animals)
 {
   printf '{"clips": {\n'
   for i in "${!names[@]}"; do

@@ -3,6 +3,7 @@
 
     python3 tools/write_midi.py music OUT.mid     # the background loop, played twice
     python3 tools/write_midi.py complete OUT.mid  # the short happy jingle
+    python3 tools/write_midi.py music_vehicles OUT.mid  # a scene's own loop (SCENE_TUNES)
 
 Plain standard MIDI (format 1, 480 ticks a beat), no libraries needed.
 The loop is 8 bars of 4/4 at 120 beats a minute: exactly 16 seconds. It is
@@ -110,9 +111,71 @@ def complete():
     return midi_file(150, [part(0, GLOCKENSPIEL, bell, 100), part(1, MARIMBA, tune, 110), part(2, PIZZICATO, bass, 90)])
 
 
+# Scene loops: one tune per scene, each 8 bars of 4/4 played twice like the
+# main loop, so make_sounds.sh can cut them the same way. (bpm, chords,
+# melody, bass, arpeggio and tune programs); 8 bars at 120 bpm are 16 s.
+XYLOPHONE, VIBRAPHONE, CELESTA, ACOUSTIC_BASS, BANJO, STEEL_DRUMS = 13, 11, 8, 32, 105, 114
+
+SCENE_TUNES = {
+    # Vehicles: a bouncy travelling tune, G major.
+    "music_vehicles": (120, [("G2", ["G3", "D4", "B3", "D4"]), ("E2", ["E3", "B3", "G3", "B3"]),
+                             ("C3", ["C4", "G4", "E4", "G4"]), ("D3", ["D4", "A4", "F#4", "A4"])] * 2,
+                       [[(0, 1, "B4"), (1, 1, "D5"), (2, 1, "G5"), (3, 1, "D5")],
+                        [(0, 1.5, "E5"), (1.5, 0.5, "D5"), (2, 2, "B4")],
+                        [(0, 1, "C5"), (1, 1, "E5"), (2, 1, "G5"), (3, 1, "E5")],
+                        [(0, 2, "F#5"), (2, 1, "A5"), (3, 1, "F#5")],
+                        [(0, 1, "G5"), (1, 0.5, "F#5"), (1.5, 0.5, "E5"), (2, 2, "D5")],
+                        [(0, 1, "B4"), (1, 1, "E5"), (2, 2, "G5")],
+                        [(0, 1, "E5"), (1, 1, "C5"), (2, 1, "E5"), (3, 1, "G5")],
+                        [(0, 1.5, "F#5"), (1.5, 0.5, "E5"), (2, 2, "D5")]],
+                       (ACOUSTIC_BASS, BANJO, XYLOPHONE)),
+    # Feeding: a gentle, munching waltz-like swing, F major.
+    "music_feeding": (120, [("F2", ["F3", "C4", "A3", "C4"]), ("D3", ["D4", "A4", "F4", "A4"]),
+                            ("A#2", ["A#3", "F4", "D4", "F4"]), ("C3", ["C4", "G4", "E4", "G4"])] * 2,
+                      [[(0, 1, "A4"), (1, 0.5, "C5"), (1.5, 0.5, "A4"), (2, 2, "F5")],
+                       [(0, 1, "D5"), (1, 1, "F5"), (2, 2, "A5")],
+                       [(0, 1, "A#4"), (1, 1, "D5"), (2, 1, "F5"), (3, 1, "D5")],
+                       [(0, 2, "E5"), (2, 1, "G5"), (3, 1, "C5")],
+                       [(0, 1, "F5"), (1, 1, "E5"), (2, 1, "D5"), (3, 1, "C5")],
+                       [(0, 1.5, "A4"), (1.5, 0.5, "D5"), (2, 2, "F5")],
+                       [(0, 1, "D5"), (1, 1, "A#4"), (2, 1, "D5"), (3, 1, "F5")],
+                       [(0, 1.5, "E5"), (1.5, 0.5, "G5"), (2, 2, "F5")]],
+                      (PIZZICATO, HARP, VIBRAPHONE)),
+    # Animals going home: a cheerful farmyard hop, D major.
+    "music_animals": (120, [("D3", ["D4", "A4", "F#4", "A4"]), ("B2", ["B3", "F#4", "D4", "F#4"]),
+                            ("G2", ["G3", "D4", "B3", "D4"]), ("A2", ["A3", "E4", "C#4", "E4"])] * 2,
+                      [[(0, 1, "F#5"), (1, 1, "A5"), (2, 1, "F#5"), (3, 1, "D5")],
+                       [(0, 1, "D5"), (1, 1, "F#5"), (2, 2, "B5")],
+                       [(0, 1, "G5"), (1, 1, "F#5"), (2, 1, "E5"), (3, 1, "D5")],
+                       [(0, 2, "E5"), (2, 1.5, "A4")],
+                       [(0, 0.5, "F#5"), (0.5, 0.5, "G5"), (1, 1, "A5"), (2, 1, "D6"), (3, 1, "A5")],
+                       [(0, 1, "B5"), (1, 1, "A5"), (2, 2, "F#5")],
+                       [(0, 1, "G5"), (1, 0.5, "B5"), (1.5, 0.5, "A5"), (2, 1, "G5"), (3, 1, "E5")],
+                       [(0, 1.5, "E5"), (1.5, 0.5, "F#5"), (2, 2, "D5")]],
+                      (PIZZICATO, MARIMBA, STEEL_DRUMS)),
+}
+
+
+def scene_tune(key):
+    bpm, chords, melody, (bass_program, arp_program, tune_program) = SCENE_TUNES[key]
+    bass, arp, tune = [], [], []
+    for rep in range(2):
+        for bar, (root, arpeggio) in enumerate(chords):
+            b0 = (rep * len(chords) + bar) * 4
+            bass += [(b0, 1.8, n(root), 72), (b0 + 2, 1.8, n(root) + 7, 64)]
+            for i in range(8):
+                arp.append((b0 + i * 0.5, 0.5, n(arpeggio[i % 4]), 44 if i % 2 else 52))
+            for beat, length, note in melody[bar]:
+                tune.append((b0 + beat, length * 0.9, n(note), 76))
+    return midi_file(bpm, [part(0, bass_program, bass, 90), part(1, arp_program, arp, 72),
+                           part(2, tune_program, tune, 105)])
+
+
 def main():
     which, out = sys.argv[1], sys.argv[2]
-    data = {"music": music, "complete": complete}[which]()
+    makers = {"music": music, "complete": complete}
+    makers.update({key: (lambda k=key: scene_tune(k)) for key in SCENE_TUNES})
+    data = makers[which]()
     with open(out, "wb") as f:
         f.write(data)
 

@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Writes the scene files of scenes 2, 4 and 5 from a short description of
+each, taking the pieces every game scene shares (camera, panda, sound table,
+hint controller, progress bar, completion window and whatever scene 1 has
+besides its own game) from scenes/01-colour-baskets.json, so that a change
+there reaches these scenes the next time this runs:
+
+    python3 tools/make_sorting_scenes.py
+
+The results are kept in the repository; edit this script, not the files.
+"""
+
+import copy
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+SCENES = ROOT / "scenes"
+
+# Objects of scene 1 that belong to its own game; everything else is shared.
+SCENE1_OWN = {"Background", "Sun", "SunCloud", "Basket1", "Basket2", "Basket3", "POS1", "POS2", "POS3", "Pool",
+              "GameManager", "GameAudio"}
+
+CONTAINER_TAGS = ["DropPoint"] + [f"DropPoint{n}" for n in range(2, 11)]
+
+
+def sprite(name, order, enabled=True):
+    c = {"type": "SpriteRenderer", "sprite": name, "sortingOrder": order}
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
+def obj(name, position=(0, 0), components=(), children=(), tag=None, active=True, scale=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    o["position"] = [position[0], position[1], 0]
+    if scale is not None:
+        o["scale"] = [scale, scale, 1]
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def shared_objects():
+    scene1 = json.loads((SCENES / "01-colour-baskets.json").read_text())
+    shared = [copy.deepcopy(o) for o in scene1["objects"] if o["name"] not in SCENE1_OWN]
+    for o in shared:
+        if o["name"] == "StartCloud":
+            o["position"] = [100, 47, 0]  # clear of the slots, right of the progress bar
+    return shared
+
+
+def slots(y, xs, pad):
+    return [obj(f"POS{i}", (x, y), [sprite(pad, 1), {"type": "Animator", "controller": "animations/slot.json"}])
+            for i, x in enumerate(xs, start=1)]
+
+
+def pool(pictures):
+    """pictures: (sprite, container number)."""
+    return obj("Pool", children=[
+        obj(f"Pool_{name}", tag="PopUpObjects",
+            components=[sprite(name, 0, enabled=False), {"type": "DropToNr", "dropNr": nr}])
+        for name, nr in pictures])
+
+
+def music(clip):
+    return obj("GameAudio", components=[{"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True,
+                                         "volume": 0.5}])
+
+
+def write(file, name, background, objects):
+    scene = {"name": name, "background": background, "objects": objects}
+    (SCENES / file).write_text(json.dumps(scene, indent=1) + "\n")
+
+
+def slot_game(controller_extra):
+    base = {
+        "type": "ManagerPos", "sceneStartCloud": "StartCloud", "cameraSceneTarget": "CameraTarget",
+        "pos1": "POS1", "pos2": "POS2", "pos3": "POS3", "scalePrefab": [1.4, 1.4, 1],
+        "confettiWindow": "ConfettiWindow", "distanceToDropPoint": [], "completeSound": 6,
+        "gameAudioTrack": "GameAudio", "pos1Anim": "POS1", "pos2Anim": "POS2", "pos3Anim": "POS3",
+    }
+    base.update(controller_extra)
+    return obj("GameManager", components=[{"type": "RandomItemInstatiater"}, base])
+
+
+def shown(name, x, y, scale):
+    return obj(f"{name}_shown", (x, y), [sprite(name, 2)], active=False, scale=scale)
+
+
+# ---- scene 4: vehicles sorted by where they go ----------------------------------------
+
+VEHICLES = [("road", ["car", "bus", "fire_engine", "tractor"]),
+            ("water", ["sailboat", "speedboat", "ship", "canoe"]),
+            ("sky", ["airplane", "helicopter", "rocket", "parachute"])]
+
+
+def scene4():
+    objects = [obj("Background", components=[sprite("bg_roads", -100)])]
+    objects[0]["position"][2] = 5
+    objects += slots(24, [-62, 0, 62], "slot_big")
+    for i, (zone, vehicles) in enumerate(VEHICLES):
+        # The sorted vehicles stand in a row across the zone's middle.
+        children = [shown(v, -10.5 + 7 * k, -1 if zone == "road" else 1, 0.42) for k, v in enumerate(vehicles)]
+        objects.append(obj(f"Zone_{zone}", (-62 + 62 * i, -30), [sprite(f"zone_{zone}", 0), {"type": "DropPoint"}],
+                           children, tag=CONTAINER_TAGS[i]))
+    objects.append(pool([(v, i + 1) for i, (_, vs) in enumerate(VEHICLES) for v in vs]))
+    objects.append(music("music_vehicles"))
+    names = [v for _, vs in VEHICLES for v in vs]
+    objects.append(slot_game({"dragablePrefab": "templates/slot-item.json", "objectNames": names,
+                              "completePrefabs": [f"{n}_shown" for n in names]}))
+    return objects
+
+
+# ---- scene 5: three hungry animals, each fed its own food -----------------------------
+
+HUNGRY = [("rabbit", "orange", ["carrot", "leafy_green", "broccoli", "ear_of_corn"]),
+          ("monkey", "blue", ["banana", "pineapple", "mango", "grapes"]),
+          ("dog", "red", ["bone", "meat_on_bone", "poultry_leg", "hot_dog"])]
+
+
+def scene5():
+    objects = [obj("Background", components=[sprite("bg_picnic", -100)])]
+    objects[0]["position"][2] = 5
+    objects += slots(26, [-62, 0, 62], "slot_big")
+    for i, (animal, colour, foods) in enumerate(HUNGRY):
+        # Fed food lies in the bowl; the animal munches ("Activate") when fed.
+        children = [obj("Animal", (0, 5), [sprite(f"hungry_{animal}", 0)]),
+                    obj("Bowl", (0, -12), [sprite(f"bowl_{colour}", 3)])]
+        children += [shown(f, -7.5 + 5 * k, -8, 0.4) for k, f in enumerate(foods)]
+        objects.append(obj(f"Hungry_{animal}", (-62 + 62 * i, -28),
+                           [{"type": "DropPoint"}, {"type": "Animator", "controller": "animations/munch.json"}],
+                           children, tag=CONTAINER_TAGS[i]))
+    objects.append(pool([(f, i + 1) for i, (_, _, fs) in enumerate(HUNGRY) for f in fs]))
+    objects.append(music("music_feeding"))
+    names = [f for _, _, fs in HUNGRY for f in fs]
+    objects.append(slot_game({"dragablePrefab": "templates/feeding-item.json", "objectNames": names,
+                              "completePrefabs": [f"{n}_shown" for n in names]}))
+    return objects
+
+
+def main():
+    shared = shared_objects()
+    write("04-road-water-sky.json", "RoadWaterSky", [0.6, 0.82, 0.97], scene4() + copy.deepcopy(shared))
+    write("05-feeding.json", "Feeding", [0.62, 0.84, 0.98], scene5() + copy.deepcopy(shared))
+
+
+if __name__ == "__main__":
+    main()
