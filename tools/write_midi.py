@@ -89,16 +89,22 @@ MELODY = [
 ]
 
 
-def music():
+def loop_notes(chords, melody, arp_velocity, tune_velocity):
+    """Bass, arpeggio and tune of an 8-bar loop written twice."""
     bass, arp, tune = [], [], []
     for rep in range(2):
-        for bar, (root, arpeggio) in enumerate(CHORDS):
-            b0 = (rep * len(CHORDS) + bar) * 4
+        for bar, (root, arpeggio) in enumerate(chords):
+            b0 = (rep * len(chords) + bar) * 4
             bass += [(b0, 1.8, n(root), 72), (b0 + 2, 1.8, n(root) + 7, 64)]
             for i in range(8):
-                arp.append((b0 + i * 0.5, 0.5, n(arpeggio[i % 4]), 46 if i % 2 else 54))
-            for beat, length, note in MELODY[bar]:
-                tune.append((b0 + beat, length * 0.9, n(note), 78))
+                arp.append((b0 + i * 0.5, 0.5, n(arpeggio[i % 4]), arp_velocity[i % 2]))
+            for beat, length, note in melody[bar]:
+                tune.append((b0 + beat, length * 0.9, n(note), tune_velocity))
+    return bass, arp, tune
+
+
+def music():
+    bass, arp, tune = loop_notes(CHORDS, MELODY, (54, 46), 78)
     return midi_file(120, [part(0, PIZZICATO, bass, 90), part(1, NYLON_GUITAR, arp, 80), part(2, MARIMBA, tune, 110)])
 
 
@@ -158,15 +164,7 @@ SCENE_TUNES = {
 
 def scene_tune(key):
     bpm, chords, melody, (bass_program, arp_program, tune_program) = SCENE_TUNES[key]
-    bass, arp, tune = [], [], []
-    for rep in range(2):
-        for bar, (root, arpeggio) in enumerate(chords):
-            b0 = (rep * len(chords) + bar) * 4
-            bass += [(b0, 1.8, n(root), 72), (b0 + 2, 1.8, n(root) + 7, 64)]
-            for i in range(8):
-                arp.append((b0 + i * 0.5, 0.5, n(arpeggio[i % 4]), 44 if i % 2 else 52))
-            for beat, length, note in melody[bar]:
-                tune.append((b0 + beat, length * 0.9, n(note), 76))
+    bass, arp, tune = loop_notes(chords, melody, (52, 44), 76)
     return midi_file(bpm, [part(0, bass_program, bass, 90), part(1, arp_program, arp, 72),
                            part(2, tune_program, tune, 105)])
 
