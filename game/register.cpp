@@ -13,6 +13,7 @@
 #include "game/sorting/manager_pos.h"
 #include "game/sorting/pointer.h"
 #include "game/sorting/pointer_starter.h"
+#include "game/sorting/sprite_touch_pos.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void RegisterGame() {
     RegisterNavigation(r);
     RegisterManagerPos(r);
     RegisterFingersTouchPos(r);
+    RegisterSpriteTouchPos(r);
 }
 
 } // namespace game

@@ -1,14 +1,22 @@
+// Shared drag mechanics; see drag_common.h.
 #include "game/sorting/drag_common.h"
-
-#include "game/shared/drop_point.h"
 
 #include <cmath>
 
 namespace game {
 
 bool BoxDrop(sp::Vec3 item, sp::Vec3 target, float tol) {
-    if (!(std::fabs(item.x - target.x) <= tol)) return false;
-    return std::fabs(item.y - target.y) <= tol;
+    return BoxDrop(item, target, tol, tol);
+}
+
+bool BoxDrop(sp::Vec3 item, sp::Vec3 target, float tolX, float tolY) {
+    // The y test only when the x test passes.
+    if (!(std::fabs(item.x - target.x) <= tolX)) return false;
+    return std::fabs(item.y - target.y) <= tolY;
+}
+
+bool DistanceDrop(sp::Vec3 item, sp::Vec3 target, float radius) {
+    return std::hypot(item.x - target.x, item.y - target.y) < radius;
 }
 
 void SlideHome(sp::Transform& t, sp::Vec3 home, bool& sliding, float step) {
@@ -33,6 +41,32 @@ void PanDrag::Move(sp::Transform& t, const sp::Camera& cam, const sp::PanGesture
 sp::Ref<sp::SceneObject> FindContainer(int n) {
     sp::SceneObject* o = sp::engine().FindWithTag(ContainerTag(n));
     return o ? o->ref() : sp::Ref<sp::SceneObject>();
+}
+
+sp::Ref<DropPoint> DropPointOf(const sp::Ref<sp::SceneObject>& o) {
+    DropPoint* d = o ? o->GetComponent<DropPoint>() : nullptr;
+    return d ? d->ref<DropPoint>() : sp::Ref<DropPoint>();
+}
+
+std::string ParentName(const sp::Component& c) {
+    sp::SceneObject* p = c.gameObject().parent();
+    return p ? p->name : "";
+}
+
+int PositionNumber(const std::string& name, int maxNumber) {
+    if (name.size() < 4 || name.size() > 6 || name.compare(0, 3, "POS") != 0) return 0;
+    int n = 0;
+    for (size_t i = 3; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    if (name[3] == '0') return 0; // "POS01" is no slot
+    return n >= 1 && n <= maxNumber ? n : 0;
+}
+
+void CloneEffects(const sp::Template& effects, sp::Vec3 at) {
+    if (!effects) return;
+    if (sp::SceneObject* fx = sp::engine().Instantiate(effects, nullptr)) fx->transform.SetPosition(at);
 }
 
 void DefaultCameras(std::vector<sp::Camera*>& cams) {

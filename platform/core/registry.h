@@ -4,9 +4,16 @@
 // timed sequences started by name).
 //
 //   sp::Registry::Get().Add<ManagerPos>("ManagerPos")
-//       .Field("pos1", &ManagerPos::pos1)
+//       .Field("sceneStartCloud", &ManagerPos::sceneStartCloud)
 //       .Op("ItemInOrder", &ManagerPos::ItemInOrder)
-//       .Routine("setToPos1", &ManagerPos::setToPos1);
+//       .Routine("GameComplete", &ManagerPos::GameComplete);
+//
+// Fields, operations and routines may also be given as accessors and lambdas,
+// so numbered names register in a loop:
+//
+//   for (int n = 1; n <= 3; ++n)
+//       b.Field("pos" + std::to_string(n), [n](ManagerPos& m) -> auto& { return m.pos[n - 1]; })
+//           .Routine("setToPos" + std::to_string(n), [n](ManagerPos& m) { return m.DealIntoSlot(n); });
 //
 // Field types: bool, int, float, std::string, Vec2, Vec3, Color, Ref<SceneObject>
 // (an object or transform, by name), Ref<C> for a component type C (the object
@@ -19,6 +26,7 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -216,6 +224,11 @@ template <class M> struct ElemType { using type = M; };
 template <class E> struct ElemType<std::vector<E>> { using type = E; };
 template <class M> struct RefTarget { using type = void; };
 template <class C> struct RefTarget<Ref<C>> { using type = C; };
+// The argument type of a one-argument operation lambda `(T&, A)`.
+template <class F> struct SecondArg : SecondArg<decltype(&F::operator())> {};
+template <class L, class R, class C, class A> struct SecondArg<R (L::*)(C, A) const> {
+    using type = std::decay_t<A>;
+};
 } // namespace detail
 
 template <class T> class TypeBuilder {
@@ -223,6 +236,13 @@ template <class T> class TypeBuilder {
     explicit TypeBuilder(TypeDesc& d) : d_(d) {}
 
     template <class M, class Owner> TypeBuilder& Field(const std::string& name, M Owner::*member) {
+        return Field(name, [member](T& t) -> M& { return t.*member; });
+    }
+    /// A field reached through `access(T&)`, which returns a reference to the value.
+    template <class F>
+    requires(!std::is_member_pointer_v<F> && std::is_lvalue_reference_v<std::invoke_result_t<F, T&>>)
+        TypeBuilder& Field(const std::string& name, F access) {
+        using M = std::remove_reference_t<std::invoke_result_t<F, T&>>;
         FieldSpec f;
         f.name = name;
         f.kind = detail::FieldTraits<M>::kind;
@@ -232,20 +252,32 @@ template <class T> class TypeBuilder {
             f.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
             f.acceptsName = typeid(Target).name();
         }
-        f.set = [member](Component& c, const FieldData& data) {
-            detail::FieldTraits<M>::Set(static_cast<T&>(c).*member, data);
+        f.set = [access](Component& c, const FieldData& data) {
+            detail::FieldTraits<M>::Set(access(static_cast<T&>(c)), data);
         };
         d_.fields.push_back(std::move(f));
         return *this;
     }
 
     template <class Owner> TypeBuilder& Op(const std::string& name, void (Owner::*fn)()) {
-        d_.ops[name] = [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); };
+        return Op(name, [fn](T& t) { (t.*fn)(); });
+    }
+    template <class Owner, class A> TypeBuilder& Op(const std::string& name, void (Owner::*fn)(A)) {
+        return Op(name, [fn](T& t, std::decay_t<A> v) { (t.*fn)(v); });
+    }
+    /// An operation as a lambda taking the component.
+    template <class F>
+    requires(!std::is_member_pointer_v<F> && std::invocable<F, T&>) TypeBuilder& Op(const std::string& name,
+                                                                                    F fn) {
+        d_.ops[name] = [fn](Component& c, const OpArg&) { fn(static_cast<T&>(c)); };
         d_.opArgs[name] = OpArgKind::None;
         return *this;
     }
-    template <class Owner, class A> TypeBuilder& Op(const std::string& name, void (Owner::*fn)(A)) {
-        using Arg = std::decay_t<A>;
+    /// An operation as a lambda taking the component and one argument (int, float, bool or string).
+    template <class F>
+    requires(!std::is_member_pointer_v<F> && !std::invocable<F, T&>) TypeBuilder& Op(const std::string& name,
+                                                                                     F fn) {
+        using Arg = typename detail::SecondArg<F>::type;
         d_.ops[name] = [fn](Component& c, const OpArg& a) {
             Arg v{};
             if constexpr (std::is_same_v<Arg, int>) {
@@ -263,7 +295,7 @@ template <class T> class TypeBuilder {
             } else {
                 if (auto* p = std::get_if<std::string>(&a)) v = *p;
             }
-            (static_cast<T&>(c).*fn)(v);
+            fn(static_cast<T&>(c), v);
         };
         d_.opArgs[name] = std::is_same_v<Arg, int>     ? OpArgKind::Int
                           : std::is_same_v<Arg, float> ? OpArgKind::Float
@@ -272,7 +304,13 @@ template <class T> class TypeBuilder {
         return *this;
     }
     template <class Owner> TypeBuilder& Routine(const std::string& name, sp::Routine (Owner::*fn)()) {
-        d_.routines[name] = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
+        return Routine(name, [fn](T& t) { return (t.*fn)(); });
+    }
+    /// A routine as a lambda taking the component and returning the routine.
+    template <class F>
+    requires(!std::is_member_pointer_v<F> && std::is_same_v<std::invoke_result_t<F, T&>, sp::Routine>)
+        TypeBuilder& Routine(const std::string& name, F fn) {
+        d_.routines[name] = [fn](Component& c) { return fn(static_cast<T&>(c)); };
         return *this;
     }
 

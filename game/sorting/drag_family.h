@@ -1,0 +1,123 @@
+// The drag family: the sorting games' controllers and drag handlers built
+// from a few shared pieces, so each class is a small file with its own
+// fields and only its own differences.
+//
+//   drag_common.h   mechanics: box / distance tests, slide home, pan follow, lookups
+//   drag_input.h    input adapters: GestureDrag (pan gesture), PointerDrag (pointer + touch 0)
+//   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
+//   slot_dealer.h   SlotDealer: start delay, slot chain, wait per deal, clone into the slot
+//
+// How to add a game to the family
+// -------------------------------
+// Controller (e.g. ManagerMulti): derive from SlotDealer and supply
+//   - Dealing(): the wait per deal in seconds and the deal sound (kNoSound for none);
+//   - ItemInOrder(): which slot to refill (start it with StartDeal(n)) and the
+//     completion test, guarded by CompleteOnce() so a game completes once and
+//     only with no picture left in a slot;
+//   - optionally DressClone() (what the clone shows and the number it is handed;
+//     the default copies the pool picture's sprite and its DropToNr through
+//     DealtItem), SlotLeftEmpty() (a deal found the pool used up) and
+//     SlotClaimed() (a held deal takes its slot: clear what ItemInOrder clears);
+//   - in its Register function RegisterSlotDealer(builder) for "pos1".."pos3",
+//     "pos1Anim".."pos3Anim", scalePrefab, dragablePrefab and "setToPos1".."setToPos3".
+// Handler (e.g. FingersTouchMulti, SpriteTouchMulti):
+//   - inherit GestureDrag or PointerDrag, and DealtItem when a controller deals it;
+//   - state its feedback as one constant: `static constexpr DropFeedback kFeedback{...}`
+//     (sound call and numbers, cheer, head shake, snap, hint bookkeeping and
+//     restart time, lock after a correct drop);
+//   - state its drop rule: `DropRule::Box(13)`, `DropRule::Box(x, y)` (world
+//     units, inclusive) or `DropRule::Distance(r)` (canvas pixels, strict);
+//   - in DragReleased: `if (rule.Accepts(item, target)) PlayCorrectDrop(kFeedback, Dropped(), steps)
+//     else PlayWrongDrop(kFeedback, Dropped())`, where `steps` are the game's
+//     rules (sort into the container, tell the controller, anything after the snap).
+//   The game's rules (which container, what a correct drop shows, what the
+//   controller is told) live once per game and are shared by the gesture
+//   handler, its pointer twin and the canvas item (see slot_rules.h).
+// Numbered fields (`pos1` .. `pos3`, `dropPoint1` .. `dropPoint10`) are arrays,
+// entry k-1 for number k, behind the named properties (`Pos2Full()`); register
+// them in a loop with the registry's accessor form:
+//   for (int n = 1; n <= 3; ++n)
+//       b.Field("pos" + std::to_string(n), [n](T& t) -> auto& { return t.pos[size_t(n - 1)]; });
+#pragma once
+
+#include "game/sorting/drag_common.h"
+#include "game/sorting/drag_input.h"
+
+#include <array>
+#include <functional>
+
+namespace game {
+
+/// Where a release counts as a correct drop.
+struct DropRule {
+    enum class Shape { Box, Distance };
+    Shape shape = Shape::Box;
+    float toleranceX = 0, toleranceY = 0; // box: per axis in world units; distance: the radius
+
+    /// |dx| <= x, then |dy| <= y, world units, both bounds inclusive.
+    static constexpr DropRule Box(float x, float y) { return {Shape::Box, x, y}; }
+    static constexpr DropRule Box(float tolerance) { return Box(tolerance, tolerance); }
+    /// Straight-line distance strictly below `radius` (canvas pixels).
+    static constexpr DropRule Distance(float radius) { return {Shape::Distance, radius, radius}; }
+
+    bool Accepts(sp::Vec3 item, sp::Vec3 target) const {
+        return shape == Shape::Box ? BoxDrop(item, target, toleranceX, toleranceY)
+                                   : DistanceDrop(item, target, toleranceX);
+    }
+};
+
+/// How the feedback sounds are played: over whatever plays, or as the player's clip.
+enum class SoundCall { OneShot, Clip };
+inline constexpr int kNoSound = -1;
+
+/// What differs between the handlers' correct- and wrong-drop feedback.
+struct DropFeedback {
+    SoundCall soundCall = SoundCall::OneShot;
+    std::array<int, 2> correctSounds{0, kNoSound}; ///< played in order; kNoSound ends the list
+    int wrongSound = 1;
+    bool cloneEffects = true;        ///< the handler's `effects` at the drop
+    bool cheer = true;               ///< Panda.PlayRandomAnim on a correct drop
+    bool headShake = true;           ///< Panda.PlayNo on a wrong drop
+    bool snap = true;                ///< the item to (target x, target y, 0) before it goes
+    bool hint = true;                ///< PointerStarter told of grabs, drops and the slot
+    float hintRestartSeconds = 5.5f; ///< next hint after a correct drop
+    float wrongHintSeconds = 1.0f;   ///< next hint after a wrong drop
+    bool lockAfterCorrect = false;   ///< pointer twins: `locked` before the item goes
+};
+
+/// The item a feedback routine acts on.
+struct DroppedItem {
+    sp::Component& handler;
+    sp::Vec3 target;             ///< the container's world position at the release
+    const sp::Template& effects; ///< may be empty
+    int hintSlot = 0;            ///< the slot (1 to 3) the hint pointer knows the item by, or 0
+    bool& enableTransform;       ///< the slide home
+    bool* locked = nullptr;      ///< pointer twins
+};
+
+/// A game's rules on a correct drop, run by PlayCorrectDrop at their places.
+struct CorrectDropSteps {
+    std::function<void()> sortIntoContainer; ///< first: container picture, slot and container flags
+    std::function<void()> tellController;    ///< after the effect clone (may be empty)
+    std::function<void()> afterSnap;         ///< after the hint restart, before the item goes (may be empty)
+};
+
+/// A drag began on the item: the hint pauses.
+void PlayGrab(const DropFeedback& f);
+/// Sort, effects, controller, bar step, cheer, sounds, snap, hint restart, extra step, lock, destroy.
+void PlayCorrectDrop(const DropFeedback& f, const DroppedItem& item, const CorrectDropSteps& steps);
+/// Hint restart, sound, slide home, head shake.
+void PlayWrongDrop(const DropFeedback& f, const DroppedItem& item);
+
+/// Tells the hint pointer which item sits in slot `slot` (1 to 3) and where it belongs; none clears.
+void TellHintSlot(int slot, sp::SceneObject* item, sp::SceneObject* target);
+
+/// What every dealt item offers its dealer: the container number, handed over
+/// in the step of the clone, before the item's own start step reads it.
+class DealtItem {
+  public:
+    virtual ~DealtItem() = default;
+    virtual void TakeDropNumber(int dropNumber) = 0;
+};
+
+} // namespace game

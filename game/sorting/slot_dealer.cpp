@@ -1,0 +1,71 @@
+// The slot-fed controllers' dealing; see slot_dealer.h.
+#include "game/sorting/slot_dealer.h"
+
+#include "game/shared/audio_manager.h"
+#include "game/shared/drop_point.h"
+
+namespace game {
+
+void SlotDealer::TakePool() {
+    auto* pool = GetComponent<RandomItemInstatiater>();
+    randomItem = pool ? pool->ref<RandomItemInstatiater>() : sp::Ref<RandomItemInstatiater>();
+}
+
+int SlotDealer::PoolSize() const {
+    return randomItem ? int(randomItem->popUpObjects.size()) : 0;
+}
+
+void SlotDealer::StartDeal(int n) {
+    StartRoutineByName("setToPos" + std::to_string(n));
+}
+
+sp::Routine SlotDealer::StartGameAfterTime(float time) {
+    co_await sp::Wait{time};
+    StartDeal(1);
+}
+
+void SlotDealer::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) {
+    auto* cloneImage = clone.GetComponent<sp::SpriteRenderer>();
+    auto* poolImage = picture.GetComponent<sp::SpriteRenderer>();
+    posImage = cloneImage->ref<sp::SpriteRenderer>();
+    tempImage = poolImage->ref<sp::SpriteRenderer>();
+    clone.GetComponent<DealtItem>()->TakeDropNumber(picture.GetComponent<DropToNr>()->dropNr);
+}
+
+sp::Routine SlotDealer::DealIntoSlot(int n) {
+    const size_t k = size_t(n - 1);
+    const DealRules rules = Dealing();
+    settingPos[k] = true;
+    co_await sp::Wait{rules.dealWaitSeconds};
+
+    // Nothing left to deal (two deals started on the last picture, or a chain
+    // past a short pool): the slot stays empty.
+    const bool poolUsedUp = arrayItemNr >= PoolSize();
+    if (poolUsedUp) {
+        settingPos[k] = false;
+    } else {
+        if (rules.dealSound != kNoSound) AudioManager::MyInstance()->PlayOneShotSound(rules.dealSound);
+        posAnim[k]->SetTrigger("PosMove");
+        sp::SceneObject* clone = sp::engine().Instantiate(dragablePrefab, &pos[k]->transform);
+        tempGo[k] = clone->ref();
+        clone->transform.localScale = scalePrefab;
+        sp::SceneObject* picture = randomItem->popUpObjects[size_t(arrayItemNr)].get();
+        DressClone(*clone, *picture);
+        posFull[k] = true;
+        if (posImage && tempImage) {
+            posImage->SetSprite(tempImage->spriteName());
+            posImage->SetEnabled(true);
+        }
+        settingPos[k] = false;
+        ++arrayItemNr;
+        ++indexNr;
+    }
+
+    if (n == kSlots)
+        startUp = false;
+    else if (startUp)
+        StartDeal(n + 1);
+    if (poolUsedUp) SlotLeftEmpty(n);
+}
+
+} // namespace game

@@ -1,0 +1,43 @@
+// The slot item's pointer twin; see sprite_touch_pos.h.
+#include "game/sorting/sprite_touch_pos.h"
+
+namespace game {
+
+void SpriteTouchPos::Awake() {
+    FindContainers(dropPoint);
+}
+
+void SpriteTouchPos::Start() {
+    initalPos = transform().position();
+    DropPointsOf(dropPoint, dp);
+    SetEmptyPlace();
+}
+
+void SpriteTouchPos::SetEmptyPlace() {
+    emptyPlace = Numbered(dropPoint, dropNR, emptyPlace);
+}
+
+void SpriteTouchPos::Update() {
+    SlideHome(transform(), initalPos, enableTransform);
+    ReadTouch(*this);
+}
+
+void SpriteTouchPos::DragReleased(DragSource source) {
+    const DropRule rule = source == DragSource::Touch ? kTouchDropRule : kPointerDropRule;
+    const DroppedItem item{*this,           emptyPlace ? emptyPlace->transform.position() : sp::Vec3{},
+                           effects,         0,
+                           enableTransform, &locked};
+    if (emptyPlace && rule.Accepts(transform().position(), item.target))
+        PlayCorrectDrop(kFeedback, item, SlotGameSteps(*this, dropNR, parentName, dp));
+    else
+        PlayWrongDrop(kFeedback, item);
+}
+
+void RegisterSpriteTouchPos(sp::Registry& r) {
+    r.Add<SpriteTouchPos>("SpriteTouchPos")
+        .Field("usingComputer", &SpriteTouchPos::usingComputer)
+        .Field("effects", &SpriteTouchPos::effects)
+        .Field("dropNR", &SpriteTouchPos::dropNR);
+}
+
+} // namespace game
