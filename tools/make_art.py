@@ -87,39 +87,114 @@ def basket_at(colour, x, y, width):
 
 
 # Card colours (top, bottom of the gradient) and the picture on each tile.
-# Tile N opens game scene N.
+# Tile N opens game scene N and shows what that scene holds; every card is
+# the same white-rimmed rounded card, pictures standing on a soft floor line.
 TILES = [
-    (("#8fd8ff", "#4fb3f5"), "baskets"),
-    (("#ffd37a", "#ffad33"), "teddy_bear"),
-    (("#b8f08a", "#7fd14b"), "sizes"),
-    (("#ffb3c7", "#ff7fa3"), "locomotive"),
-    (("#d7c2ff", "#a98bf5"), "shapes"),
-    (("#8ff0e0", "#3ccfb8"), "tropical_fish"),
-    (("#fff08a", "#ffd23d"), "automobile"),
-    (("#ffc7a8", "#ff9a66"), "butterfly"),
-    (("#c2f0ff", "#7cd3f7"), "lady_beetle"),
-    (("#d2f5a3", "#9fe05c"), "soccer_ball"),
-    (("#ffd0ea", "#ff9ccf"), "balloon"),
-    (("#ffe2b3", "#ffc266"), "rabbit_face"),
+    (("#8fd8ff", "#4fb3f5"), "baskets"),     # 1 colours into baskets
+    (("#ffd37a", "#ffad33"), "homes"),       # 2 ten animals into their homes
+    (("#b8f08a", "#7fd14b"), "sizes"),       # 3 small, medium, large
+    (("#bfe6ff", "#7cc8f5"), "vehicles"),    # 4 road, water, sky
+    (("#ffc7a8", "#ff9a66"), "feeding"),     # 5 hungry animals fed
+    (("#d2f5a3", "#9fe05c"), "farm_sizes"),  # 6 farmyard animals by size
+    (("#ffb3c7", "#ff7fa3"), "train"),       # 7 loading the moving train
+    (("#d7c2ff", "#a98bf5"), "shapes"),      # 8 shapes onto their outlines
+    (("#c2f0ff", "#7cd3f7"), "clothesline"), # 9 clothes onto a line
+    (("#ffe2b3", "#ffc266"), "shelves"),     # 10 toys back to the shelves
+    (("#8ff0e0", "#3ccfb8"), "balls"),       # 11 big and small balls
+    (("#fff08a", "#ffd23d"), "parade"),      # 12 the animal parade train
 ]
+
+
+def nested(drawing, x, y, width, height, box):
+    """Our own drawing (viewBox 0 0 box) placed at x, y in width x height."""
+    return f'<svg x="{x:g}" y="{y:g}" width="{width:g}" height="{height:g}" viewBox="0 0 {box}">{drawing}</svg>'
+
+
+def floor(y=232):
+    return f'<ellipse cx="150" cy="{y}" rx="110" ry="12" fill="#000" opacity=".12"/>'
+
+
+def track(y):
+    sleepers = "".join(f'<rect x="{x}" y="{y - 6}" width="12" height="18" rx="3" fill="#8a5a35"/>' for x in range(34, 266, 28))
+    return sleepers + f'<rect x="26" y="{y}" width="248" height="7" rx="3.5" fill="#6d7480"/>'
 
 
 def tile_picture(kind):
     if kind == "baskets":
-        # The slot game: a picture above each of the three coloured baskets.
         # The slot game: a picture resting on the rim of each coloured basket.
         return "\n  ".join([
             basket_at("red", 22, 160, 88), basket_at("yellow", 106, 160, 88), basket_at("green", 190, 160, 88),
             emoji_at("red_apple", 31, 104, 70), emoji_at("banana", 115, 100, 70), emoji_at("pear", 199, 104, 70),
         ])
+    if kind == "homes":
+        from make_sorting_art import HOMES
+        coop, hive = HOMES["coop"], HOMES["hive"]
+        return "\n  ".join([
+            floor(250),
+            nested(coop[1](), 24, 66, 150, 140, "300 280"), emoji_at("chicken", 71, 136, 56),
+            nested(hive[1](), 160, 110, 112, 104, "300 280"), emoji_at("honeybee", 196, 164, 40),
+            emoji_at("dog", 36, 196, 70), emoji_at("tropical_fish", 190, 52, 56),
+        ])
     if kind == "sizes":
-        return "\n  ".join([emoji_at("red_apple", 30, 170, 56), emoji_at("red_apple", 82, 130, 96),
-                            emoji_at("red_apple", 164, 88, 128)])
+        return "\n  ".join([floor(248), emoji_at("red_apple", 26, 182, 56), emoji_at("red_apple", 76, 142, 96),
+                            emoji_at("red_apple", 154, 100, 126)])
+    if kind == "vehicles":
+        return "\n  ".join([
+            '<path d="M18 150 H282 V204 H18 Z" fill="#3aa7e8"/>',
+            '<path d="M30 168 q16 -10 32 0 t32 0 t32 0 t32 0 t32 0 t32 0 t32 0" stroke="#fff" stroke-width="6" fill="none" opacity=".7"/>',
+            '<path d="M18 204 H282 V258 Q282 274 262 274 H38 Q18 274 18 258 Z" fill="#5d6470"/>',
+            '<g fill="#ffd34d"><rect x="40" y="236" width="34" height="7" rx="3.5"/><rect x="226" y="236" width="34" height="7" rx="3.5"/></g>',
+            emoji_at("airplane", 150, 40, 100), emoji_at("sailboat", 40, 96, 92), emoji_at("automobile", 118, 188, 84),
+        ])
+    if kind == "feeding":
+        from make_sorting_art import bowl_drawing
+        return "\n  ".join([
+            floor(256), emoji_at("rabbit", 52, 50, 170),
+            nested(bowl_drawing("#ff9a3d", "#ffc27a"), 60, 196, 180, 69, "260 100"),
+            emoji_at("carrot", 96, 160, 56), emoji_at("leafy_green", 146, 164, 50),
+        ])
+    if kind == "farm_sizes":
+        return "\n  ".join([
+            '<g fill="#fff3dc"><rect x="30" y="120" width="240" height="12" rx="6"/><rect x="30" y="150" width="240" height="12" rx="6"/>'
+            '<rect x="48" y="104" width="14" height="90" rx="6"/><rect x="144" y="104" width="14" height="90" rx="6"/>'
+            '<rect x="240" y="104" width="14" height="90" rx="6"/></g>',
+            floor(252),
+            emoji_at("pig", 28, 196, 56), emoji_at("pig", 82, 158, 94), emoji_at("pig", 162, 116, 126),
+        ])
+    if kind == "train":
+        return "\n  ".join([
+            track(226), emoji_at("railway_car", 20, 130, 104), emoji_at("locomotive", 134, 92, 144),
+            emoji_at("red_apple", 44, 110, 34), emoji_at("banana", 80, 108, 34),
+        ])
     if kind == "shapes":
         return "\n  ".join([
             emoji_at("red_heart", 34, 40, 112), emoji_at("star", 152, 36, 116),
             '<circle cx="96" cy="206" r="50" fill="#2f8cff"/>',
             '<path d="M204 150 Q212 138 220 150 L266 236 Q272 250 256 250 H168 Q152 250 158 236 Z" fill="#33c16b"/>',
+        ])
+    if kind == "clothesline":
+        return "\n  ".join([
+            '<rect x="30" y="70" width="12" height="190" rx="6" fill="#8a5a35"/><rect x="258" y="70" width="12" height="190" rx="6" fill="#8a5a35"/>',
+            '<path d="M36 84 Q150 120 264 84" stroke="#fff" stroke-width="5" fill="none"/>',
+            emoji_at("t_shirt", 46, 88, 84), emoji_at("dress", 118, 98, 80), emoji_at("socks", 190, 90, 70),
+            '<g fill="#ff6f91"><rect x="82" y="92" width="10" height="20" rx="3"/><rect x="154" y="100" width="10" height="20" rx="3"/>'
+            '<rect x="222" y="94" width="10" height="20" rx="3"/></g>',
+        ])
+    if kind == "shelves":
+        return "\n  ".join([
+            '<rect x="34" y="40" width="232" height="220" rx="12" fill="#b07a40"/>',
+            '<rect x="46" y="52" width="208" height="196" rx="8" fill="#ffe9c7"/>',
+            '<g fill="#8a5a35"><rect x="40" y="144" width="220" height="14" rx="5"/><rect x="40" y="238" width="220" height="14" rx="5"/></g>',
+            emoji_at("teddy_bear", 60, 64, 82), emoji_at("kite", 160, 62, 80),
+            emoji_at("soccer_ball", 66, 170, 68), emoji_at("yo_yo", 168, 176, 60),
+        ])
+    if kind == "balls":
+        return "\n  ".join([floor(250), emoji_at("basketball", 36, 70, 170), emoji_at("soccer_ball", 196, 176, 70)])
+    if kind == "parade":
+        return "\n  ".join([
+            track(230), emoji_at("elephant", 16, 92, 86), emoji_at("duck", 92, 120, 58),
+            emoji_at("railway_car", 14, 150, 90), emoji_at("railway_car", 96, 150, 90),
+            emoji_at("locomotive", 176, 124, 110),
         ])
     return emoji_at(kind, 45, 45, 210)
 

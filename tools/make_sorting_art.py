@@ -87,13 +87,16 @@ def backdrop_roads():
 
 # ---- scene 5: hungry animals ----------------------------------------------------------
 
-def bowl(colour, rim):
+def bowl_drawing(colour, rim):
     """A food bowl, 260 x 100: the food sits on its top edge."""
-    body = (f'<ellipse cx="130" cy="90" rx="110" ry="10" fill="#000" opacity=".15"/>'
+    return (f'<ellipse cx="130" cy="90" rx="110" ry="10" fill="#000" opacity=".15"/>'
             f'<path d="M14 22 H246 Q240 88 170 92 H90 Q20 88 14 22 Z" fill="{colour}"/>'
             f'<rect x="4" y="10" width="252" height="24" rx="12" fill="{rim}"/>'
             f'<path d="M50 52 Q130 66 210 52" stroke="#fff" stroke-width="8" fill="none" opacity=".5" stroke-linecap="round"/>')
-    return svg(260, 100, body)
+
+
+def bowl(colour, rim):
+    return svg(260, 100, bowl_drawing(colour, rim))
 
 
 def backdrop_picnic():
