@@ -1,5 +1,10 @@
 // A small driver for game tests: a real engine on a fixture or the project's
-// scenes, fixed ticks, scripted fingers, and the trace kept as lines.
+// scenes, fixed ticks, scripted fingers, and the trace kept as lines and as
+// parsed events. Assertions on the trace match its JSON fields:
+//
+//   h.Frames("clone", {{"object", "Hand(Clone)"}})  // frames of matching events
+//   h.Count("sound", {{"object", "Audio"}, {"nr", 2}})
+//   h.Errors()                                       // texts of "error: ..." log lines
 #pragma once
 
 #include "game/register.h"
@@ -8,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,6 +34,7 @@ class Harness {
         engine->trace().AddListener([this](int64_t, const sp::TraceEvent& e, const std::string& line) {
             lines.push_back(line);
             events.push_back(e.ev());
+            traced.push_back(nlohmann::json::parse(line));
         });
     }
     bool Load(int scene) {
@@ -80,10 +87,48 @@ class Harness {
             if (l.find(fragment) != std::string::npos) return true;
         return false;
     }
+    /// Does `event` carry every field of `fields` with the same value?
+    static bool Matches(const nlohmann::json& event, const std::string& ev, const nlohmann::json& fields) {
+        if (event.value("ev", "") != ev) return false;
+        for (auto& [key, value] : fields.items())
+            if (!event.contains(key) || event[key] != value) return false;
+        return true;
+    }
+    /// Trace events of kind `ev` with the given field values, in order.
+    std::vector<nlohmann::json> Events(const std::string& ev,
+                                       const nlohmann::json& fields = nlohmann::json::object()) const {
+        std::vector<nlohmann::json> out;
+        for (auto& e : traced)
+            if (Matches(e, ev, fields)) out.push_back(e);
+        return out;
+    }
+    /// The frames of those events.
+    std::vector<int64_t> Frames(const std::string& ev,
+                                const nlohmann::json& fields = nlohmann::json::object()) const {
+        std::vector<int64_t> out;
+        for (auto& e : Events(ev, fields))
+            out.push_back(e["frame"].get<int64_t>());
+        return out;
+    }
+    size_t Count(const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) const {
+        return Events(ev, fields).size();
+    }
+    bool Traced(const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) const {
+        return Count(ev, fields) > 0;
+    }
+    /// Texts of the errors the engine logged ("error: " taken off).
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (auto& e : Events("log"))
+            if (std::string text = e.value("text", ""); text.rfind("error: ", 0) == 0)
+                out.push_back(text.substr(7));
+        return out;
+    }
 
     std::unique_ptr<sp::Engine> engine;
     std::vector<std::string> lines;
     std::vector<std::string> events;
+    std::vector<nlohmann::json> traced; ///< every trace line, parsed
 };
 
 } // namespace testing_support

@@ -63,7 +63,7 @@ std::shared_ptr<const ControllerDesc> ParseController(const json& j, const std::
                      "boolean, clip: clip file path or clip object)");
         }
         if (hasLength)
-            st.lengthTicks = st.length > 0 ? TicksForSeconds(st.length) : 0;
+            st.lengthTicks = TicksForSeconds(st.length);
         else if (st.clip) {
             st.lengthTicks = st.clip->lengthTicks;
             st.length = float(st.lengthTicks) / float(Engine::kTicksPerSecond);

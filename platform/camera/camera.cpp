@@ -30,7 +30,7 @@ void FollowCamera::AddCameraTarget(Transform* target, float influenceH, float in
     if (!target) return;
     targets_.push_back({target->gameObject().ref(), influenceH, influenceV, offset});
     from_ = transform().position();
-    transitionTicks_ = transitionLeft_ = transitionDuration > 0 ? TicksForSeconds(transitionDuration) : 0;
+    transitionTicks_ = transitionLeft_ = TicksForSeconds(transitionDuration);
 }
 
 void FollowCamera::Step() {

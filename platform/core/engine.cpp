@@ -29,11 +29,32 @@ void RegisterEngineTypes() {
     RegisterAnimTypes(r);
     RegisterUITypes(r);
 }
+
+/// "Update of ManagerPos on 'GameManager'".
+std::string Describe(const char* step, const Component* c) {
+    std::string s = step;
+    if (c) s += " of " + c->TypeName() + " on '" + c->name() + "'";
+    return s;
+}
+
+std::string What(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "an exception that is no std::exception";
+    }
+}
 } // namespace
 
 int64_t TicksForSeconds(float seconds) {
+    if (!(seconds > 0)) return 0; // none, less, or not a number
     int64_t t = int64_t(std::llround(double(seconds) * Engine::kTicksPerSecond));
     return t < 1 ? 1 : t;
+}
+int64_t TicksUntilDue(float seconds) {
+    return std::max<int64_t>(1, TicksForSeconds(seconds));
 }
 int64_t CurrentTick() {
     return Engine::Current().frame();
@@ -52,6 +73,13 @@ Engine::~Engine() {
     // Tear down while this engine is current, so OnDestroy code can reach it.
     Engine* outer = g_current;
     g_current = this;
+    // Everything live goes through OnDisable and OnDestroy, as in a scene
+    // change: a sound player stops its voices before it is freed.
+    const std::vector<SceneObject*> live = roots_;
+    for (SceneObject* r : live)
+        DestroyNow(*r);
+    componentDestroyQueue_.clear();
+    destroyQueue_.clear();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
@@ -80,6 +108,21 @@ Tweens& Engine::tweens() {
 
 void Engine::Log(const std::string& text) {
     Emit(TraceEvent("log").Str("text", text));
+}
+
+void Engine::ReportError(const std::string& text) {
+    Log("error: " + text);
+    if (onError) onError(text);
+}
+
+template <class F> bool Engine::Guard(const char* step, const Component* c, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        ReportError(Describe(step, c) + ": " + What(std::current_exception()));
+        return false;
+    }
 }
 
 // ---- objects ---------------------------------------------------------------
@@ -169,16 +212,27 @@ void Engine::RunAwakeAndEnable(const std::vector<SceneObject*>& created) {
 
 SceneObject* Engine::Instantiate(const Template& t, Transform* parent) {
     if (!t) return nullptr;
+    std::vector<SceneObject*> made;
     ++loading_;
-    auto made = library_->Instantiate(*this, {std::const_pointer_cast<ObjectDesc>(t)},
-                                      parent ? &parent->gameObject() : nullptr);
+    try {
+        made = library_->Instantiate(*this, {std::const_pointer_cast<ObjectDesc>(t)},
+                                     parent ? &parent->gameObject() : nullptr);
+    } catch (...) {
+        --loading_;
+        throw;
+    }
     --loading_;
     SceneObject* root = made.empty() ? nullptr : made[0];
     if (!root) return nullptr;
     root->name += "(Clone)";
     // Reported at the end of the frame, with the picture the clone was given by then.
     if (trace_.enabled()) pendingClones_.push_back(root->ref());
-    RunAwakeAndEnable(made);
+    try {
+        RunAwakeAndEnable(made);
+    } catch (...) {
+        Destroy(root); // no half-made clone stays; the caller sees the error
+        throw;
+    }
     return root;
 }
 
@@ -334,13 +388,13 @@ void Engine::DestroyNow(SceneObject& o) {
             c->destroyPending_ = true;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                c->OnDisable();
+                Guard("OnDisable", c.get(), [&] { c->OnDisable(); });
             }
         }
     }
     for (SceneObject* s : order)
         for (auto& c : s->components_) {
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) Guard("OnDestroy", c.get(), [&] { c->OnDestroy(); });
             StopRoutines(*c);
         }
     auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
@@ -385,9 +439,9 @@ void Engine::FlushDestroyed() {
         for (auto& c : list) {
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
-                c->OnDisable();
+                Guard("OnDisable", c.get(), [&] { c->OnDisable(); });
             }
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) Guard("OnDestroy", c.get(), [&] { c->OnDestroy(); });
             StopRoutines(*c);
             auto& comps = c->object_->components_;
             comps.erase(std::remove(comps.begin(), comps.end(), c), comps.end());
@@ -409,19 +463,34 @@ void Engine::FlushDestroyed() {
 
 void Engine::StartRoutine(Component& owner, Routine routine) {
     if (!routine || owner.destroyPending_) return;
-    Routine::Handle h = routine.Release();
-    routines_.push_back({owner.ref<Component>(), &owner, h, order_++});
+    routines_.push_back({owner.ref<Component>(), &owner, routine.Release(), order_++});
+    ResumeRoutine(routines_.size() - 1);
+}
+
+void Engine::ResumeRoutine(size_t index) {
+    Routine::Handle h = routines_[index].handle;
+    routines_[index].running = true;
     h.resume();
-    if (h.done()) {
-        for (auto& r : routines_)
-            if (r.handle == h) r.handle = nullptr;
-        h.destroy();
-    }
+    // Routines started meanwhile were appended and nothing is erased during a
+    // resume, so `index` still names this entry (the vector may have moved).
+    RoutineEntry& r = routines_[index];
+    r.running = false;
+    if (!h.done() && !r.cancelled) return;
+    if (h.done() && h.promise().error)
+        ReportError(Describe("a timed sequence", r.owner.get()) + ": " + What(h.promise().error));
+    r.handle = nullptr;
+    h.destroy();
 }
 
 void Engine::StopRoutines(Component& owner) {
     for (auto& r : routines_)
         if (r.ownerRaw == &owner && r.handle) {
+            // A routine that stops itself (or switches its own object off) is
+            // inside resume(): its frame may only go once resume() has returned.
+            if (r.running) {
+                r.cancelled = true;
+                continue;
+            }
             r.handle.destroy();
             r.handle = nullptr;
         }
@@ -429,45 +498,44 @@ void Engine::StopRoutines(Component& owner) {
 
 void Engine::RunRoutines() {
     for (size_t i = 0; i < routines_.size(); ++i) {
-        Routine::Handle h = routines_[i].handle;
-        if (!h) continue;
-        if (h.promise().resumeTick > frame_) continue;
-        Component* owner = routines_[i].owner.get();
+        const RoutineEntry& r = routines_[i];
+        if (!r.handle || r.running || r.cancelled) continue;
+        if (r.handle.promise().resumeTick > frame_) continue;
+        Component* owner = r.owner.get();
         if (!owner || owner->destroyPending_) continue;
-        h.resume();
-        if (h.done()) {
-            // The entry may have moved if the routine started others.
-            for (auto& r : routines_)
-                if (r.handle == h) r.handle = nullptr;
-            h.destroy();
-        }
+        ResumeRoutine(i);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& r) { return !r.handle || !r.owner; }),
-                    routines_.end());
+    std::erase_if(routines_, [](RoutineEntry& r) {
+        if (r.handle && !r.owner && !r.running) {
+            r.handle.destroy(); // its owner went without stopping it
+            r.handle = nullptr;
+        }
+        return !r.handle;
+    });
 }
 
 void Engine::Invoke(Component& owner, const std::string& op, float delaySeconds) {
-    int64_t ticks = delaySeconds <= 0 ? 0 : int64_t(std::llround(double(delaySeconds) * kTicksPerSecond));
-    invokes_.push_back({owner.ref<Component>(), op, frame_ + ticks, order_++});
+    invokes_.push_back({owner.ref<Component>(), op, frame_ + TicksUntilDue(delaySeconds), order_++});
 }
 
 void Engine::CancelInvoke(Component& owner) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [&](const InvokeEntry& e) { return e.owner.get() == &owner || !e.owner; }),
-                   invokes_.end());
+    // Marked, not erased: RunInvokes may be walking the list (a delayed call that cancels).
+    for (auto& e : invokes_)
+        if (e.owner.get() == &owner) e.owner = nullptr;
 }
 
 void Engine::RunInvokes() {
-    for (size_t i = 0; i < invokes_.size(); ++i) {
+    // Calls made while the due ones run are due from the next tick on: only
+    // the entries present now are looked at.
+    const size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
         if (invokes_[i].dueTick > frame_) continue;
         InvokeEntry e = invokes_[i];
         invokes_[i].owner = nullptr;
-        if (Component* c = e.owner.get(); c && !c->destroyPending_) CallOperation(*c, e.op);
+        if (Component* c = e.owner.get(); c && !c->destroyPending_)
+            Guard("a delayed call", c, [&] { CallOperation(*c, e.op); });
     }
-    invokes_.erase(
-        std::remove_if(invokes_.begin(), invokes_.end(), [](const InvokeEntry& e) { return !e.owner; }),
-        invokes_.end());
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.owner; });
 }
 
 bool Engine::CallOperation(Component& target, const std::string& op, const OpArg& arg) {
@@ -491,34 +559,69 @@ bool Engine::LoadSceneNow(int index, std::string* error) {
         if (!library_->indexLoaded()) library_->LoadIndex();
         desc = library_->Scene(index);
     } catch (const LoadError& e) {
+        // Nothing was touched: the running scene stays.
         if (error) *error = e.what();
-        Log(std::string("scene load failed: ") + e.what());
+        ReportError(std::string("scene ") + std::to_string(index) + " could not be loaded: " + e.what());
         return false;
     }
     // Everything that is not persistent goes now, before the new scene is created.
-    std::vector<SceneObject*> doomed;
-    for (SceneObject* r : roots_)
-        if (!r->persistent_) doomed.push_back(r);
-    for (SceneObject* r : doomed)
-        DestroyNow(*r);
-    FlushDestroyed();
+    auto clearScene = [this] {
+        std::vector<SceneObject*> doomed;
+        for (SceneObject* r : roots_)
+            if (!r->persistent_) doomed.push_back(r);
+        for (SceneObject* r : doomed)
+            DestroyNow(*r);
+        FlushDestroyed();
+    };
+    clearScene();
+    std::string failure;
+    if (SetUpScene(index, *desc, &failure)) {
+        if (onSceneLoaded) onSceneLoaded(index);
+        return true;
+    }
+    // The old scene is gone and the new one is half made: it cannot go on.
+    const std::string what =
+        "scene " + std::to_string(index) + " ('" + desc->name + "') failed while it was set up: " + failure;
+    if (error) *error = what;
+    clearScene();
+    if (index == 0) {
+        ReportError(what);
+        return false;
+    }
+    ReportError(what + "; showing the start scene again");
+    LoadSceneNow(0);
+    return false;
+}
 
+bool Engine::SetUpScene(int index, const SceneDesc& desc, std::string* failure) {
     sceneIndex_ = index;
-    sceneName_ = desc->name;
-    background_ = desc->background;
-    ++loading_;
-    auto made = library_->Instantiate(*this, desc->roots, nullptr);
-    --loading_;
-    for (SceneObject* o : made)
-        o->sceneIndex_ = index;
-    Emit(TraceEvent("scene").Int("index", index).Str("name", desc->name));
-    RunAwakeAndEnable(made);
-    RunPendingStarts();
-    if (onSceneLoaded) onSceneLoaded(index);
+    sceneName_ = desc.name;
+    background_ = desc.background;
+    try {
+        std::vector<SceneObject*> made;
+        ++loading_;
+        try {
+            made = library_->Instantiate(*this, desc.roots, nullptr);
+        } catch (...) {
+            --loading_;
+            throw;
+        }
+        --loading_;
+        for (SceneObject* o : made)
+            o->sceneIndex_ = index;
+        Emit(TraceEvent("scene").Int("index", index).Str("name", desc.name));
+        RunAwakeAndEnable(made);
+        RunPendingStarts(false);
+    } catch (...) {
+        *failure = What(std::current_exception());
+        startQueue_.clear();
+        return false;
+    }
+    ++scenesShown_;
     return true;
 }
 
-void Engine::RunPendingStarts() {
+void Engine::RunPendingStarts(bool guarded) {
     while (!startQueue_.empty()) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
@@ -527,7 +630,10 @@ void Engine::RunPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            c->Start();
+            if (guarded)
+                Guard("Start", c, [&] { c->Start(); });
+            else
+                c->Start();
         }
     }
 }
@@ -536,10 +642,11 @@ void Engine::RunPendingStarts() {
 
 void Engine::RunPointer() {
     Camera* cam = mainCamera();
-    auto send = [](SceneObject& o, void (Component::*fn)()) {
+    auto send = [this](SceneObject& o, void (Component::*fn)()) {
         for (size_t i = 0; i < o.components_.size(); ++i) {
             Component& c = *o.components_[i];
-            if (c.isActiveAndEnabled() && !c.destroyPending_) (c.*fn)();
+            if (c.isActiveAndEnabled() && !c.destroyPending_)
+                Guard("a pointer callback", &c, [&] { (c.*fn)(); });
         }
     };
     // Canvas elements lie over the world: a press one of them takes is theirs.
@@ -568,9 +675,10 @@ void Engine::RunUpdates() {
         for (auto& c : o.components_)
             if (c->enabled_ && c->started_ && !c->destroyPending_) list.push_back(c.get());
     });
-    // Hold the components alive through the loop; a destroyed one is skipped.
+    // Destruction waits for the end of the frame, so every listed component
+    // stays alive through the loop; one destroyed meanwhile is skipped.
     for (Component* c : list)
-        if (!c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
+        if (!c->destroyPending_ && c->isActiveAndEnabled()) Guard("Update", c, [&] { c->Update(); });
 }
 
 template <class T> void Engine::StepAll(std::vector<Ref<Component>>& list) {
@@ -581,7 +689,8 @@ template <class T> void Engine::StepAll(std::vector<Ref<Component>>& list) {
             stale = true;
             continue;
         }
-        if (!c->destroyPending_ && c->enabled_ && c->object_->activeInHierarchy()) static_cast<T*>(c)->Step();
+        if (!c->destroyPending_ && c->enabled_ && c->object_->activeInHierarchy())
+            Guard("the frame step", c, [&] { static_cast<T*>(c)->Step(); });
     }
     if (stale) std::erase_if(list, [](const Ref<Component>& r) { return !r; });
 }
@@ -590,7 +699,7 @@ void Engine::Tick(const InputFrame& in) {
     g_current = this;
     input_.BeginFrame(in);
     RunPendingStarts();
-    if (gesturesCreated_) gestures_->Update(input_);
+    if (gesturesCreated_) Guard("a gesture callback", nullptr, [&] { gestures_->Update(input_); });
     RunPointer();
     RunPendingStarts();
     RunUpdates();
@@ -598,15 +707,18 @@ void Engine::Tick(const InputFrame& in) {
     RunInvokes();
     StepAll<Animator>(animators_);
     StepAll<FollowCamera>(followCameras_);
-    tweens_->Step();
+    Guard("a tween", nullptr, [&] { tweens_->Step(); });
     EmitClones();
     FlushDestroyed();
     // A load asked for during this frame happens now, before the next frame begins.
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
         pendingScene_ = -1;
-        // The camera settles on the new scene's targets before its first picture.
-        if (LoadSceneNow(index)) StepAll<FollowCamera>(followCameras_);
+        // The camera settles on the new scene's targets before its first
+        // picture (also on the start scene shown in place of a broken one).
+        const uint64_t shown = scenesShown_;
+        LoadSceneNow(index);
+        if (scenesShown_ != shown) StepAll<FollowCamera>(followCameras_);
     }
     ++frame_;
 }

@@ -7,6 +7,14 @@
 // destruction of what was marked this frame; a scene load asked for during the frame (destroy what is not
 // persistent; create; every Awake; every OnEnable; every Start), so the new scene's first frame is the next
 // one. Time is counted in integer ticks, so waits land on exact frames.
+//
+// Errors: an exception that leaves a component's code during the tick (a
+// frame step, a callback, a timed sequence, a delayed call, a load error
+// from cloning a template) is one "error: ..." line in the log and goes to
+// onError; the running scene goes on. A scene that fails while it is being
+// set up cannot go on: its objects go and the start scene is shown again.
+// Destroying the engine takes every live object through OnDisable and
+// OnDestroy, as a scene change would.
 #pragma once
 
 #include "platform/core/object.h"
@@ -24,6 +32,7 @@
 namespace sp {
 
 class SceneLibrary;
+struct SceneDesc;
 class GestureService;
 class Camera;
 class SpriteCatalog;
@@ -70,6 +79,10 @@ class Engine {
 
     /// Writes a line to the debug log (and the trace).
     void Log(const std::string& text);
+    /// Logs "error: <text>" and hands the text to onError.
+    void ReportError(const std::string& text);
+    /// Where errors go besides the log: the shells print or show them.
+    std::function<void(const std::string& text)> onError;
     void Emit(const TraceEvent& e) { trace_.Emit(frame_, e); }
 
     // Objects
@@ -160,6 +173,8 @@ class Engine {
         Component* ownerRaw;
         Routine::Handle handle;
         uint64_t order;
+        bool running = false;   // inside resume(): its frame may not be destroyed yet
+        bool cancelled = false; // stopped while running: the frame goes once resume() returns
     };
     struct InvokeEntry {
         Ref<Component> owner;
@@ -167,9 +182,13 @@ class Engine {
         int64_t dueTick;
         uint64_t order;
     };
-    void DoSceneLoad(int index);
+    bool SetUpScene(int index, const SceneDesc& desc, std::string* failure);
     void DestroyNow(SceneObject& object);
-    void RunPendingStarts();
+    /// Runs `fn`; an exception becomes one logged error naming `step` and the component.
+    template <class F> bool Guard(const char* step, const Component* c, F&& fn);
+    void ResumeRoutine(size_t index);
+    /// Start of every queued component; `guarded`: a failing Start is logged and the rest go on.
+    void RunPendingStarts(bool guarded = true);
     void RunUpdates();
     void RunRoutines();
     void RunInvokes();
@@ -202,6 +221,7 @@ class Engine {
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     int pendingScene_ = -1;
+    uint64_t scenesShown_ = 0; // scenes set up so far (a failed load may still show the start scene)
     int sceneIndex_ = -1;
     std::string sceneName_;
     Color background_{0, 0, 0, 1};

@@ -541,12 +541,20 @@ std::vector<SceneObject*> SceneLibrary::Instantiate(Engine& e,
     };
     for (auto& r : roots)
         build(*r, parent);
-    for (auto& [cd, c] : comps) {
-        InstanceContext ctx{descOf[&c->gameObject()]->names.get(), &made, this};
-        for (auto& [k, v] : cd->fields.items()) {
-            const FieldSpec* f = cd->type->FindField(k);
-            f->set(*c, FieldData{&v, &ctx});
+    try {
+        for (auto& [cd, c] : comps) {
+            InstanceContext ctx{descOf[&c->gameObject()]->names.get(), &made, this};
+            for (auto& [k, v] : cd->fields.items()) {
+                const FieldSpec* f = cd->type->FindField(k);
+                f->set(*c, FieldData{&v, &ctx});
+            }
         }
+    } catch (...) {
+        // A template read again after the caches were cleared may have gone
+        // bad: nothing half made stays in the scene.
+        for (auto& r : roots)
+            e.Destroy(made[r.get()]);
+        throw;
     }
     return order;
 }

@@ -7,7 +7,9 @@
 // ready queue (never from inside another coroutine, so long chains cannot
 // overflow the stack). Waits are counted in whole ticks of 1/60 s: a wait of
 // s seconds started on frame f resumes on frame f + round(s * 60), at least
-// one frame later. A routine ends with its component.
+// one frame later. A routine ends with its component; one that stops itself
+// (or switches its own object off) runs on to its next wait, then ends. An
+// exception that leaves a routine ends that routine alone: the engine logs it.
 #pragma once
 
 #include "platform/core/coro.h"
@@ -21,11 +23,12 @@ class Routine {
   public:
     struct promise_type {
         int64_t resumeTick = 0;
+        std::exception_ptr error; ///< what ended the routine, if it threw
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -57,8 +60,13 @@ class Routine {
     Handle handle_;
 };
 
-/// Whole ticks for a wait of `seconds` (at least one).
+/// Whole ticks in `seconds` of game time, the one conversion every timer
+/// uses (1 s is 60 ticks, 3.05 s is 183): the nearest whole number, at least
+/// 1 for any positive time, 0 for none or less.
 int64_t TicksForSeconds(float seconds);
+/// Ticks from now until a wait or a delayed call of `seconds` is due: at
+/// least one, so nothing started during a tick runs again in that tick.
+int64_t TicksUntilDue(float seconds);
 /// The engine's current tick, for awaiters.
 int64_t CurrentTick();
 
@@ -69,7 +77,7 @@ struct Wait {
     constexpr Wait(float s) noexcept : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
-        h.promise().resumeTick = CurrentTick() + TicksForSeconds(seconds);
+        h.promise().resumeTick = CurrentTick() + TicksUntilDue(seconds);
     }
     void await_resume() const noexcept {}
 };

@@ -47,7 +47,7 @@ void Tweens::MoveY(SceneObject& target, float y, Options o) {
     Item it;
     it.target = target.ref();
     it.toY = y;
-    it.delayTicks = o.delay > 0 ? TicksForSeconds(o.delay) : 0;
+    it.delayTicks = TicksForSeconds(o.delay);
     it.durationTicks = o.duration > 0 ? TicksForSeconds(o.duration) : 1;
     it.ease = o.ease;
     it.loop = o.loop;
