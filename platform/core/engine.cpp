@@ -651,7 +651,8 @@ void Engine::RunPointer() {
     };
     // Canvas elements lie over the world: a press one of them takes is theirs.
     if (!canvasPointer_) canvasPointer_ = std::make_unique<CanvasPointer>();
-    const bool canvasTook = canvasPointer_->Update(input_);
+    bool canvasTook = false;
+    Guard("a canvas pointer event", nullptr, [&] { canvasTook = canvasPointer_->Update(input_); });
     if (input_.pointerDown() && cam && !canvasTook) {
         Vec3 w = cam->ScreenToWorldPoint({input_.pointerPosition().x, input_.pointerPosition().y, 0});
         if (BoxCollider2D* hit = OverlapPoint({w.x, w.y})) {
