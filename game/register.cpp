@@ -1,6 +1,7 @@
 #include "game/register.h"
 
 #include "game/navigation/navigation.h"
+#include "game/shapes/manager.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/confetti.h"
 #include "game/shared/disable_go.h"
@@ -36,6 +37,7 @@ void RegisterGame() {
     RegisterManagerPos(r);
     RegisterFingersTouchPos(r);
     RegisterSpriteTouchPos(r);
+    RegisterShapes(r);
 }
 
 } // namespace game

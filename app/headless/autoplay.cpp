@@ -8,28 +8,46 @@ namespace headless {
 namespace {
 constexpr int64_t kDragFrames = 15; // a quarter second of movement
 constexpr int64_t kPauseFrames = 12;
+
+/// The first active component of kind T, in hierarchy order, for which `ask` says yes.
+template <class T, class Ask> bool FirstReady(sp::Engine& e, Ask ask) {
+    bool found = false;
+    e.ForEachObject([&](sp::SceneObject& o) {
+        if (found || !o.activeInHierarchy() || o.destroyed()) return;
+        for (auto& c : o.components()) {
+            auto* t = dynamic_cast<T*>(c.get());
+            if (t && c->isActiveAndEnabled() && ask(o, *t)) {
+                found = true;
+                return;
+            }
+        }
+    });
+    return found;
+}
 } // namespace
 
 void Autoplay::Plan(sp::Engine& e, InputScript& script, int64_t frame) {
     if (frame < busyUntil_) return;
     sp::Camera* cam = e.mainCamera();
     if (!cam) return;
-    sp::SceneObject* item = nullptr;
+    sp::Vec2 from, to;
     sp::Vec3 goal;
-    e.ForEachObject([&](sp::SceneObject& o) {
-        if (item || !o.activeInHierarchy() || o.destroyed()) return;
-        for (auto& c : o.components()) {
-            auto* t = dynamic_cast<sp::AutoplayTarget*>(c.get());
-            if (t && c->isActiveAndEnabled() && t->AutoplayGoal(goal)) {
-                item = &o;
-                return;
-            }
-        }
-    });
-    if (!item) return;
-    sp::Vec3 from = cam->WorldToScreenPoint(item->transform.position());
-    sp::Vec3 to = cam->WorldToScreenPoint(goal);
-    script.AddDrag(frame, {from.x, from.y}, {to.x, to.y}, kDragFrames);
+    const bool worldItem =
+        FirstReady<sp::AutoplayTarget>(e, [&](sp::SceneObject& item, sp::AutoplayTarget& t) {
+            if (!t.AutoplayGoal(goal)) return false;
+            sp::Vec3 a = cam->WorldToScreenPoint(item.transform.position()),
+                     b = cam->WorldToScreenPoint(goal);
+            from = {a.x, a.y};
+            to = {b.x, b.y};
+            return true;
+        });
+    // Canvas games name their drag in logical pixels themselves.
+    const bool canvasPiece = worldItem || FirstReady<sp::AutoplayCanvasTarget>(
+                                              e, [&](sp::SceneObject&, sp::AutoplayCanvasTarget& t) {
+                                                  return t.AutoplayCanvasDrag(from, to);
+                                              });
+    if (!worldItem && !canvasPiece) return;
+    script.AddDrag(frame, from, to, kDragFrames);
     busyUntil_ = frame + kDragFrames + 2 + kPauseFrames;
 }
 

@@ -13,4 +13,12 @@ class AutoplayTarget {
     virtual bool AutoplayGoal(Vec3& goalWorld) const = 0;
 };
 
+/// A canvas game that can tell an autoplayer the next drag to make, in logical
+/// pixels of the safe area: from the piece's centre to where it belongs.
+class AutoplayCanvasTarget {
+  public:
+    virtual ~AutoplayCanvasTarget() = default;
+    virtual bool AutoplayCanvasDrag(Vec2& from, Vec2& to) const = 0;
+};
+
 } // namespace sp

@@ -1,0 +1,159 @@
+#include "game/shapes/manager.h"
+
+#include "game/shapes/outline_filled.h"
+#include "game/shapes/transform_objects.h"
+#include "platform/ui/ui.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+using ShapeField = sp::Ref<sp::SceneObject> Manager::*;
+using HomeField = sp::Vec2 Manager::*;
+
+struct Member {
+    const char* shapeName; // the shape's field; its outline and home fields add Empty and InitalPos
+    const char* conveyorName;
+    ShapeField shape, outline;
+    HomeField home;
+};
+const Member kMembers[Manager::kShapes] = {
+    {"pentagon", "PentagonAnim", &Manager::pentagon, &Manager::pentagonEmpty, &Manager::pentagonInitalPos},
+    {"square", "SquareAnim", &Manager::square, &Manager::squareEmpty, &Manager::squareInitalPos},
+    {"triangle", "TriangleAnim", &Manager::triangle, &Manager::triangleEmpty, &Manager::triangleInitalPos},
+    {"rectangle", "RectangleAnim", &Manager::rectangle, &Manager::rectangleEmpty,
+     &Manager::rectangleInitalPos},
+    {"heart", "HeartAnim", &Manager::heart, &Manager::heartEmpty, &Manager::heartInitalPos},
+    {"oval", "OvalAnim", &Manager::oval, &Manager::ovalEmpty, &Manager::ovalInitalPos},
+    {"circle", "CircleAnim", &Manager::circle, &Manager::circleEmpty, &Manager::circleInitalPos},
+    {"star", "StarAnim", &Manager::star, &Manager::starEmpty, &Manager::starInitalPos},
+    {"hexagon", "HexagonAnim", &Manager::hexagon, &Manager::hexagonEmpty, &Manager::hexagonInitalPos},
+};
+
+float Distance(sp::Vec2 a, sp::Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+} // namespace
+
+sp::SceneObject* Manager::Shape(int i) const {
+    return (this->*kMembers[i].shape).get();
+}
+sp::SceneObject* Manager::Outline(int i) const {
+    return (this->*kMembers[i].outline).get();
+}
+sp::Vec2& Manager::Home(int i) {
+    return this->*kMembers[i].home;
+}
+
+int Manager::MemberOfConveyorName(const std::string& name) {
+    for (int i = 0; i < kShapes; ++i)
+        if (name == kMembers[i].conveyorName) return i;
+    return -1;
+}
+
+void Manager::Start() {
+    for (int i = 0; i < kShapes; ++i)
+        if (sp::SceneObject* s = Shape(i)) Home(i) = sp::CanvasPosition(*s);
+}
+
+void Manager::Drag(int i) {
+    if (sp::SceneObject* s = Shape(i)) sp::SetCanvasPosition(*s, sp::engine().input().pointerPosition());
+}
+
+void Manager::Drop(int i) {
+    sp::SceneObject* s = Shape(i);
+    sp::SceneObject* outline = Outline(i);
+    if (!s || !outline) return;
+    const sp::Vec2 target = sp::CanvasPosition(*outline);
+    if (Distance(sp::CanvasPosition(*s), target) < kDropTolerancePixels) {
+        sp::SetCanvasPosition(*s, target);
+        placed_[size_t(i)] = true;
+        outline->SetActive(false);
+        if (auto* image = s->GetComponent<sp::UIImage>()) image->raycastTarget = false;
+        TransformObjects* conveyor = transformObjectsScript.get();
+        if (!conveyor) return;
+        const std::string position = s->parent() ? s->parent()->name : "";
+        if (position == "POS1") {
+            conveyor->IsEmpty(true);
+            conveyor->SendObject();
+        } else if (position == "POS2") {
+            conveyor->IsEmpty2(true);
+            conveyor->SendObject2();
+        } else {
+            conveyor->IsEmpty3(true);
+            conveyor->SendObject3();
+        }
+        return;
+    }
+    // Parked shapes go back to the centre of their position; one never parked
+    // (made draggable by the scene) goes back to where it started.
+    if (parked_[size_t(i)])
+        sp::SetLocalCanvasPosition(*s, Home(i));
+    else
+        sp::SetCanvasPosition(*s, Home(i));
+}
+
+bool Manager::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to) const {
+    for (int i = 0; i < kShapes; ++i) {
+        sp::SceneObject* s = Shape(i);
+        sp::SceneObject* outline = Outline(i);
+        if (!s || !outline || !parked_[size_t(i)] || placed_[size_t(i)] || !s->activeInHierarchy()) continue;
+        auto* image = s->GetComponent<sp::UIImage>();
+        if (!image || !image->raycastTarget) continue;
+        from = sp::CanvasPosition(*s);
+        to = sp::CanvasPosition(*outline);
+        return true;
+    }
+    return false;
+}
+
+void OutlineFilled::OnDisable() {
+    if (destroyPending() || gameObject().destroyed() || gameObject().activeSelf()) return;
+    for (const sp::OpBinding& b : onFilled)
+        b.Call();
+}
+
+void RegisterShapes(sp::Registry& r) {
+    auto board = r.Add<Manager>("Manager");
+    for (const Member& m : kMembers) {
+        board.Field(m.shapeName, m.shape);
+        board.Field(std::string(m.shapeName) + "Empty", m.outline);
+    }
+    board.Field("transformObjectsScript", &Manager::transformObjectsScript)
+        .Op("DragPentagon", &Manager::DragPentagon)
+        .Op("DragSquare", &Manager::DragSquare)
+        .Op("DragTriangle", &Manager::DragTriangle)
+        .Op("DragRectangle", &Manager::DragRectangle)
+        .Op("DragHeart", &Manager::DragHeart)
+        .Op("DragOval", &Manager::DragOval)
+        .Op("DragCircle", &Manager::DragCircle)
+        .Op("DragStar", &Manager::DragStar)
+        .Op("DragHexagon", &Manager::DragHexagon)
+        .Op("DropPentagon", &Manager::DropPentagon)
+        .Op("DropSquare", &Manager::DropSquare)
+        .Op("DropTriangle", &Manager::DropTriangle)
+        .Op("DropRectangle", &Manager::DropRectangle)
+        .Op("DropHeart", &Manager::DropHeart)
+        .Op("DropOval", &Manager::DropOval)
+        .Op("DropCircle", &Manager::DropCircle)
+        .Op("DropStar", &Manager::DropStar)
+        .Op("DropHexagon", &Manager::DropHexagon);
+    r.Add<TransformObjects>("TransformObjects")
+        .Field("confettiWindow", &TransformObjects::confettiWindow)
+        .Field("shapeObjects", &TransformObjects::shapeObjects)
+        .Field("anim", &TransformObjects::anim)
+        .Field("pos1", &TransformObjects::pos1)
+        .Field("pos2", &TransformObjects::pos2)
+        .Field("pos3", &TransformObjects::pos3)
+        .Field("speed", &TransformObjects::speed)
+        .Field("manager", &TransformObjects::manager)
+        .Op("SendObject", &TransformObjects::SendObject)
+        .Op("SendObject2", &TransformObjects::SendObject2)
+        .Op("SendObject3", &TransformObjects::SendObject3)
+        .Routine("StartGame", &TransformObjects::StartGame)
+        .Routine("GameComplete", &TransformObjects::GameComplete);
+    r.Add<OutlineFilled>("OutlineFilled").Field("onFilled", &OutlineFilled::onFilled);
+}
+
+} // namespace game

@@ -1,0 +1,78 @@
+// The shape board: nine shapes on a screen-space canvas, each with its empty
+// outline. The scene data binds each shape's canvas pointer events: every
+// movement of a drag calls the shape's Drag operation, the release its Drop.
+// A drag puts the shape's centre on the pointer; a release less than 150
+// pixels from the outline's centre places the shape there for good (outline
+// switched off, no more pointer hits) and frees the conveyor position it was
+// parked at; any other release sends it back to the centre of its position.
+//
+// Positions are canvas positions (logical pixels of the 1920 x 1080 safe
+// area). A shape that the scene makes draggable before the conveyor parks it
+// goes back to the place it started at.
+#pragma once
+
+#include "platform/core/autoplay.h"
+#include "platform/core/engine.h"
+
+#include <array>
+#include <string>
+
+namespace game {
+
+class TransformObjects;
+
+class Manager : public sp::Component, public sp::AutoplayCanvasTarget {
+  public:
+    static constexpr int kShapes = 9;
+    static constexpr float kDropTolerancePixels = 150;
+
+    sp::Ref<sp::SceneObject> pentagon, square, triangle, rectangle, heart, oval, circle, star, hexagon;
+    sp::Ref<sp::SceneObject> pentagonEmpty, squareEmpty, triangleEmpty, rectangleEmpty, heartEmpty, ovalEmpty,
+        circleEmpty, starEmpty, hexagonEmpty;
+    sp::Vec2 pentagonInitalPos{}, squareInitalPos{}, triangleInitalPos{}, rectangleInitalPos{},
+        heartInitalPos{}, ovalInitalPos{}, circleInitalPos{}, starInitalPos{}, hexagonInitalPos{};
+    sp::Ref<TransformObjects> transformObjectsScript;
+
+    void Start() override;
+
+    void DragPentagon() { Drag(0); }
+    void DragSquare() { Drag(1); }
+    void DragTriangle() { Drag(2); }
+    void DragRectangle() { Drag(3); }
+    void DragHeart() { Drag(4); }
+    void DragOval() { Drag(5); }
+    void DragCircle() { Drag(6); }
+    void DragStar() { Drag(7); }
+    void DragHexagon() { Drag(8); }
+    void DropPentagon() { Drop(0); }
+    void DropSquare() { Drop(1); }
+    void DropTriangle() { Drop(2); }
+    void DropRectangle() { Drop(3); }
+    void DropHeart() { Drop(4); }
+    void DropOval() { Drop(5); }
+    void DropCircle() { Drop(6); }
+    void DropStar() { Drop(7); }
+    void DropHexagon() { Drop(8); }
+
+    /// The family member i (0 to 8, in the order pentagon ... hexagon).
+    sp::SceneObject* Shape(int i) const;
+    sp::SceneObject* Outline(int i) const;
+    sp::Vec2& Home(int i);
+    /// The member a thrown copy's name stands for ("PentagonAnim" ...), or -1.
+    static int MemberOfConveyorName(const std::string& name);
+    /// The conveyor has parked member i at a position: its home is now local to it.
+    void Parked(int i) { parked_[size_t(i)] = true; }
+    bool Placed(int i) const { return placed_[size_t(i)]; }
+
+    bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to) const override;
+
+  private:
+    void Drag(int i);
+    void Drop(int i);
+
+    std::array<bool, kShapes> parked_{}, placed_{};
+};
+
+void RegisterShapes(sp::Registry& r);
+
+} // namespace game
