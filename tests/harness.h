@@ -64,16 +64,16 @@ class Harness {
         return f;
     }
     /// Picks an item up at `grab` and drags it so that the item moves by exactly
-    /// `to - grab` (the pan begins after a first step of `lead` pixels).
-    void Drag(sp::Vec2 grab, sp::Vec2 to, int frames = 10, sp::Vec2 lead = {20, 0}) {
+    /// `to - grab`: a first step of `lead` pixels, then on to `to` and lift there.
+    void Drag(sp::Vec2 grab, sp::Vec2 to, int frames = 10, sp::Vec2 lead = {40, 0}) {
         Tick(Finger(sp::FingerEvent::Down, grab));
         Tick(Finger(sp::FingerEvent::Move, grab + lead));
         for (int i = 1; i <= frames; ++i) {
             float k = float(i) / float(frames);
-            sp::Vec2 p = grab + lead + (to - grab) * k;
+            sp::Vec2 p = grab + lead + (to - grab - lead) * k;
             Tick(Finger(sp::FingerEvent::Move, p));
         }
-        Tick(Finger(sp::FingerEvent::Up, to + lead));
+        Tick(Finger(sp::FingerEvent::Up, to));
     }
     /// Trace lines of one event kind.
     std::vector<std::string> Lines(const std::string& ev) const {

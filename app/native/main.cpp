@@ -315,7 +315,10 @@ int main(int argc, char** argv) {
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
         SDL_GetWindowSize(window.window, &windowWidth, &windowHeight);
         SDL_GL_GetDrawableSize(window.window, &drawableWidth, &drawableHeight);
-        input.SetWindowSize(windowWidth, windowHeight, drawableWidth, drawableHeight);
+        float dotsPerInch = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.window), &dotsPerInch, nullptr, nullptr) != 0)
+            dotsPerInch = 0;
+        input.SetWindowSize(windowWidth, windowHeight, drawableWidth, drawableHeight, dotsPerInch);
 
         for (SDL_Event event; SDL_PollEvent(&event);) {
             if (event.type == SDL_QUIT) running = false;

@@ -4,10 +4,18 @@
 
 namespace native {
 
-void NativeInput::SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+void NativeInput::SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
+                                float pointsPerInch) {
     windowWidth_ = windowWidth > 0 ? windowWidth : 1;
     windowHeight_ = windowHeight > 0 ? windowHeight : 1;
     fit_ = sp::gl::FitScreen(drawableWidth, drawableHeight);
+    // Some drivers report nonsense (0, or a virtual screen's 1 dpi): only a
+    // plausible density replaces the engine's assumption.
+    logicalPixelsPerMm_ = 0;
+    if (pointsPerInch >= 50 && pointsPerInch <= 1000 && fit_.scale > 0) {
+        const float pointsPerLogical = fit_.scale * float(windowWidth_) / float(fit_.framebufferWidth);
+        logicalPixelsPerMm_ = pointsPerInch / 25.4f / pointsPerLogical;
+    }
 }
 
 sp::Vec2 NativeInput::FromWindow(float x, float y) const {
@@ -92,6 +100,7 @@ void NativeInput::CancelAll() {
 sp::InputFrame NativeInput::Take() {
     sp::InputFrame frame;
     std::swap(frame, pending_);
+    frame.logicalPixelsPerMillimetre = logicalPixelsPerMm_;
     return frame;
 }
 

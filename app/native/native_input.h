@@ -21,8 +21,10 @@ namespace native {
 class NativeInput {
   public:
     /// The window's size in points and its drawable size in pixels (they
-    /// differ on high-DPI displays).
-    void SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    /// differ on high-DPI displays), and the display's density in window
+    /// points per inch where SDL knows it (0: unknown).
+    void SetWindowSize(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
+                       float pointsPerInch = 0);
     /// Folds one SDL event into the pending frame.
     void Handle(const SDL_Event& event);
     /// Ends every finger and the mouse, as when the window loses focus.
@@ -47,6 +49,7 @@ class NativeInput {
     sp::InputFrame pending_;
     sp::gl::ScreenFit fit_ = sp::gl::FitScreen(1920, 1080);
     int windowWidth_ = 1920, windowHeight_ = 1080;
+    float logicalPixelsPerMm_ = 0; // 0: unknown, the engine keeps its assumption
     bool mouseDown_ = false;
     sp::Vec2 mouseLast_;
     std::map<SDL_FingerID, Finger> fingers_;

@@ -40,6 +40,7 @@ constexpr const char* kRoot = "/sortplay";
 constexpr double kTickMs = 1000.0 / sp::Engine::kTicksPerSecond;
 constexpr int kMaxTicksPerFrame = 4; // after that, drop time rather than spiral
 constexpr double kMaxPixelsPerLogical = 2;
+constexpr double kTouchCssPixelsPerMm = 150 / 25.4, kDesktopCssPixelsPerMm = 96 / 25.4;
 
 struct Shell {
     std::unique_ptr<sp::Engine> engine;
@@ -61,6 +62,7 @@ struct Shell {
     double cssWidth = 0, cssHeight = 0, dpr = 1;
     int fbWidth = 0, fbHeight = 0;
     sp::gl::ScreenFit fit;
+    float logicalPixelsPerMm = 0; // the screen's density as far as the page can tell
 };
 Shell* g_shell = nullptr;
 
@@ -102,6 +104,17 @@ bool FollowCanvasSize(Shell& s) {
     s.fbHeight = std::max(1, int(std::lround(h * scale)));
     emscripten_set_canvas_element_size(kCanvas, s.fbWidth, s.fbHeight);
     s.fit = sp::gl::FitScreen(s.fbWidth, s.fbHeight);
+    // Browsers do not tell the physical density. CSS pixels are about 1/96 inch
+    // on desktops and about 1/150 inch on phones and tablets (a 6.1-inch phone
+    // shows its 64.6 mm height as 390 CSS pixels).
+    const bool touchScreen = EM_ASM_INT({
+        return (navigator.maxTouchPoints > 0 || (self.matchMedia && matchMedia('(pointer: coarse)').matches))
+                   ? 1
+                   : 0;
+    });
+    const double cssPixelsPerMm = touchScreen ? kTouchCssPixelsPerMm : kDesktopCssPixelsPerMm;
+    const double fbPerCss = s.fbWidth / s.cssWidth;
+    s.logicalPixelsPerMm = s.fit.scale > 0 ? float(cssPixelsPerMm * fbPerCss / s.fit.scale) : 0;
     s.redraw = true;
     return true;
 }
@@ -275,6 +288,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     int ticks = 0;
     const int maxTicks = kMaxTicksPerFrame * s.speed;
     while (s.accumulatorMs >= kTickMs - 1e-6 && ticks < maxTicks) {
+        s.pending.logicalPixelsPerMillimetre = s.logicalPixelsPerMm;
         s.engine->Tick(s.pending);
         sp::web::AudioAfterTick();
         s.pending.fingers.clear();

@@ -51,15 +51,43 @@ Camera* GestureService::StartOrResetGesture(PanGesture& g, bool bringToFront,
     return nullptr;
 }
 
+namespace {
+
+void Notify(PanGesture& g) {
+    if (g.StateUpdated) g.StateUpdated(g);
+}
+
+} // namespace
+
+void GestureService::MoveTo(PanGesture& g, Vec2 position, float pixelsPerMillimetre) {
+    if (g.state_ == GestureState::Possible) {
+        const float threshold = g.thresholdMillimetres * pixelsPerMillimetre;
+        const float dx = position.x - g.start_.x, dy = position.y - g.start_.y;
+        if (dx * dx + dy * dy < threshold * threshold) {
+            g.focus_ = position;
+            return;
+        }
+        // Began at the touch-down point, then the movement that made it begin.
+        g.focus_ = g.start_;
+        g.state_ = GestureState::Began;
+        Notify(g);
+        if (g.touchId_ < 0 || g.state_ != GestureState::Began) return; // the handler let it go
+    } else if (position.x == g.focus_.x && position.y == g.focus_.y) {
+        return; // nothing new to report
+    }
+    g.focus_ = position;
+    g.state_ = GestureState::Executing;
+    Notify(g);
+}
+
 void GestureService::Update(const Input& input) {
     // Callbacks may add or remove gestures: work on a snapshot.
     std::vector<std::shared_ptr<PanGesture>> live;
     live.reserve(gestures_.size());
     for (auto& w : gestures_)
         if (auto g = w.lock()) live.push_back(std::move(g));
-    auto notify = [](PanGesture& g) {
-        if (g.StateUpdated) g.StateUpdated(g);
-    };
+    auto notify = [](PanGesture& g) { Notify(g); };
+    const float pixelsPerMm = input.logicalPixelsPerMillimetre();
     for (const Touch& t : input.touches()) {
         for (auto& gp : live) {
             PanGesture& g = *gp;
@@ -82,31 +110,24 @@ void GestureService::Update(const Input& input) {
                 break;
             case TouchPhase::Moved:
                 if (g.touchId_ != t.fingerId) break;
-                g.focus_ = t.position;
-                if (g.state_ == GestureState::Possible) {
-                    float dx = t.position.x - g.start_.x, dy = t.position.y - g.start_.y;
-                    if (dx * dx + dy * dy >= g.thresholdPixels * g.thresholdPixels) {
-                        g.state_ = GestureState::Began;
-                        notify(g);
-                    }
-                } else {
-                    g.state_ = GestureState::Executing;
-                    notify(g);
-                }
+                MoveTo(g, t.position, pixelsPerMm);
                 break;
             case TouchPhase::Stationary:
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
                 if (g.touchId_ != t.fingerId) break;
-                g.focus_ = t.position;
-                if (g.state_ == GestureState::Began || g.state_ == GestureState::Executing) {
+                // The lift's own position is the last move (not for a cancelled touch).
+                if (t.phase == TouchPhase::Ended) MoveTo(g, t.position, pixelsPerMm);
+                if (g.touchId_ == t.fingerId &&
+                    (g.state_ == GestureState::Began || g.state_ == GestureState::Executing)) {
                     g.state_ = GestureState::Ended;
                     g.canceled_ = t.phase == TouchPhase::Canceled;
                     notify(g);
                     g.canceled_ = false;
                 }
-                g.touchId_ = -1;
+                if (g.touchId_ == t.fingerId) g.touchId_ = -1;
+                if (g.ignoredTouch_ == t.fingerId) g.ignoredTouch_ = -1; // let go at its begin
                 g.state_ = GestureState::Possible;
                 g.camera_ = nullptr;
                 break;

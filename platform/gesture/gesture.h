@@ -1,13 +1,25 @@
 // The touch-gesture service: one-finger pan gestures bound to scene objects.
 //
 // A pan tracks one touch. It begins once the finger has moved
-// `thresholdPixels` from where it came down (or at once when the finger comes
-// down, with `beginsOnTouchDown`: tap handlers), then reports Executing on
-// every move and Ended when the finger lifts; each state change calls
+// `thresholdMillimetres` from where it came down (or at once when the finger
+// comes down, with `beginsOnTouchDown`: tap handlers), then reports Executing
+// on every move and Ended when the finger lifts; each state change calls
 // `StateUpdated`. A handler calls StartOrResetGesture first on every state
 // change: it hands back the camera that sees the touch and, when the gesture
 // has just begun on a touch that did not come down on the object, resets the
 // gesture so that touch is ignored until it lifts.
+//
+// What a picture under the finger needs from it:
+// - Began reports the point where the finger came down, and the movement that
+//   made the pan begin follows at once as Executing: a handler that keeps its
+//   grab offset from Began loses none of the finger's way.
+// - The finger's last position is reported (Executing) before Ended, also
+//   when the lift came in the same frame as the last move: a flick is judged
+//   where the finger left the glass.
+// - A finger that lifts before the threshold is a tap: a drag pan reports
+//   nothing at all.
+// - A cancelled touch (the system took it) ends with `Canceled()` and no
+//   last move, so the handler can put its picture back quietly.
 #pragma once
 
 #include "platform/core/math.h"
@@ -31,7 +43,9 @@ enum class GestureLevel { RequireOverObject, Anywhere };
 class PanGesture {
   public:
     std::function<void(PanGesture&)> StateUpdated;
-    float thresholdPixels = 8;
+    /// How far the finger moves before a drag begins (about 2 mm: a slip of a
+    /// tapping finger is no drag).
+    float thresholdMillimetres = 2.0f;
     /// Begins when the finger comes down, so a tap without movement still ends.
     bool beginsOnTouchDown = false;
 
@@ -69,6 +83,9 @@ class GestureService {
     void Update(const Input& input);
 
   private:
+    /// The tracked finger of `g` is at `position`: begins the pan past the
+    /// threshold, or reports the move.
+    static void MoveTo(PanGesture& g, Vec2 position, float pixelsPerMillimetre);
     std::vector<std::weak_ptr<PanGesture>> gestures_;
 };
 

@@ -7,6 +7,7 @@ namespace sp {
 void Input::BeginFrame(const InputFrame& frame) {
     touches_.clear();
     keys_ = frame.keys;
+    if (frame.logicalPixelsPerMillimetre > 0) pixelsPerMm_ = frame.logicalPixelsPerMillimetre;
     pointerDown_ = pointerUp_ = false;
     for (auto& f : live_)
         f.moved = false;

@@ -5,6 +5,11 @@
 // turns them into per-frame touches with phases and derives the pointer from
 // the first touch, so a press is never delivered twice. With multi-touch off
 // only the first finger down is tracked until it lifts.
+//
+// Physical distances (the gesture service's drag threshold) need the screen's
+// density: the shell tells it in logical pixels per millimetre where it knows
+// it; until then a 6.1-inch phone in landscape is assumed (its 1080 logical
+// rows span 64.6 mm).
 #pragma once
 
 #include "platform/core/math.h"
@@ -34,7 +39,12 @@ struct FingerEvent {
 struct InputFrame {
     std::vector<FingerEvent> fingers;
     std::vector<std::string> keys; ///< key names pressed, lower case ("g", "h", "f11")
+    /// The screen's density as the shell knows it now; 0 leaves it as it was.
+    float logicalPixelsPerMillimetre = 0;
 };
+
+/// A 6.1-inch 19.5:9 phone in landscape: 1080 logical rows over 64.6 mm.
+constexpr float kPhoneLogicalPixelsPerMillimetre = 1080.0f / 64.6f;
 
 class Input {
   public:
@@ -47,6 +57,9 @@ class Input {
     bool GetKeyDown(const std::string& key) const;
 
     bool multiTouchEnabled = true;
+
+    /// Logical pixels per millimetre of the screen the game is shown on.
+    float logicalPixelsPerMillimetre() const { return pixelsPerMm_; }
 
     // Pointer derived from the first tracked touch.
     bool pointerDown() const { return pointerDown_; }
@@ -64,6 +77,7 @@ class Input {
     std::vector<FingerEvent> deferred_; // events of a finger that came down this frame
     std::vector<Touch> touches_;
     std::vector<std::string> keys_;
+    float pixelsPerMm_ = kPhoneLogicalPixelsPerMillimetre;
     int primaryId_ = -1;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
     Vec2 pointerPos_;

@@ -168,7 +168,7 @@ TEST(Hint, TheSlotGameShowsItsFirstHintAfterFiveAndAHalfSeconds) {
     ASSERT_NE(item, nullptr);
     sp::Vec2 at = h.ScreenOf(*item);
     h.Tick(Harness::Finger(sp::FingerEvent::Down, at));
-    h.Tick(Harness::Finger(sp::FingerEvent::Move, at + sp::Vec2{20, 0}));
+    h.Tick(Harness::Finger(sp::FingerEvent::Move, at + sp::Vec2{40, 0})); // past the 2 mm threshold
     int64_t began = -1, removed = -1;
     for (size_t k = 0; k < h.lines.size(); ++k) {
         if (began < 0 && h.lines[k].find("\"value\":true,\"field\":\"ScreenTouched\"") != std::string::npos)
