@@ -6,9 +6,15 @@
 #
 # The results are kept in the repository, so a build never runs this. Needs
 # sox with libsox-fmt-all, fluidsynth, musescore-general-soundfont-small and
-# python3 (for tools/write_midi.py). Effects are synthesized with sox alone;
-# the music loop and the completion jingle are MIDI scores rendered with the
-# MuseScore General soundfont (MIT).
+# python3 (for tools/write_midi.py and tools/voice.py), and the level tool
+# tools/sound_levels (built on demand from this checkout, or SOUND_LEVELS=path).
+# Effects are synthesized with sox alone; the panda's voice by our own formant
+# synthesis (tools/voice.py); the music loops and the completion jingle are
+# MIDI scores rendered with the MuseScore General soundfont (MIT).
+#
+# Every clip is set to its role's loudness (tools/sound_levels.cpp holds the
+# targets: effects -18 LUFS, voices -16, music -26), kept under -1 dBFS peak,
+# and the set is checked against those targets at the end.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,6 +29,13 @@ for tool in sox soxi fluidsynth python3 bc; do
   command -v "$tool" >/dev/null || { echo "make_sounds: $tool is missing" >&2; exit 1; }
 done
 [ -f "$soundfont" ] || { echo "make_sounds: soundfont not found: $soundfont" >&2; exit 1; }
+
+levels=${SOUND_LEVELS:-}
+if [ -z "$levels" ]; then
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target sound_levels >/dev/null)
+  levels="$root/build/release/tools/sound_levels"
+fi
+[ -x "$levels" ] || { echo "make_sounds: level tool not found: $levels" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -78,10 +91,18 @@ render() {
   [ -s "$work/$2" ] || { echo "make_sounds: fluidsynth rendered nothing from $1" >&2; exit 1; }
 }
 
-# ogg NAME WAV PEAK_DB [QUALITY]: normalize, encode.
+# ogg NAME WAV ROLE [QUALITY]: set the clip to its role's loudness (never
+# above -1 dBFS peak), encode.
+declare -A role_of
 ogg() {
-  sox -q "$work/$2" -r "$rate" -c 1 "$work/$1.norm.wav" gain -n "$3"
-  sox -q "$work/$1.norm.wav" -C "${4:-3}" "$out/$1.ogg"
+  local name=$1 target
+  case "$3" in effect) target=-18 ;; voice) target=-16 ;; music) target=-26 ;; esac
+  role_of[$name]=$3
+  sox -q "$work/$2" -r "$rate" -c 1 "$work/$name.mono.wav" gain -n -3
+  read -r lufs peak < <("$levels" --measure "$work/$name.mono.wav")
+  gain=$(echo "g = $target - ($lufs); if (g > -1 - ($peak)) g = -1 - ($peak); g" | bc -l)
+  sox -q "$work/$name.mono.wav" "$work/$name.norm.wav" gain "$gain"
+  sox -q "$work/$name.norm.wav" -C "${4:-3}" "$out/$name.ogg"
 }
 
 # correct: a bright rising chime, three bell notes (C6 E6 G6) close together.
@@ -91,98 +112,73 @@ bell c3.wav 1568.0 0.55 -1
 at c2.wav 0.07
 at c3.wav 0.14
 mix correct.wav c1.wav c2.wav c3.wav
-ogg correct correct.wav -3
+ogg correct correct.wav effect
 
 # wrong: a soft, low boing that sags in pitch and wobbles like a spring.
 gen wrong.wav 0.5 sine 11 synth 0.5 triangle fmod 440:250 lowpass 1400 fade q 0.01 0.5 0.3
-ogg wrong wrong.wav -6
+ogg wrong wrong.wav effect
 
 # pop: a quick bubble pop for an item that appears.
 gen pop.wav 0.11 sine 320:1500 fade q 0.003 0.11 0.08
-ogg pop pop.wav -4
+ogg pop pop.wav effect
 
 # tap: a short, soft wooden tick.
 gen tap1.wav 0.07 sine 1250:900 fade l 0.001 0.07 0.065
 gen tap2.wav 0.07 sine 420:300 fade l 0.001 0.07 0.06
 sox -q -m -v 0.6 "$work/tap1.wav" -v 0.36 "$work/tap2.wav" "$work/tap.wav"
-ogg tap tap.wav -5
+ogg tap tap.wav effect
 
 # whoosh: soft filtered noise that swells and fades, for a camera move.
 gen whoosh.wav 0.6 pinknoise synth 0.6 sine amod 2.2 40 \
   lowpass 1400 highpass 180 fade h 0.3 0.6 0.3
-ogg whoosh whoosh.wav -8
+ogg whoosh whoosh.wav effect
 
 # complete: a short happy jingle (glockenspiel, marimba, pizzicato).
 python3 "$here/write_midi.py" complete "$work/complete.mid"
 render complete.mid complete_st.wav 0.8
 sox -q "$work/complete_st.wav" "$work/complete_m.wav" remix - rate "$rate" trim 0 2.6 fade t 0 2.6 0.5
-ogg complete complete_m.wav -3
+ogg complete complete_m.wav effect
 
-# music: 8 bars at 120 bpm = 16 s, rendered twice; the second pass is kept
+# Music: each tune lasts 16 s and is rendered twice; the second pass is kept
 # so that the loop's start already carries the reverb of its own end.
-python3 "$here/write_midi.py" music "$work/music.mid"
-render music.mid music_st.wav 0.7
+# "music" is the meadow tune of the first games, "music_start" the calm one of
+# the start scene, "music_march" the train's; the scenes' own loops
+# (music_vehicles, music_feeding, music_animals) and music_bounce are for the
+# other games to choose from.
 loop=$((16 * rate))
-sox -q "$work/music_st.wav" "$work/music_m.wav" remix - rate "$rate" trim "${loop}s" "${loop}s"
-ogg music music_m.wav -7 2
-
-# Scene loops (scenes 2, 4, 5): cut like the main loop.
-for tune in music_vehicles music_feeding music_animals; do
+tunes=(music music_start music_bounce music_march music_vehicles music_feeding music_animals)
+for tune in "${tunes[@]}"; do
   python3 "$here/write_midi.py" "$tune" "$work/$tune.mid"
   render "$tune.mid" "${tune}_st.wav" 0.7
   sox -q "$work/${tune}_st.wav" "$work/${tune}_m.wav" remix - rate "$rate" trim "${loop}s" "${loop}s"
-  ogg "$tune" "${tune}_m.wav" -7 2
+  ogg "$tune" "${tune}_m.wav" music 2
 done
 
-# Panda voices: pitched, shaped tones with a little vibrato, no words.
-# happy_1 "wee!": one bright upward glide.
-voice h1.wav 0.34 520:880 7
-ogg panda_happy_1 h1.wav -4
-# happy_2 "hi-hi!": two quick rising chirps.
-voice h2a.wav 0.14 600:820 8
-voice h2b.wav 0.2 700:980 8
-gap h2gap.wav 0.04
-sox -q "$work/h2a.wav" "$work/h2gap.wav" "$work/h2b.wav" "$work/h2.wav"
-ogg panda_happy_2 h2.wav -4
-# happy_3 "yoo-hoo!": down, then up.
-voice h3a.wav 0.2 640:480 6
-voice h3b.wav 0.3 500:860 6
-sox -q "$work/h3a.wav" "$work/h3b.wav" "$work/h3.wav"
-ogg panda_happy_3 h3.wav -4
-# no "uh-uh": two soft, low notes, the second a step lower; never harsh.
-voice n1.wav 0.18 360:340 5
-voice n2.wav 0.26 330:270 5
-gap n1gap.wav 0.06
-sox -q "$work/n1.wav" "$work/n1gap.wav" "$work/n2.wav" "$work/no.wav"
-ogg panda_no no.wav -6
-# giggle "hee-hee-hee-hee": quick bouncy notes stepping down.
-parts=()
-for i in 0 1 2 3 4; do
-  hi=$((980 - i * 70)) lo=$((860 - i * 70))
-  voice "g$i.wav" 0.085 "$hi:$lo" 14
-  sox -q "$work/g$i.wav" "$work/g$i.p.wav" pad 0 0.035
-  parts+=("$work/g$i.p.wav")
+# The panda's voice: nine cheers, the giggle, the tickle and a gentle "uh-oh",
+# each a little wordless phrase of our own formant synthesis (tools/voice.py).
+voices=(panda_happy_1 panda_happy_2 panda_happy_3 panda_yay panda_happy_5 panda_happy_6
+  panda_happy_7 panda_happy_8 panda_happy_9 panda_giggle panda_tickle panda_no)
+mkdir -p "$work/voice"
+python3 "$here/voice.py" "$work/voice"
+for v in "${voices[@]}"; do
+  cp "$work/voice/$v.wav" "$work/$v.wav"
+  ogg "$v" "$v.wav" voice
 done
-sox -q "${parts[@]}" "$work/giggle.wav"
-ogg panda_giggle giggle.wav -4
-# yay: a long happy rise that hangs at the top.
-voice y1.wav 0.22 480:760 6
-voice y2.wav 0.42 760:800 7
-sox -q "$work/y1.wav" "$work/y2.wav" "$work/yay.wav"
-ogg panda_yay yay.wav -3
 
 # sounds.json: names in a fixed order, lengths as soxi reports them.
-names=(correct wrong pop complete music tap whoosh panda_happy_1 panda_happy_2 panda_happy_3 panda_no panda_giggle panda_yay
-       music_vehicles music_feeding music_animals)
+names=(correct wrong pop complete tap whoosh "${tunes[@]}" "${voices[@]}")
 {
   printf '{"clips": {\n'
   for i in "${!names[@]}"; do
     name=${names[$i]}
     seconds=$(soxi -D "$out/$name.ogg")
     sep=$([ "$i" -lt $((${#names[@]} - 1)) ] && echo "," || true)
-    printf '  "%s": {"source": "sounds/%s.ogg", "seconds": %.4f}%s\n' "$name" "$name" "$seconds" "$sep"
+    extra=$([ "$name" = correct ] && echo ', "ducks": true' || true)
+    printf '  "%s": {"source": "sounds/%s.ogg", "seconds": %.4f, "role": "%s"%s}%s\n' \
+      "$name" "$name" "$seconds" "${role_of[$name]}" "$extra" "$sep"
   done
   printf '}}\n'
 } >"$json"
 
+"$levels" --check "$json"
 du -cb "$out"/*.ogg | tail -1 | awk '{printf "make_sounds: %d clips, %.1f KB\n", '"${#names[@]}"', $1 / 1024}'

@@ -4,10 +4,14 @@
     python3 tools/write_midi.py music OUT.mid     # the background loop, played twice
     python3 tools/write_midi.py complete OUT.mid  # the short happy jingle
     python3 tools/write_midi.py music_vehicles OUT.mid  # a scene's own loop (SCENE_TUNES)
+    python3 tools/write_midi.py music_start OUT.mid     # the start scene's calm loop
+    python3 tools/write_midi.py music_bounce OUT.mid    # a bouncy game loop
+    python3 tools/write_midi.py music_march OUT.mid     # a little march (the train)
 
 Plain standard MIDI (format 1, 480 ticks a beat), no libraries needed.
-The loop is 8 bars of 4/4 at 120 beats a minute: exactly 16 seconds. It is
-written twice in a row so the renderer's reverb tail from the end of the
+Every loop lasts exactly 16 seconds (8 bars of 4/4 at 120 beats a minute,
+6 bars at 90, 10 bars at 150), the length at which fluidsynth's 64-sample
+blocks fall on the same samples in both passes. It is written twice in a row so the renderer's reverb tail from the end of the
 first pass sounds into the start of the second; make_sounds.sh keeps the
 second pass, which then joins itself without a click or a gap.
 """
@@ -64,6 +68,7 @@ def midi_file(bpm, parts):
 
 # General MIDI programs (0-based).
 GLOCKENSPIEL, MARIMBA, NYLON_GUITAR, PIZZICATO, HARP = 9, 12, 24, 45, 46
+CELESTA, ACCORDION, STRINGS, TUBA, CLARINET = 8, 21, 48, 58, 71
 
 CHORDS = [  # one chord a bar: bass root, arpeggio notes
     ("C3", ["C4", "G4", "E4", "G4"]),
@@ -108,6 +113,87 @@ def music():
     return midi_file(120, [part(0, PIZZICATO, bass, 90), part(1, NYLON_GUITAR, arp, 80), part(2, MARIMBA, tune, 110)])
 
 
+def melody_notes(bars, beats_per_bar, velocity, reps=2, legato=0.9):
+    """[(beat, beats, note), ...] per bar, played `reps` times in a row."""
+    out = []
+    for rep in range(reps):
+        for bar, notes in enumerate(bars):
+            b0 = (rep * len(bars) + bar) * beats_per_bar
+            out += [(b0 + beat, length * legato, n(note), velocity) for beat, length, note in notes]
+    return out
+
+
+def chord_notes(chords, beats_per_bar, pattern, velocity, reps=2):
+    """Each bar's chord (a list of note names) played on the beats of `pattern`:
+    [(beat, beats, index into the chord)]."""
+    out = []
+    for rep in range(reps):
+        for bar, chord in enumerate(chords):
+            b0 = (rep * len(chords) + bar) * beats_per_bar
+            out += [(b0 + beat, length, n(chord[i % len(chord)]), velocity) for beat, length, i in pattern]
+    return out
+
+
+def music_start():
+    """Calm and warm for the start scene: harp arpeggios under a celesta tune,
+    soft strings, 6 bars at 90 beats a minute."""
+    chords = [["F2", "C3", "F3", "A3", "C4"], ["D2", "A2", "D3", "F3", "A3"], ["A#1", "F2", "A#2", "D3", "F3"],
+              ["C2", "G2", "C3", "E3", "G3"], ["F2", "C3", "F3", "A3", "C4"], ["C2", "G2", "C3", "E3", "A#3"]]
+    tune = [[(0, 1.5, "A4"), (1.5, 0.5, "C5"), (2, 2, "F5")],
+            [(0, 1, "E5"), (1, 1, "D5"), (2, 2, "A4")],
+            [(0, 1.5, "D5"), (1.5, 0.5, "C5"), (2, 1, "A#4"), (3, 1, "D5")],
+            [(0, 3, "C5"), (3, 1, "G4")],
+            [(0, 1.5, "A4"), (1.5, 0.5, "C5"), (2, 1, "F5"), (3, 1, "A5")],
+            [(0, 2, "G5"), (2, 1, "E5"), (3, 1, "C5")]]
+    harp = chord_notes(chords, 4, [(i * 0.5, 1.2, i % 5 if i < 5 else 8 - i) for i in range(8)], 52)
+    pad = chord_notes(chords, 4, [(0, 3.9, 2), (0, 3.9, 3), (0, 3.9, 4)], 38)
+    return midi_file(90, [part(0, HARP, harp, 85), part(1, CELESTA, melody_notes(tune, 4, 80), 95),
+                          part(2, STRINGS, pad, 55)])
+
+
+def music_bounce():
+    """Bouncy: xylophone tune, pizzicato bass on every beat, marimba off-beats;
+    10 bars at 150 beats a minute in F major."""
+    chords = [["F2", "A3", "C4"], ["F2", "A3", "C4"], ["A#2", "A#3", "D4"], ["C3", "G3", "E4"],
+              ["F2", "A3", "C4"], ["D2", "A3", "D4"], ["G2", "A#3", "D4"], ["C3", "G3", "E4"],
+              ["A#2", "A#3", "D4"], ["C3", "G3", "E4"]]
+    tune = [[(0, 1, "C5"), (1, 1, "F5"), (2, 1, "A5"), (3, 1, "F5")],
+            [(0, 0.5, "G5"), (0.5, 0.5, "A5"), (1, 1, "G5"), (2, 2, "F5")],
+            [(0, 1, "D5"), (1, 1, "F5"), (2, 1, "A#5"), (3, 1, "A5")],
+            [(0, 2, "G5"), (2, 1, "E5"), (3, 1, "C5")],
+            [(0, 1, "C5"), (1, 1, "F5"), (2, 1, "A5"), (3, 1, "C6")],
+            [(0, 1, "D6"), (1, 1, "C6"), (2, 2, "A5")],
+            [(0, 1, "A#5"), (1, 1, "A5"), (2, 1, "G5"), (3, 1, "F5")],
+            [(0, 1, "E5"), (1, 1, "G5"), (2, 2, "C5")],
+            [(0, 1, "D5"), (1, 0.5, "E5"), (1.5, 0.5, "F5"), (2, 1, "G5"), (3, 1, "A5")],
+            [(0, 2, "G5"), (2, 1, "E5"), (3, 1, "C5")]]
+    bass = chord_notes(chords, 4, [(0, 0.8, 0), (1, 0.8, 0), (2, 0.8, 0), (3, 0.8, 0)], 80)
+    offbeats = chord_notes(chords, 4, [(b + 0.5, 0.4, k) for b in range(4) for k in (1, 2)], 50)
+    return midi_file(150, [part(0, PIZZICATO, bass, 95), part(1, MARIMBA, offbeats, 75),
+                           part(2, XYLOPHONE, melody_notes(tune, 4, 92, legato=0.8), 100)])
+
+
+def music_march():
+    """A little march for the train: tuba oom-pah, clarinet tune, glockenspiel
+    sparkle on the last beat of each bar; 8 bars at 120 in G major."""
+    chords = [["G2", "B3", "D4"], ["G2", "B3", "D4"], ["D2", "A3", "C4"], ["G2", "B3", "D4"],
+              ["C3", "C4", "E4"], ["G2", "B3", "D4"], ["D2", "A3", "C4"], ["G2", "B3", "D4"]]
+    tune = [[(0, 1, "D5"), (1, 1, "B4"), (2, 1, "G4"), (3, 1, "B4")],
+            [(0, 1, "D5"), (1, 0.5, "E5"), (1.5, 0.5, "D5"), (2, 2, "B4")],
+            [(0, 1, "C5"), (1, 1, "A4"), (2, 1, "F#4"), (3, 1, "A4")],
+            [(0, 1.5, "B4"), (1.5, 0.5, "A4"), (2, 2, "G4")],
+            [(0, 1, "E5"), (1, 1, "G5"), (2, 1, "E5"), (3, 1, "C5")],
+            [(0, 1, "D5"), (1, 1, "B4"), (2, 2, "G4")],
+            [(0, 1, "A4"), (1, 1, "C5"), (2, 1, "F#5"), (3, 1, "A5")],
+            [(0, 2, "G5"), (2, 1, "D5"), (3, 1, "G4")]]
+    oom = chord_notes(chords, 4, [(0, 0.8, 0), (2, 0.8, 0)], 85)
+    pah = chord_notes(chords, 4, [(b, 0.4, k) for b in (1, 3) for k in (1, 2)], 55)
+    sparkle = chord_notes(chords, 4, [(3.5, 0.4, 2)], 60)
+    return midi_file(120, [part(0, TUBA, oom, 90), part(1, ACCORDION, pah, 60),
+                           part(2, CLARINET, melody_notes(tune, 4, 88, legato=0.85), 100),
+                           part(3, GLOCKENSPIEL, [(b, l, nt + 12, v) for b, l, nt, v in sparkle], 70)])
+
+
 def complete():
     bell = [(i * 0.5, 0.5, n(x), 100) for i, x in enumerate(["C5", "E5", "G5"])]
     bell += [(1.5, 0.5, n("E5"), 96), (2, 2.5, n("C6"), 110)]
@@ -120,7 +206,7 @@ def complete():
 # Scene loops: one tune per scene, each 8 bars of 4/4 played twice like the
 # main loop, so make_sounds.sh can cut them the same way. (bpm, chords,
 # melody, bass, arpeggio and tune programs); 8 bars at 120 bpm are 16 s.
-XYLOPHONE, VIBRAPHONE, CELESTA, ACOUSTIC_BASS, BANJO, STEEL_DRUMS = 13, 11, 8, 32, 105, 114
+XYLOPHONE, VIBRAPHONE, ACOUSTIC_BASS, BANJO, STEEL_DRUMS = 13, 11, 32, 105, 114
 
 SCENE_TUNES = {
     # Vehicles: a bouncy travelling tune, G major.
@@ -171,7 +257,8 @@ def scene_tune(key):
 
 def main():
     which, out = sys.argv[1], sys.argv[2]
-    makers = {"music": music, "complete": complete}
+    makers = {"music": music, "music_start": music_start, "music_bounce": music_bounce,
+              "music_march": music_march, "complete": complete}
     makers.update({key: (lambda k=key: scene_tune(k)) for key in SCENE_TUNES})
     data = makers[which]()
     with open(out, "wb") as f:

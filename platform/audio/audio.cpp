@@ -26,7 +26,17 @@ void SoundCatalog::Load(const std::string& path) {
             throw std::runtime_error(p + ": expected an object with a string \"source\"");
         if (!c.contains("seconds") || !c["seconds"].is_number() || c["seconds"].get<double>() <= 0)
             throw std::runtime_error(p + "/seconds: expected the clip's length in seconds");
-        clips_[name] = ClipInfo{c["source"].get<std::string>(), c["seconds"].get<double>()};
+        ClipInfo info{c["source"].get<std::string>(), c["seconds"].get<double>()};
+        if (c.contains("role")) {
+            const auto& role = c["role"];
+            if (!role.is_string() || (role != "effect" && role != "voice" && role != "music"))
+                throw std::runtime_error(p + "/role: expected \"effect\", \"voice\" or \"music\"");
+            info.role = role.get<std::string>();
+        }
+        if (c.contains("ducks") && !c["ducks"].is_boolean())
+            throw std::runtime_error(p + "/ducks: expected true or false");
+        info.ducksMusic = info.role == "voice" || c.value("ducks", false);
+        clips_[name] = std::move(info);
     }
 }
 

@@ -19,6 +19,10 @@ namespace sp {
 struct ClipInfo {
     std::string source; ///< file under assets/
     double seconds = 0; ///< length
+    /// "effect", "voice" (the panda's) or "music": voices and the correct-drop
+    /// sound duck the music while they sound; levels are set per role.
+    std::string role = "effect";
+    bool ducksMusic = false; ///< voices always duck; an effect when the catalog says "ducks"
 };
 
 class SoundCatalog {

@@ -15,10 +15,10 @@ Mixer::Mixer(int sampleRate)
 
 Mixer::~Mixer() = default;
 
-void Mixer::AddClip(const std::string& name, const PcmClip& clip) {
+void Mixer::AddClip(const std::string& name, const PcmClip& clip, ClipRole role) {
     auto resampled = std::make_shared<const PcmClip>(Resample(clip, sampleRate_));
     std::lock_guard<std::mutex> lock(mutex_);
-    clips_[name] = std::move(resampled);
+    clips_[name] = Clip{std::move(resampled), role};
 }
 
 int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::string>& searchDirs,
@@ -40,7 +40,10 @@ int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::strin
             for (const std::string& dir : searchDirs)
                 error += (&dir == &searchDirs.front() ? " in " : ", ") + dir;
         } else if (DecodeSoundFile(path, &clip, &error)) {
-            AddClip(name, clip);
+            AddClip(name, clip,
+                    info.role == "music" ? ClipRole::Music
+                    : info.ducksMusic    ? ClipRole::Ducking
+                                         : ClipRole::Effect);
             continue;
         }
         ++failures;
@@ -89,14 +92,16 @@ void Mixer::StartVoice(const void* player, const std::string& clip, bool oneShot
             for (Voice& v : voices_)
                 if (v.player == player && !v.oneShot) StopVoice(v);
         }
-        Voice voice{nextVoiceId_++, player, clip, nullptr, oneShot, loop, std::max(volume, 0.0f)};
+        Voice voice{nextVoiceId_++,   player,  clip, nullptr,
+                    ClipRole::Effect, oneShot, loop, std::max(volume, 0.0f)};
         auto it = clips_.find(clip);
         if (it == clips_.end()) {
             Record(VoiceEvent::Missing, voice);
             if (reportedMissing_.insert(clip).second)
                 missingLine = "mixer: no sound clip '" + clip + "' is loaded; it is not played";
         } else {
-            voice.clip = it->second;
+            voice.clip = it->second.pcm;
+            voice.role = it->second.role;
             Record(VoiceEvent::Started, voice);
             voices_.push_back(std::move(voice));
         }
@@ -129,8 +134,24 @@ void Mixer::MixLocked(float* out, int frames) {
     // clip starts in one step leave only the second audible.
     std::erase_if(voices_, [](const Voice& v) { return v.stopping && !v.mixed; });
 
+    // The music's gain for each frame of this block: down while a ducking
+    // voice sounds, up again after it.
+    bool ducking = false;
+    for (const Voice& v : voices_)
+        ducking = ducking || (v.role == ClipRole::Ducking && !v.stopping);
+    const float duckTarget = ducking ? kDuckGain : 1.0f;
+    const float duckStep =
+        (1.0f - kDuckGain) / (float(sampleRate_) * (ducking ? kDuckAttackSeconds : kDuckReleaseSeconds));
+    duckCurve_.resize(size_t(frames));
+    for (float& g : duckCurve_) {
+        duck_ = duck_ > duckTarget ? std::max(duckTarget, duck_ - duckStep)
+                                   : std::min(duckTarget, duck_ + duckStep);
+        g = duck_;
+    }
+
     for (Voice& v : voices_) {
         const PcmClip& clip = *v.clip;
+        const bool music = v.role == ClipRole::Music;
         const int64_t length = clip.frames();
         const float* samples = clip.samples.data();
         const bool stereo = clip.channels == 2;
@@ -149,7 +170,7 @@ void Mixer::MixLocked(float* out, int frames) {
             } else if (v.envelope < 1) {
                 v.envelope = std::min(1.0f, v.envelope + fadeStep_);
             }
-            float g = gain * v.envelope;
+            float g = gain * v.envelope * (music ? duckCurve_[size_t(i)] : 1.0f);
             // A clip that ends by itself fades over its last frames too.
             if (!v.loop) g *= std::min(1.0f, float(length - v.position) * fadeStep_);
             const size_t at = size_t(v.position) * size_t(clip.channels);
@@ -160,10 +181,20 @@ void Mixer::MixLocked(float* out, int frames) {
         }
         v.mixed = true;
     }
-    // Many voices at once may sum past full scale; clip rather than wrap
-    // around in the device's integer conversion.
-    for (int i = 0; i < frames * 2; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    // The limiter: the follower jumps to any peak above the limit level and
+    // decays from it, so the gain never lets a sample past the level and
+    // comes back without a click.
+    const float release = std::exp(-1.0f / (float(sampleRate_) * kLimitReleaseSeconds));
+    for (int i = 0; i < frames; ++i) {
+        float& left = out[2 * i];
+        float& right = out[2 * i + 1];
+        limitEnvelope_ = std::max({std::abs(left), std::abs(right), limitEnvelope_ * release});
+        if (limitEnvelope_ > kLimitLevel) {
+            const float g = kLimitLevel / limitEnvelope_;
+            left *= g;
+            right *= g;
+        }
+    }
     framesMixed_ += frames;
 
     for (const Voice& v : voices_) {

@@ -7,6 +7,12 @@
 // - Voices fade in and out over a few milliseconds, so starts, stops and
 //   replacements do not click. A voice stopped before it was ever mixed is
 //   dropped without a sound.
+// - Music ducks: while a voice of a clip that ducks (the panda's voice, the
+//   correct-drop sound) sounds, every music voice glides down to kDuckGain
+//   within kDuckAttackSeconds and back up within kDuckReleaseSeconds after.
+// - A limiter on the output holds every sample within kLimitLevel of full
+//   scale: its gain drops at once where a peak would pass it and recovers
+//   smoothly, so many overlapping one-shots never clip.
 // - Mix() runs on the audio thread (SDL's callback); StartVoice/StopVoices on
 //   the game thread. A mutex guards the voice list: the one place with a thread.
 // - Recording (for tests and headless runs): the mixer keeps a list of what
@@ -52,8 +58,17 @@ class Mixer : public AudioBackend {
 
     int sampleRate() const { return sampleRate_; }
 
+    /// How a clip takes part in ducking.
+    enum class ClipRole { Effect, Music, Ducking };
+
+    static constexpr float kDuckGain = 0.4f;           ///< music under a voice (about -8 dB)
+    static constexpr float kDuckAttackSeconds = 0.08f; ///< full scale to kDuckGain
+    static constexpr float kDuckReleaseSeconds = 0.5f; ///< kDuckGain back to full scale
+    static constexpr float kLimitLevel = 0.97f;        ///< no output sample beyond this
+    static constexpr float kLimitReleaseSeconds = 0.08f;
+
     /// Adds (or replaces) a clip under `name`, resampled to the mixer's rate.
-    void AddClip(const std::string& name, const PcmClip& clip);
+    void AddClip(const std::string& name, const PcmClip& clip, ClipRole role = ClipRole::Effect);
     /// Decodes every clip of the catalog, each file looked up in `searchDirs`
     /// in order. Returns the number that failed, with one line each in `errors`.
     int LoadCatalog(const SoundCatalog& catalog, const std::vector<std::string>& searchDirs,
@@ -74,7 +89,7 @@ class Mixer : public AudioBackend {
     void StopAll();
 
     /// Mixes the next `frames` frames into `stereoOut` (interleaved left, right),
-    /// overwriting it, clipped to -1..1. Safe to call from the audio thread.
+    /// overwriting it, held within kLimitLevel by the limiter. Safe to call from the audio thread.
     void Mix(float* stereoOut, int frames);
     /// Mixes `frames` frames and appends them to `out` (interleaved stereo).
     void Render(int frames, std::vector<float>& out);
@@ -95,6 +110,7 @@ class Mixer : public AudioBackend {
         const void* player;
         std::string clipName;
         std::shared_ptr<const PcmClip> clip;
+        ClipRole role;
         bool oneShot, loop;
         float volume;
         int64_t position = 0;  // next frame of the clip
@@ -109,13 +125,20 @@ class Mixer : public AudioBackend {
 
     const int sampleRate_;
     mutable std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const PcmClip>> clips_;
+    struct Clip {
+        std::shared_ptr<const PcmClip> pcm;
+        ClipRole role = ClipRole::Effect;
+    };
+    std::map<std::string, Clip> clips_;
     std::vector<Voice> voices_;
     int nextVoiceId_ = 1;
     int64_t framesMixed_ = 0;
     float master_ = 1;
     float fadeStep_ = 0; // envelope change per frame
     int fadeFrames_ = 1;
+    float duck_ = 1;               // music gain now, kDuckGain..1
+    float limitEnvelope_ = 0;      // the limiter's peak follower
+    std::vector<float> duckCurve_; // music gain per frame of the block being mixed
     bool recording_ = false;
     std::vector<VoiceEvent> events_;
     std::set<std::string> reportedMissing_;

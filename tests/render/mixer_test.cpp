@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -288,6 +289,79 @@ TEST(MixerTest, CatalogClipsAreDecodedFromTheFirstFolderThatHasThem) {
     // Resampled to 48 kHz, the 0.1 s clip ends after 4800 frames.
     EXPECT_EQ(out[size_t(4800) * 2], 0.0f);
     EXPECT_EQ(m.voiceCount(), 0);
+}
+
+TEST(MixerTest, SixteenOverlappingOneShotsNeverPassFullScale) {
+    auto m = MakeMixer();
+    m->AddClip("loud", Tone(440, 0.9f, 0.5, 2));
+    std::vector<float> out;
+    for (int k = 0; k < 16; ++k) {
+        m->StartVoice(player, "loud", true, false, 1);
+        m->Render(37, out); // staggered, so the peaks pile up unevenly
+    }
+    m->Render(kRate / 2, out);
+    EXPECT_LE(Loudest(out), Mixer::kLimitLevel + 1e-6f);
+    EXPECT_GT(Loudest(out), 0.9f); // limited, not silenced
+    // The limiter lets go smoothly: once the pile-up is over a single voice
+    // plays at its own level again.
+    m->StartVoice(otherPlayer, "music", false, false, 1);
+    std::vector<float> after;
+    m->Render(kRate / 2, after);
+    EXPECT_NEAR(Loudest(after, size_t(kRate / 4) * 2), 0.3f, 0.01f);
+}
+
+TEST(MixerTest, MusicDucksUnderAVoiceAndComesBackSmoothly) {
+    auto m = MakeMixer();
+    m->AddClip("tune", Constant(0.2f, 3.0), Mixer::ClipRole::Music);
+    m->AddClip("say", Constant(0.0f, 0.3), Mixer::ClipRole::Ducking); // silent, so only the music is heard
+    m->AddClip("tick", Constant(0.0f, 0.3));
+    std::vector<float> out;
+    m->StartVoice(player, "tune", false, true, 1);
+    m->Render(kRate / 5, out);
+    EXPECT_NEAR(out.back(), 0.2f, 1e-5f);
+
+    m->StartVoice(otherPlayer, "tick", true, false, 1); // an effect that does not duck
+    m->Render(kRate / 5, out);
+    EXPECT_NEAR(out.back(), 0.2f, 1e-5f);
+
+    const size_t voiceAt = out.size() / 2;
+    m->StartVoice(otherPlayer, "say", true, false, 1);
+    m->Render(kRate * 3 / 10, out); // while the voice sounds
+    EXPECT_NEAR(out[(voiceAt + size_t(kRate * Mixer::kDuckAttackSeconds) + 48) * 2], 0.2f * Mixer::kDuckGain,
+                1e-4f);
+    m->Render(kRate, out); // after it
+    EXPECT_NEAR(out.back(), 0.2f, 1e-5f);
+
+    // No step on the way down or up is larger than the glide's own.
+    const float stepDown = 0.2f * (1 - Mixer::kDuckGain) / (kRate * Mixer::kDuckAttackSeconds);
+    for (size_t f = voiceAt + kFade; f + 1 < out.size() / 2; ++f)
+        ASSERT_LE(std::abs(out[(f + 1) * 2] - out[f * 2]), stepDown + 1e-6f) << "frame " << f;
+}
+
+TEST(MixerTest, EveryMusicLoopJoinsItselfWithoutAJump) {
+    SoundCatalog catalog;
+    const std::string assets = std::string(SORTPLAY_SOURCE_ROOT) + "/assets";
+    catalog.Load(assets + "/sounds.json");
+    int tunes = 0;
+    for (const auto& [name, info] : catalog.all()) {
+        if (info.role != "music") continue;
+        ++tunes;
+        PcmClip clip;
+        std::string error;
+        ASSERT_TRUE(DecodeSoundFile(assets + "/" + info.source, &clip, &error)) << error;
+        ASSERT_EQ(clip.channels, 1) << name;
+        const std::vector<float>& x = clip.samples;
+        // The normal step: the largest sample-to-sample change of the tune
+        // itself (99.9th percentile, so one odd sample does not set it).
+        std::vector<float> steps;
+        for (size_t i = 1; i < x.size(); ++i)
+            steps.push_back(std::abs(x[i] - x[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000), steps.end());
+        const float normalStep = steps[steps.size() * 999 / 1000];
+        EXPECT_LE(std::abs(x.front() - x.back()), normalStep) << name;
+        EXPECT_NEAR(clip.seconds(), 16.0, 0.01) << name;
+    }
+    EXPECT_GE(tunes, 5); // the start scene's tune and at least four for the games
 }
 
 } // namespace
