@@ -69,15 +69,19 @@ void PlayCorrectDrop(const DropFeedback& f, const DroppedItem& item, const Corre
 }
 
 void PlayWrongDrop(const DropFeedback& f, const DroppedItem& item) {
+    PlayCancelledDrop(f, item.enableTransform);
+    PlayFeedbackSound(f.soundCall, f.wrongSound);
+    if (f.headShake) Panda::MyInstance()->PlayNo();
+}
+
+void PlayCancelledDrop(const DropFeedback& f, bool& enableTransform) {
     if (f.hint) {
         PointerStarter* ps = PointerStarter::MyInstance();
         ps->ScreenTouched(false);
         ps->TouchCountTime(f.wrongHintSeconds);
         ps->ActiveTimer(true);
     }
-    PlayFeedbackSound(f.soundCall, f.wrongSound);
-    item.enableTransform = true;
-    if (f.headShake) Panda::MyInstance()->PlayNo();
+    enableTransform = true;
 }
 
 } // namespace game

@@ -108,6 +108,9 @@ void PlayGrab(const DropFeedback& f);
 void PlayCorrectDrop(const DropFeedback& f, const DroppedItem& item, const CorrectDropSteps& steps);
 /// Hint restart, sound, slide home, head shake.
 void PlayWrongDrop(const DropFeedback& f, const DroppedItem& item);
+/// A cancelled touch: the hint restarts as after a wrong drop and the item
+/// slides home, with no sound and no head shake.
+void PlayCancelledDrop(const DropFeedback& f, bool& enableTransform);
 
 /// Tells the hint pointer which item sits in slot `slot` (1 to 3) and where it belongs; none clears.
 void TellHintSlot(int slot, sp::SceneObject* item, sp::SceneObject* target);

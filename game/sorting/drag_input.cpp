@@ -43,7 +43,10 @@ void GestureDrag::PanGestureUpdated(sp::PanGesture& g) {
         t.localScale = t.localScale / DragScale;
         if (spriteRenderer && BringToFront) spriteRenderer->sortingOrder = startSortOrder;
         DragEnded.Raise();
-        DragReleased(DragSource::Gesture);
+        if (g.Canceled())
+            DragCancelled();
+        else
+            DragReleased(DragSource::Gesture);
         break;
     default:
         break;

@@ -6,7 +6,8 @@
 //     registered on enable, removed on disable, start-or-reset on every state
 //     change (a pan that did not begin on the item is reset), `DragScale` and
 //     `BringToFront` while dragged, the grab offset `panZ` / `panOffset`, and
-//     the events DragStarted / DragUpdated / DragEnded.
+//     the events DragStarted / DragUpdated / DragEnded. A lift is a release; a
+//     touch the system cancelled is no drop at all.
 //   PointerDrag: pointer press / drag / release on the item's collider (only
 //     when `usingComputer`, and not while `locked`), and optionally raw touch 0
 //     whenever the point query at its world point returns the item's own
@@ -50,6 +51,9 @@ class GestureDrag {
     virtual void DragBegan() {}
     /// The finger was lifted: after the scale and drawing order are given back and DragEnded is raised.
     virtual void DragReleased(DragSource source) = 0;
+    /// The system took the touch (a call, the page lost the focus): no drop is
+    /// judged; the handler puts its item back quietly (PlayCancelledDrop).
+    virtual void DragCancelled() = 0;
 
     void EnableGesture(sp::Component& self);
     void DisableGesture();

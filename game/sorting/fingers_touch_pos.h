@@ -50,6 +50,7 @@ class FingersTouchPos : public sp::Component,
   private:
     void DragBegan() override { PlayGrab(kFeedback); }
     void DragReleased(DragSource source) override;
+    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 
 void RegisterFingersTouchPos(sp::Registry& r);

@@ -6,6 +6,8 @@
 #include "game/sorting/manager_pos.h"
 #include "harness.h"
 
+#include <cmath>
+
 using testing_support::FixtureRoot;
 using testing_support::Harness;
 
@@ -153,6 +155,64 @@ TEST(SlotGame, APanThatBeginsBesideTheItemDoesNotMoveIt) {
     EXPECT_EQ(item->transform.position(), before);
     EXPECT_FALSE(
         h.Has("\"ev\":\"sound\",\"object\":\"AudioManager\",\"call\":\"PlayOneShotSound\",\"nr\":1"));
+}
+
+TEST(SlotGame, ASlipTapOrACancelledTouchIsNoDrop) {
+    using K = sp::FingerEvent::Kind;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<K, sp::Vec2>> steps; // finger events, one a frame, relative to the item
+    } cases[] = {
+        {"a tap that slips by half a millimetre", {{K::Down, {0, 0}}, {K::Move, {8, 3}}, {K::Up, {8, 3}}}},
+        {"a drag the system cancels",
+         {{K::Down, {0, 0}}, {K::Move, {60, 0}}, {K::Move, {300, 200}}, {K::Cancel, {300, 200}}}},
+    };
+    for (const Case& c : cases) {
+        Harness h(FixtureRoot("slot"));
+        h.Load(kFull);
+        h.Run(2.2);
+        sp::SceneObject* item = ItemIn(h, "POS1");
+        const sp::Vec3 home = item->transform.position();
+        const size_t before = h.lines.size();
+        for (auto& [kind, offset] : c.steps)
+            h.Tick(Harness::Finger(kind, h.ScreenOf(home) + offset));
+        h.Run(2);
+        for (size_t i = before; i < h.lines.size(); ++i) {
+            EXPECT_EQ(h.lines[i].find("\"nr\":1"), std::string::npos) << c.what << ": " << h.lines[i];
+            EXPECT_EQ(h.lines[i].find("PlayNo"), std::string::npos) << c.what << ": " << h.lines[i];
+            EXPECT_EQ(h.lines[i].find("FillBar"), std::string::npos) << c.what << ": " << h.lines[i];
+        }
+        EXPECT_EQ(item->transform.position(), home) << c.what;
+        EXPECT_EQ(item->transform.localScale, (sp::Vec3{1, 1, 1})) << c.what;
+    }
+}
+
+TEST(SlotGame, TheItemStaysUnderTheFingerAndAFlickIsJudgedWhereTheFingerLifts) {
+    Harness h(FixtureRoot("slot"));
+    h.Load(kFull);
+    h.Run(2.2);
+    sp::SceneObject* item = ItemIn(h, "POS1");
+    const sp::Vec2 grab = h.ScreenOf(*item) + sp::Vec2{10, -12}; // off the centre: the offset is kept
+    const sp::Vec2 offset = h.ScreenOf(*item) - grab;
+    const sp::Vec2 basket = h.ScreenOf(*Container(h, OwnContainer(h, "POS1")));
+    h.Tick(Harness::Finger(sp::FingerEvent::Down, grab));
+    // 32-pixel moves: the first stays under the 2 mm threshold (33 pixels on the phone) and
+    // leaves the item in place; from the second the item's centre keeps its place
+    // relative to the finger, with none of the way that began the drag lost.
+    for (int i = 1; i <= 5; ++i) {
+        sp::Vec2 finger = grab + sp::Vec2{32.0f * float(i), 0};
+        h.Tick(Harness::Finger(sp::FingerEvent::Move, finger));
+        sp::Vec2 d = h.ScreenOf(*item) - (i == 1 ? grab + offset : finger + offset);
+        EXPECT_LT(std::hypot(d.x, d.y), 1.0f) << "move " << i;
+    }
+    // A flick: two long moves, the last in the frame of the lift, ending with the item over its basket.
+    sp::Vec2 last = basket - offset;
+    sp::InputFrame flick;
+    flick.fingers.push_back({sp::FingerEvent::Move, 0, grab + (last - grab) * 0.5f});
+    h.Tick(flick);
+    flick.fingers = {{sp::FingerEvent::Move, 0, last}, {sp::FingerEvent::Up, 0, last}};
+    h.Tick(flick);
+    EXPECT_TRUE(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":0")) << "judged where the finger left the glass";
 }
 
 TEST(SlotGame, FullGameCompletesOnTheThirdFlagAndLoadsSceneZeroSixSecondsLater) {
