@@ -3,8 +3,7 @@
 namespace game {
 
 void DisableGo::Update() {
-    runTime += sp::Engine::deltaTime;
-    if (runTime > maxTime) {
+    if (++runTime > sp::TicksForSeconds(maxTime)) {
         runTime = 0;
         gameObject().SetActive(false);
     }

@@ -8,13 +8,15 @@ void Pointer::Start() {
 
 void Pointer::Update() {
     if (!run1 && !run2 && !run3) return;
-    currentLerpTime += sp::Engine::deltaTime;
-    if (currentLerpTime > lerpTime - 27) sp::engine().Destroy(&gameObject()); // at the end of this frame
+    ++currentLerpTime;
+    // Counted in whole ticks like the engine's waits: 3.05 s is 183 ticks.
+    if (currentLerpTime > sp::TicksForSeconds(lerpTime - 27))
+        sp::engine().Destroy(&gameObject()); // at the end of this frame
     sp::SceneObject* target = to.get();
     sp::SceneObject* self = from.get();
     if (!target || !self) return;
     // From is the hand itself: each frame covers the fraction t of what is left.
-    const float t = currentLerpTime / lerpTime;
+    const float t = CurrentLerpTime() / lerpTime;
     const sp::Vec3 here = self->transform.position();
     const sp::Vec3 there = target->transform.position();
     self->transform.SetPosition(here + (there - here) * t);

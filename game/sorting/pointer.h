@@ -1,7 +1,8 @@
 // The hint hand: spawned by PointerStarter under a slot, it glides towards
 // the container of the slot's item, covering each frame the fraction t of the
 // way still left (t grows from 0 to about 0.1 over its life, so it starts
-// slowly and closes in), and removes itself after 3.05 s of gliding.
+// slowly and closes in), and removes itself in the first frame with more than
+// 3.05 s (183 ticks) of gliding counted.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -21,15 +22,15 @@ class Pointer : public sp::Component {
     bool Run3() const { return run3; }
     void Run3(bool v) { run3 = v; }
 
-    float CurrentLerpTime() const { return currentLerpTime; }
+    float CurrentLerpTime() const { return float(currentLerpTime) / sp::Engine::kTicksPerSecond; }
 
     void Start() override;
     void Update() override;
     void DestroyNow();
 
   private:
-    float lerpTime = 30.05f; ///< divisor of the glide fraction; the hand lives lerpTime - 27 s
-    float currentLerpTime = 0;
+    float lerpTime = 30.05f;           ///< divisor of the glide fraction; the hand lives lerpTime - 27 s
+    int64_t currentLerpTime = 0;       ///< ticks of gliding so far
     sp::Ref<sp::SceneObject> from, to; // transforms
     bool run1 = false, run2 = false, run3 = false;
 };

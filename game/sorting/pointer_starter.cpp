@@ -19,7 +19,7 @@ void PointerStarter::ActiveTimer(bool v) {
     Report("ActiveTimer", sp::TraceEvent("hint").Bool("value", v));
 }
 void PointerStarter::TouchCountTime(float v) {
-    touchCountTime = v;
+    touchCountTime = sp::TicksForSeconds(v);
     Report("TouchCountTime", sp::TraceEvent("hint").Num("value", v));
 }
 
@@ -40,7 +40,7 @@ void PointerStarter::Update() {
             }
         }
     }
-    touchCountTime -= sp::Engine::deltaTime;
+    --touchCountTime;
     if (touchCountTime <= 0 && activeTimer) CheckPositions();
 }
 

@@ -34,7 +34,8 @@ class PointerStarter : public sp::Component {
     void ScreenTouched(bool v);
     bool ActiveTimer() const { return activeTimer; }
     void ActiveTimer(bool v);
-    float TouchCountTime() const { return touchCountTime; }
+    /// Seconds left before a hint may be shown.
+    float TouchCountTime() const { return float(touchCountTime) / sp::Engine::kTicksPerSecond; }
     void TouchCountTime(float v);
 
     void Update() override;
@@ -48,7 +49,8 @@ class PointerStarter : public sp::Component {
     bool screenTouched = false;
     sp::Ref<sp::SceneObject> pointer1, pointer2, pointer3;
     int randNr = 0;
-    float touchCountTime = kIdleSeconds;
+    // Counted down in whole ticks like the engine's waits: 5.5 s is 330 ticks, 1 s is 60.
+    int64_t touchCountTime = sp::TicksForSeconds(kIdleSeconds);
     bool activeTimer = true;
 };
 

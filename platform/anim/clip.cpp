@@ -212,7 +212,7 @@ AnimEvent ParseEvent(const json& e, const std::string& file, const std::string& 
     int args = int(e.contains("int")) + int(e.contains("float")) + int(e.contains("string"));
     if (args > 1) Fail(file, p, "expected at most one argument (int, float or string)");
     if (e.contains("int")) {
-        if (!e["int"].is_number_integer()) Fail(file, p + "/int", "expected an integer");
+        if (!IsInt(e["int"])) Fail(file, p + "/int", std::string("expected ") + kIntExpected);
         ev.arg = e["int"].get<int>();
     } else if (e.contains("float")) {
         if (!e["float"].is_number()) Fail(file, p + "/float", "expected a number");

@@ -1,6 +1,8 @@
 // Reading a JSON data file with one clear message on failure.
 #pragma once
 
+#include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,16 @@ namespace sp {
 /// or "`shown`: not valid JSON (...)", where `shown` is the name to print for the file.
 template <class E = std::runtime_error>
 nlohmann::json ReadJsonFile(const std::string& path, const std::string& shown);
+
+/// A JSON integer that fits an int: data files refuse 2147483648 rather than wrap it.
+inline bool IsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(INT_MAX);
+    if (!v.is_number_integer()) return false;
+    const int64_t n = v.get<int64_t>();
+    return n >= INT_MIN && n <= INT_MAX;
+}
+/// What IsInt accepts, for messages.
+inline constexpr const char* kIntExpected = "an integer from -2147483648 to 2147483647";
 
 /// Reads a whole file; false if it cannot be opened.
 bool ReadTextFile(const std::string& path, std::string& out);

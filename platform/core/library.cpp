@@ -25,7 +25,7 @@ const char* KindName(FieldKind k) {
     case FieldKind::Bool:
         return "a boolean";
     case FieldKind::Int:
-        return "an integer";
+        return kIntExpected;
     case FieldKind::Float:
         return "a number";
     case FieldKind::String:
@@ -166,8 +166,8 @@ void SceneLibrary::LoadIndex() {
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const json& s = j["scenes"][i];
         std::string p = "/scenes/" + std::to_string(i);
-        if (!s.is_object() || !s.contains("index") || !s["index"].is_number_integer())
-            Fail(file, p, "expected an object with an integer \"index\"");
+        if (!s.is_object() || !s.contains("index") || !IsInt(s["index"]))
+            Fail(file, p, std::string("expected an object with an \"index\" that is ") + kIntExpected);
         if (!s.contains("name") || !s["name"].is_string()) Fail(file, p + "/name", "expected a string");
         if (!s.contains("file") || !s["file"].is_string()) Fail(file, p + "/file", "expected a string");
         int idx = s["index"].get<int>();
@@ -395,13 +395,13 @@ void ValidateBinding(const json& v, Lookup& lookup, const std::string& file, con
     if (args != 1 || !v.contains(want))
         Fail(file, path, "operation '" + op + "' takes one argument, given as \"" + want + "\"");
     const json& a = v[want];
-    bool ok = *takes == OpArgKind::Int     ? a.is_number_integer()
+    bool ok = *takes == OpArgKind::Int     ? IsInt(a)
               : *takes == OpArgKind::Float ? a.is_number()
               : *takes == OpArgKind::Bool  ? a.is_boolean()
                                            : a.is_string();
     if (!ok)
         Fail(file, path + "/" + want,
-             std::string("expected ") + (*takes == OpArgKind::Int     ? "an integer"
+             std::string("expected ") + (*takes == OpArgKind::Int     ? kIntExpected
                                          : *takes == OpArgKind::Float ? "a number"
                                          : *takes == OpArgKind::Bool  ? "a boolean"
                                                                       : "a string"));
@@ -435,7 +435,7 @@ void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const Object
         expect(v.is_boolean());
         break;
     case FieldKind::Int:
-        expect(v.is_number_integer());
+        expect(IsInt(v));
         break;
     case FieldKind::Float:
         expect(v.is_number());

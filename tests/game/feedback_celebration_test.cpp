@@ -141,6 +141,24 @@ TEST(ImageAnimator, StepsThroughTheFramesEveryTenthOfASecondRoundAndRound) {
     EXPECT_EQ(image->spriteName(), shown);
 }
 
+TEST(DisableGo, CountsWholeTicks) {
+    // maxTime, and the frame step that first counts more than that and switches the object off.
+    const std::pair<float, int> cases[] = {{0.5f, 31}, {1, 61}, {2, 121}, {3.05f, 184}, {5, 301}, {10, 601}};
+    for (auto [maxTime, step] : cases) {
+        SCOPED_TRACE(maxTime);
+        Celebration s;
+        sp::SceneObject* blink = s.h.engine->Find("Blink");
+        ASSERT_NE(blink, nullptr);
+        blink->GetComponent<game::DisableGo>()->maxTime = maxTime;
+        int steps = 0;
+        while (blink->activeSelf() && steps < 1000) {
+            s.h.Tick();
+            ++steps;
+        }
+        EXPECT_EQ(steps, step);
+    }
+}
+
 TEST(DisableGo, SwitchesOffOnceMoreThanMaxTimeHasBeenCountedWhileActive) {
     Celebration s;
     sp::SceneObject* blink = s.h.engine->Find("Blink");

@@ -113,8 +113,29 @@ TEST(Hint, AWrongDropBringsAHintOneSecondAfterTheRelease) {
     const int64_t release = s.h.engine->frame();
     s.h.Run(3);
     ASSERT_EQ(s.HandClones().size(), 2u);
-    // In float steps of 1/60 s the second is used up by the 61st, one second after the release.
-    EXPECT_EQ(s.HandClones()[1], release + 60);
+    // The second is 60 ticks: used up by the 60th frame step from the release on.
+    EXPECT_EQ(s.HandClones()[1], release + 59);
+}
+
+TEST(Hint, TheCountdownIsCountedInWholeTicks) {
+    // Seconds written to TouchCountTime at the end of a drag, and the frame step
+    // (counted from the release) that uses them up and shows the hint.
+    const std::pair<float, int64_t> cases[] = {{1, 60},      {0.5f, 30},  {2, 120},
+                                               {3.05f, 183}, {5.5f, 330}, {10, 600}};
+    for (auto [seconds, step] : cases) {
+        SCOPED_TRACE(seconds);
+        HintScene s;
+        s.h.Run(10); // the first hint has come and gone
+        s.DragBegins();
+        s.h.Run(0.5);
+        s.ps->ScreenTouched(false);
+        s.ps->TouchCountTime(seconds);
+        s.ps->ActiveTimer(true);
+        const int64_t release = s.h.engine->frame();
+        s.h.Run(12);
+        ASSERT_EQ(s.HandClones().size(), 2u);
+        EXPECT_EQ(s.HandClones()[1] - release + 1, step);
+    }
 }
 
 TEST(Hint, NeverWhileASlotIsEmptyUntilADragEndsWithAllSlotsFull) {

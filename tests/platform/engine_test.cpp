@@ -1,6 +1,7 @@
 // The object model and the frame: lifecycle order, deferred destruction,
 // timed sequences on exact frames, delayed calls and activation.
 #include "harness.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/library.h"
 
 using testing_support::FixtureRoot;
@@ -122,4 +123,32 @@ TEST(Random, BoundedDrawsAreHalfOpenAndRepeatable) {
     // The generator is fixed by the standard: these are the same under every library.
     sp::Random c(1);
     EXPECT_EQ(c.Range(0, 1000000), 417115);
+}
+
+TEST(Engine, DestroyingTheEngineStopsWhatIsLiveAndLeavesNothingInTheMixer) {
+    for (bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent ? "a persistent player" : "a player of the scene");
+        sp::Mixer mixer(48000);
+        mixer.AddClip("hum", sp::PcmClip{48000, 1, std::vector<float>(48000, 0.25f)});
+        mixer.SetRecording(true);
+        std::vector<float> out;
+        const void* player = nullptr;
+        {
+            Harness h(FixtureRoot("engine"));
+            h.engine->SetAudioBackend(&mixer);
+            ASSERT_TRUE(h.Load(3));
+            sp::SceneObject* music = h.engine->Find("Music");
+            if (persistent) h.engine->DontDestroyOnLoad(music);
+            player = music->GetComponent<sp::AudioSource>();
+            h.Run(2);
+            mixer.Render(4800, out);
+            ASSERT_EQ(mixer.voiceCount(), 1) << "the looping voice sounds";
+        }
+        mixer.Render(4800, out); // its fade-out
+        EXPECT_EQ(mixer.voiceCount(), 0);
+        auto events = mixer.TakeEvents();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().player, player);
+        EXPECT_EQ(events.back().kind, sp::Mixer::VoiceEvent::Stopped);
+    }
 }

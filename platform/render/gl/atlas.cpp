@@ -24,7 +24,7 @@ bool Fail(std::string* error, const std::string& text) {
 
 bool IntField(const nlohmann::json& sprite, const char* key, int& out) {
     auto it = sprite.find(key);
-    if (it == sprite.end() || !it->is_number_integer()) return false;
+    if (it == sprite.end() || !sp::IsInt(*it)) return false;
     out = it->get<int>();
     return true;
 }
