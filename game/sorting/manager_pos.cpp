@@ -47,6 +47,7 @@ void ManagerPos::ItemInOrder() {
         return;
     }
     if (!dpS1->IsFull() || !dpS2->IsFull() || !dpS3->IsFull()) return;
+    if (!CompleteOnce()) return;
     confettiWindow->SetActive(true);
     StartRoutineByName("GameComplete");
 }

@@ -3,7 +3,8 @@
 // Slots fill 0.5 s apart after a 1 s start; a correct drop empties its slot,
 // and ItemInOrder deals a new picture there 0.5 s later. When the pool is
 // used up, the game completes on the drop that raises the third container
-// flag: confetti, music off, the completion sound, scene 0 six seconds later.
+// flag, once and only with no picture left in a slot: confetti, music off,
+// the completion sound, scene 0 six seconds later.
 #pragma once
 
 #include "game/shared/drop_point.h"
@@ -46,6 +47,7 @@ class ManagerPos : public SlotDealer {
   protected:
     DealRules Dealing() const override { return {.dealWaitSeconds = 0.5f, .dealSound = 2}; }
     void SlotLeftEmpty(int n) override;
+    void SlotClaimed(int n) override { Container(n)->containerfull = false; }
 
   private:
     DropPoint* Container(int n) const { return (n == 1 ? dpS1 : n == 2 ? dpS2 : dpS3).get(); }

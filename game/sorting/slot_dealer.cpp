@@ -19,6 +19,14 @@ void SlotDealer::StartDeal(int n) {
     StartRoutineByName("setToPos" + std::to_string(n));
 }
 
+bool SlotDealer::CompleteOnce() {
+    if (completed) return false;
+    for (size_t k = 0; k < kSlots; ++k)
+        if (posFull[k] || settingPos[k]) return false;
+    completed = true;
+    return true;
+}
+
 sp::Routine SlotDealer::StartGameAfterTime(float time) {
     co_await sp::Wait{time};
     StartDeal(1);
@@ -35,8 +43,20 @@ void SlotDealer::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) {
 sp::Routine SlotDealer::DealIntoSlot(int n) {
     const size_t k = size_t(n - 1);
     const DealRules rules = Dealing();
+    // Another deal already waits for this slot (a start-up chain meeting a
+    // refill): that one fills it, this one is dropped.
+    if (settingPos[k]) co_return;
     settingPos[k] = true;
     co_await sp::Wait{rules.dealWaitSeconds};
+    // The slot still holds its picture: no second picture goes on top of it.
+    // The deal waits until the slot is emptied, then deals as a refill would,
+    // the usual wait after the drop (none when nothing is left to deal).
+    while (posFull[k]) {
+        while (posFull[k])
+            co_await sp::NextFrame{};
+        SlotClaimed(n);
+        if (arrayItemNr < PoolSize()) co_await sp::Wait{rules.dealWaitSeconds};
+    }
 
     // Nothing left to deal (two deals started on the last picture, or a chain
     // past a short pool): the slot stays empty.

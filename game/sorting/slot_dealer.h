@@ -7,6 +7,11 @@
 // slot 3's ends the start-up. A deal that finds the pool used up leaves its
 // slot empty and tells the controller (SlotLeftEmpty).
 //
+// A slot never holds two pictures: a deal whose slot still holds one when its
+// wait ends waits for the slot to be emptied and then deals like a refill, and
+// a deal started while another waits for the same slot is dropped. A game
+// completes once, with no picture left in a slot (CompleteOnce).
+//
 // A controller derives from it and supplies its deal timing and sound, its
 // refill and completion rules (ItemInOrder), and what a clone shows.
 #pragma once
@@ -64,6 +69,12 @@ class SlotDealer : public sp::Component {
     virtual void DressClone(sp::SceneObject& clone, sp::SceneObject& picture);
     /// A deal into slot n found the pool used up; the slot stays empty.
     virtual void SlotLeftEmpty(int n) { (void)n; }
+    /// A deal that waited for slot n to be emptied takes it now; a controller
+    /// clears here what ItemInOrder clears when it starts a deal.
+    virtual void SlotClaimed(int n) { (void)n; }
+    /// True once per game, and only while no slot holds a picture and no deal
+    /// waits: the completion test's last word, so a game completes once.
+    bool CompleteOnce();
     /// Starts the deal into slot n by name.
     void StartDeal(int n);
     /// The pool on this object; taken on start by the controller.
@@ -78,6 +89,7 @@ class SlotDealer : public sp::Component {
     std::array<bool, kSlots> settingPos{};               ///< a deal into the slot is in its wait
     std::array<bool, kSlots> posFull{};                  ///< the slot holds an item
     bool startUp = true;
+    bool completed = false; ///< the completion has run
 };
 
 /// Registers the dealer's authored fields and its deal routines on a controller's type.
