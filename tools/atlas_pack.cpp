@@ -1,18 +1,27 @@
 // atlas_pack: turns the sprite catalog (assets/sprites.json) into texture
 // atlas pages and the rectangle table the renderer reads.
 //
-//   atlas_pack pack   --catalog sprites.json --out DIR [--rsvg PATH] [--jobs N]
-//                     [--page-max 2048] [--padding 2]
+//   atlas_pack pack   --catalog sprites.json --out DIR [--scenes DIR] [--rsvg PATH]
+//                     [--jobs N] [--page-max 2048] [--padding 2]
 //   atlas_pack verify --catalog sprites.json --atlas DIR
 //
+// Page sets: with `--scenes` (the scenes/ folder) every scene listed in its
+// index.json is read with the templates and animation controllers it names,
+// and each sprite goes where it is used: a sprite that only one scene names
+// joins that scene's page set, loaded with the scene and released after it;
+// every other sprite (named by two scenes or more, by none, or marked
+// "shared": true in the catalog) joins the shared set, resident all the time.
+// A scene names a sprite by any string in its data equal to the sprite's name.
 // `pack` rasterizes every sprite's SVG with rsvg-convert at size x
 // pixelsPerUnit (a sprite may carry its own "pixelsPerUnit", which large soft
 // backgrounds use to stay small), centres it in its cell when the SVG's
 // aspect differs, bleeds colour into fully transparent pixels so linear
 // filtering shows no dark fringes, extrudes the edge pixels into the padding,
-// and packs the cells into power-of-two pages of at most page-max pixels.
-// Output: DIR/atlas_0.png (atlas_1.png, ...) and DIR/atlas.json with pixel
-// rectangles, origin top-left of the page. Same input, same bytes: sprites
+// and packs each set's cells into power-of-two pages of at most page-max
+// (2048, the limit of many phone GPUs) pixels. Output: DIR/atlas_shared_0.png,
+// DIR/atlas_scene_N_0.png, ... and DIR/atlas.json: the pages with their set
+// ("scene": -1 shared, else the scene index) and size, and pixel rectangles
+// (origin top-left of the page). Same input, same bytes: sprites
 // are handled in name order and every choice below is deterministic.
 //
 // `verify` re-reads what `pack` wrote and checks that every catalog sprite
@@ -62,6 +71,7 @@ static unsigned char* ZlibCompress(unsigned char* data, int length, int* outLeng
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <stdexcept>
@@ -88,11 +98,15 @@ std::string SpriteWhere(const std::string& sprite, const fs::path& file) {
     return "sprite \"" + sprite + "\" (" + file.string() + ")";
 }
 
+constexpr int kSharedSet = -1;
+
 struct CatalogSprite {
     std::string name;
     fs::path source; // absolute
     int width = 0;   // raster size in pixels
     int height = 0;
+    bool shared = false; // "shared": true: in the shared set whatever the scenes name
+    int set = kSharedSet;
 };
 
 struct Catalog {
@@ -147,10 +161,62 @@ Catalog LoadCatalog(const fs::path& file) {
         s.source = (root / entry["source"].get<std::string>()).lexically_normal();
         s.width = std::max(1, static_cast<int>(std::lround(w * density)));
         s.height = std::max(1, static_cast<int>(std::lround(h * density)));
+        if (entry.contains("shared")) {
+            if (!entry["shared"].is_boolean()) Fail(where + ": \"shared\" must be true or false");
+            s.shared = entry["shared"].get<bool>();
+        }
         cat.sprites.push_back(std::move(s));
     }
     if (cat.sprites.empty()) Fail(fileWhere + ": the catalog names no sprite");
     return cat;
+}
+
+// Every string of a JSON document; strings naming another .json file under
+// scenes/ (templates, animation controllers) bring that file's strings too.
+void CollectStrings(const fs::path& scenes, const fs::path& file, std::set<std::string>& strings,
+                    std::set<fs::path>& visited) {
+    if (!visited.insert(file).second) return;
+    const json doc = ReadJson(file, "scene file");
+    std::vector<const json*> stack{&doc};
+    while (!stack.empty()) {
+        const json* v = stack.back();
+        stack.pop_back();
+        if (v->is_string()) {
+            const std::string& text = v->get_ref<const std::string&>();
+            strings.insert(text);
+            if (text.size() > 5 && text.ends_with(".json")) {
+                const fs::path named = (scenes / text).lexically_normal();
+                if (fs::is_regular_file(named)) CollectStrings(scenes, named, strings, visited);
+            }
+        } else if (v->is_structured()) {
+            for (const auto& child : *v)
+                stack.push_back(&child);
+        }
+    }
+}
+
+// Puts each sprite into its page set from what the scenes of scenes/index.json name.
+void AssignSets(Catalog& cat, const fs::path& scenes) {
+    const fs::path indexFile = scenes / "index.json";
+    const json index = ReadJson(indexFile, "scene index");
+    if (!index.contains("scenes") || !index["scenes"].is_array())
+        Fail(indexFile.string() + ": needs a \"scenes\" array");
+    std::map<std::string, std::set<int>> users; // sprite -> scenes naming it
+    for (const auto& entry : index["scenes"]) {
+        if (!entry.is_object() || !entry.contains("index") || !entry["index"].is_number_integer() ||
+            !entry.contains("file") || !entry["file"].is_string())
+            Fail(indexFile.string() + ": each scene needs an integer \"index\" and a \"file\"");
+        std::set<std::string> strings;
+        std::set<fs::path> visited;
+        CollectStrings(scenes, (scenes / entry["file"].get<std::string>()).lexically_normal(), strings,
+                       visited);
+        for (const auto& s : cat.sprites)
+            if (strings.count(s.name)) users[s.name].insert(entry["index"].get<int>());
+    }
+    for (auto& s : cat.sprites) {
+        const auto it = users.find(s.name);
+        s.set = !s.shared && it != users.end() && it->second.size() == 1 ? *it->second.begin() : kSharedSet;
+    }
 }
 
 struct Image {
@@ -362,8 +428,9 @@ void Blit(Image& page, const Image& sprite, int x0, int y0, int pad) {
         }
 }
 
-std::string PageName(int page) {
-    return "atlas_" + std::to_string(page) + ".png";
+std::string PageName(int set, int page) {
+    return (set == kSharedSet ? std::string("atlas_shared_") : "atlas_scene_" + std::to_string(set) + "_") +
+           std::to_string(page) + ".png";
 }
 
 void WriteFileAtomically(const fs::path& file, const std::string& bytes) {
@@ -378,7 +445,7 @@ void WriteFileAtomically(const fs::path& file, const std::string& bytes) {
 
 struct Options {
     std::string command;
-    fs::path catalog, out, atlas;
+    fs::path catalog, out, atlas, scenes;
     fs::path rsvg = "rsvg-convert";
     int pageMax = 2048;
     int padding = 2;
@@ -386,7 +453,8 @@ struct Options {
 };
 
 int RunPack(const Options& opt) {
-    const Catalog cat = LoadCatalog(opt.catalog);
+    Catalog cat = LoadCatalog(opt.catalog);
+    if (!opt.scenes.empty()) AssignSets(cat, opt.scenes);
     fs::create_directories(opt.out);
     const fs::path work = opt.out / "atlas_raster";
     fs::remove_all(work);
@@ -405,34 +473,77 @@ int RunPack(const Options& opt) {
         images.push_back(std::move(cell));
     }
 
-    std::vector<Placement> placed;
-    const auto pages = Pack(cat.sprites, opt.padding, opt.pageMax, placed);
-    std::vector<Image> pageImages;
-    for (auto [w, h] : pages)
-        pageImages.push_back({w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)});
+    // Each set on pages of its own: sets in order (shared first), sprites by name within.
+    std::map<int, std::vector<size_t>> sets;
     for (size_t i = 0; i < cat.sprites.size(); ++i)
-        Blit(pageImages[static_cast<size_t>(placed[i].page)], images[i], placed[i].x, placed[i].y,
-             opt.padding);
+        sets[cat.sprites[i].set].push_back(i);
+    struct Page {
+        std::string file;
+        int set = kSharedSet;
+        Image image;
+    };
+    std::vector<Page> pages;
+    std::vector<Placement> placed(cat.sprites.size());
+    for (const auto& [set, members] : sets) {
+        std::vector<CatalogSprite> subset;
+        for (size_t i : members)
+            subset.push_back(cat.sprites[i]);
+        // Several smaller pages can hold a set in fewer texels than one big one: take the smaller.
+        std::vector<Placement> local;
+        auto sizes = Pack(subset, opt.padding, opt.pageMax, local);
+        const bool halves = std::all_of(subset.begin(), subset.end(), [&](const CatalogSprite& c) {
+            return std::max(c.width, c.height) + 2 * opt.padding <= opt.pageMax / 2;
+        });
+        if (halves && opt.pageMax / 2 >= 64) {
+            std::vector<Placement> smallLocal;
+            auto smallSizes = Pack(subset, opt.padding, opt.pageMax / 2, smallLocal);
+            const auto area = [](const std::vector<std::pair<int, int>>& list) {
+                long total = 0;
+                for (auto [w, h] : list)
+                    total += static_cast<long>(w) * h;
+                return total;
+            };
+            if (area(smallSizes) < area(sizes)) sizes = std::move(smallSizes), local = std::move(smallLocal);
+        }
+        const int first = static_cast<int>(pages.size());
+        for (size_t k = 0; k < sizes.size(); ++k) {
+            const auto [w, h] = sizes[k];
+            pages.push_back({PageName(set, static_cast<int>(k)),
+                             set,
+                             {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)}});
+        }
+        for (size_t k = 0; k < members.size(); ++k) {
+            placed[members[k]] = {first + local[k].page, local[k].x, local[k].y};
+            Blit(pages[static_cast<size_t>(first + local[k].page)].image, images[members[k]], local[k].x,
+                 local[k].y, opt.padding);
+        }
+    }
 
-    for (size_t p = 0; p < pageImages.size(); ++p) {
-        const fs::path file = opt.out / PageName(static_cast<int>(p));
+    std::set<std::string> written;
+    for (const Page& page : pages) {
+        const fs::path file = opt.out / page.file;
         const fs::path tmp = file.string() + ".tmp.png";
-        const auto& img = pageImages[p];
+        const auto& img = page.image;
         if (!stbi_write_png(tmp.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4))
             Fail("cannot write atlas page " + file.string());
         fs::rename(tmp, file);
+        written.insert(page.file);
     }
-    // Pages a smaller catalog no longer fills must not linger.
-    for (int p = static_cast<int>(pageImages.size());; ++p) {
-        if (!fs::remove(opt.out / PageName(p))) break;
+    // Pages of an earlier layout or a larger catalog must not linger.
+    for (const auto& f : fs::directory_iterator(opt.out)) {
+        const std::string name = f.path().filename().string();
+        if (name.starts_with("atlas_") && name.ends_with(".png") && !written.count(name))
+            fs::remove(f.path());
     }
 
     // Written by hand to keep the key order and layout fixed.
     std::ostringstream js;
-    js << "{\"pages\": [";
+    js << "{\"pages\": [\n";
     for (size_t p = 0; p < pages.size(); ++p)
-        js << (p ? ", " : "") << '"' << PageName(static_cast<int>(p)) << '"';
-    js << "],\n \"sprites\": {\n";
+        js << "  {\"file\": " << json(pages[p].file).dump() << ", \"scene\": " << pages[p].set
+           << ", \"width\": " << pages[p].image.width << ", \"height\": " << pages[p].image.height << "}"
+           << (p + 1 < pages.size() ? ",\n" : "\n");
+    js << " ],\n \"sprites\": {\n";
     for (size_t i = 0; i < cat.sprites.size(); ++i) {
         const auto& s = cat.sprites[i];
         js << "  " << json(s.name).dump() << ": {\"page\": " << placed[i].page << ", \"x\": " << placed[i].x
@@ -444,11 +555,15 @@ int RunPack(const Options& opt) {
 
     fs::remove_all(work);
 
-    long texels = 0;
-    for (auto [w, h] : pages)
-        texels += static_cast<long>(w) * h;
-    std::printf("atlas_pack: %zu sprites on %zu page(s), %ld texels (%.1f MB as RGBA)\n", cat.sprites.size(),
-                pages.size(), texels, texels * 4 / 1048576.0);
+    for (const auto& [set, members] : sets) {
+        long texels = 0;
+        int count = 0;
+        for (const Page& page : pages)
+            if (page.set == set) texels += static_cast<long>(page.image.width) * page.image.height, ++count;
+        std::printf("atlas_pack: %s: %zu sprites on %d page(s), %.1f MB as RGBA\n",
+                    set == kSharedSet ? "shared" : ("scene " + std::to_string(set)).c_str(), members.size(),
+                    count, texels * 4 / 1048576.0);
+    }
     return 0;
 }
 
@@ -462,7 +577,9 @@ int RunVerify(const Options& opt) {
 
     std::vector<Image> pages;
     for (const auto& p : doc["pages"]) {
-        const fs::path file = opt.atlas / p.get<std::string>();
+        if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
+            Fail(atlasFile.string() + ": each page needs a \"file\"");
+        const fs::path file = opt.atlas / p["file"].get<std::string>();
         pages.push_back(LoadPng(file));
         if (pages.back().rgba.empty()) Fail("atlas page missing or unreadable: " + file.string());
     }
@@ -522,11 +639,15 @@ Options ParseArgs(int argc, char** argv) {
             opt.out = value();
         else if (arg == "--atlas")
             opt.atlas = value();
+        else if (arg == "--scenes")
+            opt.scenes = value();
         else if (arg == "--rsvg")
             opt.rsvg = value();
-        else if (arg == "--page-max")
+        else if (arg == "--page-max") {
             opt.pageMax = std::stoi(value());
-        else if (arg == "--padding")
+            if (opt.pageMax < 64 || opt.pageMax > 2048)
+                Fail("--page-max must be from 64 to 2048 (many phone GPUs take no larger texture)");
+        } else if (arg == "--padding")
             opt.padding = std::stoi(value());
         else if (arg == "--jobs")
             opt.jobs = static_cast<unsigned>(std::max(1, std::stoi(value())));

@@ -61,7 +61,7 @@ for i in 1 2 3 4 5 6; do entries+=("$(entry "red_$i" art/red.svg 10 10)" "$(entr
 entries+=("$(entry wide art/wide.svg 12 12)")
 catalog "$work/cat/pages.json" "${entries[@]}"
 if "$pack" pack --catalog "$work/cat/pages.json" --out "$work/out3" --rsvg "$rsvg" --page-max 256 >/dev/null &&
-  "$pack" verify --catalog "$work/cat/pages.json" --atlas "$work/out3" >/dev/null && [ -f "$work/out3/atlas_1.png" ]; then
+  "$pack" verify --catalog "$work/cat/pages.json" --atlas "$work/out3" >/dev/null && [ -f "$work/out3/atlas_shared_1.png" ]; then
   ok "a catalog larger than one page spills onto $(ls "$work/out3"/atlas_*.png | wc -l) pages"
 else
   bad "multi-page packing"
@@ -69,9 +69,49 @@ fi
 # Shrinking the catalog again must not leave the old extra pages behind.
 catalog "$work/cat/pages.json" "$(entry red_1 art/red.svg 10 10)"
 "$pack" pack --catalog "$work/cat/pages.json" --out "$work/out3" --rsvg "$rsvg" --page-max 256 >/dev/null
-if [ ! -e "$work/out3/atlas_1.png" ]; then ok "stale pages are removed"; else bad "stale atlas_1.png left behind"; fi
+if [ ! -e "$work/out3/atlas_shared_1.png" ]; then ok "stale pages are removed"; else bad "stale atlas_shared_1.png left behind"; fi
 
-# 4. The real catalog twice: the same bytes.
+# 4. A picture too big for a 2048 page: one line naming it, nothing else.
+catalog "$work/cat/huge.json" "$(entry red art/red.svg 6 6)" "$(entry giant art/wide.svg 300 60)"
+if out=$("$pack" pack --catalog "$work/cat/huge.json" --out "$work/out4" --rsvg "$rsvg" 2>&1); then
+  bad "too big a picture: the packer succeeded"
+elif [ "$(wc -l <<<"$out")" -eq 1 ] && grep -q 'sprite "giant".*3000x600 px does not fit a 2048 px atlas page' <<<"$out"; then
+  ok "too big a picture fails in one line: $out"
+else
+  bad "too big a picture: unclear message: $out"
+fi
+if "$pack" pack --catalog "$work/cat/pages.json" --out "$work/out4" --page-max 4096 >/dev/null 2>&1; then
+  bad "pages over 2048 were allowed"
+else
+  ok "pages over 2048 are refused"
+fi
+
+# 5. Page sets from what the scenes name: a sprite of one scene goes with that
+# scene, one that two scenes name (or that only a template names for both) is shared.
+mkdir -p "$work/scenes/templates"
+printf '{"scenes": [{"index": 0, "name": "A", "file": "a.json"}, {"index": 3, "name": "B", "file": "b.json"}]}\n' >"$work/scenes/index.json"
+printf '{"objects": [{"sprite": "red"}, {"template": "templates/t.json"}]}\n' >"$work/scenes/a.json"
+printf '{"objects": [{"sprite": "blue"}, {"x": {"y": ["wide"]}}, {"template": "templates/t.json"}]}\n' >"$work/scenes/b.json"
+printf '{"sprite": "red_2"}\n' >"$work/scenes/templates/t.json"
+catalog "$work/cat/sets.json" "$(entry red art/red.svg 6 6)" "$(entry blue art/blue.svg 6 6)" \
+  "$(entry wide art/wide.svg 6 6)" "$(entry red_2 art/red.svg 6 6)" "$(entry unused art/blue.svg 6 6)"
+if "$pack" pack --catalog "$work/cat/sets.json" --scenes "$work/scenes" --out "$work/out5" --rsvg "$rsvg" >/dev/null &&
+  "$pack" verify --catalog "$work/cat/sets.json" --atlas "$work/out5" >/dev/null; then
+  sets=$(python3 -c '
+import json, sys
+a = json.load(open(sys.argv[1]))
+print(" ".join("%s:%d" % (n, a["pages"][s["page"]]["scene"]) for n, s in sorted(a["sprites"].items())))' "$work/out5/atlas.json")
+  if [ "$sets" = "blue:3 red:0 red_2:-1 unused:-1 wide:3" ] && [ -f "$work/out5/atlas_scene_3_0.png" ] &&
+    [ -f "$work/out5/atlas_shared_0.png" ]; then
+    ok "page sets follow the scenes: $sets"
+  else
+    bad "page sets: $sets"
+  fi
+else
+  bad "packing with --scenes"
+fi
+
+# 6. The real catalog twice: the same bytes.
 "$pack" pack --catalog "$root/assets/sprites.json" --out "$work/a" --rsvg "$rsvg" >/dev/null &&
   "$pack" pack --catalog "$root/assets/sprites.json" --out "$work/b" --rsvg "$rsvg" >/dev/null
 if diff -r "$work/a" "$work/b" >/dev/null; then ok "same catalog, same bytes"; else bad "two packs of the catalog differ"; fi

@@ -92,6 +92,7 @@ RunResult Run(const RunOptions& o) {
         else if (inGame)
             completedGame = true;
     };
+    if (o.beforeFirstScene) o.beforeFirstScene(engine);
     if (!engine.LoadSceneNow(o.scene, &error)) {
         result.exitCode = 3;
         result.message = error;

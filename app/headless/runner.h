@@ -57,6 +57,8 @@ struct RunOptions {
     std::vector<double> dumpAt;
     std::ostream* trace = nullptr; ///< null: no trace
     std::ostream* dump = nullptr;  ///< where dumps go
+    /// Called once the engine exists, before the first scene loads (hooks).
+    std::function<void(sp::Engine&)> beforeFirstScene;
     /// Called after every tick (screenshots, tests).
     std::function<void(sp::Engine&, int64_t frame)> afterTick;
     /// Set from outside (signal handler) to stop early.

@@ -259,7 +259,8 @@ int main(int argc, char** argv) {
     sp::gl::Atlas preloaded;
     std::string atlasError;
     bool atlasRead = false;
-    std::thread atlasReader([&] { atlasRead = preloaded.Load(atlasDir, &atlasError); });
+    // Only the shared pages and the first scene's: each scene load brings its own.
+    std::thread atlasReader([&] { atlasRead = preloaded.Load(atlasDir, &atlasError, options.scene); });
     JoinOnExit joinAtlasReader{atlasReader};
 
     sp::gl::SdlGlWindow window;
@@ -297,6 +298,11 @@ int main(int argc, char** argv) {
             engine->SetAudioBackend(audio.mixer.get());
             SDL_PauseAudioDevice(audio.device, 0);
         }
+        // Each scene's pages become resident before its objects are made; the
+        // pages only the previous scene used are released.
+        engine->prepareScene = [&renderer](int index, std::string* why) {
+            return renderer.UseScene(index, why);
+        };
         if (!engine->LoadSceneNow(options.scene, &error)) {
             Log(error);
             status = 1;

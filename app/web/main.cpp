@@ -209,8 +209,11 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
 bool InitRenderer(Shell& s) {
     std::string error;
     s.renderer = std::make_unique<sp::gl::Renderer>();
+    // The shared pages and the running scene's; each scene load brings its own.
+    sp::gl::Atlas atlas;
     if (!s.renderer->Init(sp::gl::LinkedLoader(), &error) ||
-        !s.renderer->LoadAtlas(std::string(kRoot) + "/assets", &error)) {
+        !atlas.Load(std::string(kRoot) + "/assets", &error, s.engine->activeSceneIndex()) ||
+        !s.renderer->UseAtlas(std::move(atlas), &error)) {
         Fail("renderer: " + error);
         return false;
     }
@@ -385,6 +388,11 @@ int main() {
     Mark("sortplay-context");
     if (!InitRenderer(s)) return 1;
     Mark("sortplay-renderer");
+    // Each scene's pages become resident before its objects are made; the
+    // pages only the previous scene used are released.
+    s.engine->prepareScene = [&s](int index, std::string* why) {
+        return !s.rendererReady || s.renderer->UseScene(index, why);
+    };
     emscripten_set_webglcontextlost_callback(kCanvas, &s, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, &s, EM_FALSE, OnContextRestored);
 

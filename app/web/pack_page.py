@@ -81,7 +81,8 @@ def data_inputs(source, assets):
             fail(f"{full}: not valid JSON ({e})")
 
     atlas_dir = os.path.dirname(asset("atlas.json", "the page"))
-    for page in catalogs["atlas.json"].get("pages", []):
+    for entry in catalogs["atlas.json"].get("pages", []):
+        page = entry["file"] if isinstance(entry, dict) else entry
         full = os.path.join(atlas_dir, page)
         if not os.path.isfile(full):
             fail(f"{atlas_dir}/atlas.json names the page {page}, which is missing")

@@ -564,6 +564,16 @@ bool Engine::LoadSceneNow(int index, std::string* error) {
         ReportError(std::string("scene ") + std::to_string(index) + " could not be loaded: " + e.what());
         return false;
     }
+    // What the scene needs besides its data (its art) is made ready first, so
+    // that a fault there, too, leaves the running scene.
+    if (prepareScene) {
+        std::string why;
+        if (!prepareScene(index, &why)) {
+            if (error) *error = why;
+            Log("scene load failed: " + why);
+            return false;
+        }
+    }
     // Everything that is not persistent goes now, before the new scene is created.
     auto clearScene = [this] {
         std::vector<SceneObject*> doomed;

@@ -153,6 +153,9 @@ class Engine {
 
     /// Hooks for whoever needs to act on scene loads (the renderer, tests).
     std::function<void(int index)> onSceneLoaded;
+    /// Called once the scene's data is read, before the running scene goes:
+    /// false (with the reason) abandons the load and the running scene stays.
+    std::function<bool(int index, std::string* error)> prepareScene;
 
     // Used by the loader and the object model.
     void Attach(std::shared_ptr<SceneObject> object, SceneObject* parent);

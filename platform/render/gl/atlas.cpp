@@ -31,7 +31,26 @@ bool IntField(const nlohmann::json& sprite, const char* key, int& out) {
 
 } // namespace
 
-bool Atlas::Load(const std::string& dir, std::string* error) {
+bool AtlasPage::Decode(std::string* error) {
+    std::string bytes;
+    if (!ReadTextFile(file, bytes)) return Fail(error, file + ": cannot open the atlas page");
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
+                                            &w, &h, &channels, 4);
+    if (!pixels)
+        return Fail(error, file + ": not a readable PNG (" + std::string(stbi_failure_reason()) + ")");
+    if ((width || height) && (w != width || h != height)) {
+        stbi_image_free(pixels);
+        return Fail(error, file + ": the page is " + std::to_string(w) + "x" + std::to_string(h) +
+                               ", the atlas says " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    width = w, height = h;
+    rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
+bool Atlas::Load(const std::string& dir, std::string* error, int scene) {
     pages_.clear();
     regions_.clear();
     jsonPath_ = dir + "/atlas.json";
@@ -46,22 +65,23 @@ bool Atlas::Load(const std::string& dir, std::string* error) {
         return Fail(error, jsonPath_ + ": /sprites: expected an object of sprite rectangles");
 
     std::vector<AtlasPage> pages;
-    const auto& pageNames = doc["pages"];
-    for (size_t i = 0; i < pageNames.size(); ++i) {
-        if (!pageNames[i].is_string())
-            return Fail(error, jsonPath_ + ": /pages/" + std::to_string(i) + ": expected a file name");
+    const auto& pageList = doc["pages"];
+    for (size_t i = 0; i < pageList.size(); ++i) {
+        const auto& entry = pageList[i];
+        const std::string where = jsonPath_ + ": /pages/" + std::to_string(i);
         AtlasPage page;
-        page.file = dir + "/" + pageNames[i].get<std::string>();
-        std::string bytes;
-        if (!ReadTextFile(page.file, bytes)) return Fail(error, page.file + ": cannot open the atlas page");
-        int channels = 0;
-        stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                int(bytes.size()), &page.width, &page.height, &channels, 4);
-        if (!pixels)
-            return Fail(error,
-                        page.file + ": not a readable PNG (" + std::string(stbi_failure_reason()) + ")");
-        page.rgba.assign(pixels, pixels + size_t(page.width) * size_t(page.height) * 4);
-        stbi_image_free(pixels);
+        if (entry.is_string()) {
+            page.file = dir + "/" + entry.get<std::string>();
+        } else if (entry.is_object() && entry.contains("file") && entry["file"].is_string() &&
+                   IntField(entry, "scene", page.scene) && IntField(entry, "width", page.width) &&
+                   IntField(entry, "height", page.height) && page.width > 0 && page.height > 0) {
+            page.file = dir + "/" + entry["file"].get<std::string>();
+        } else {
+            return Fail(error, where + ": expected a file name, or file, scene, width and height");
+        }
+        const bool wanted = scene == kAllPages || page.scene < 0 || page.scene == scene;
+        if ((wanted || page.width == 0) && !page.Decode(error)) return false;
+        if (!wanted) page.rgba.clear();
         pages.push_back(std::move(page));
     }
 

@@ -1,12 +1,17 @@
 // The sprite atlas the asset build writes: `atlas.json` beside its PNG pages.
 //
-//   {"pages": ["atlas_0.png"],
-//    "sprites": {"apple": {"page": 0, "x": 0, "y": 0, "w": 256, "h": 256}}}
+//   {"pages": [{"file": "atlas_shared_0.png", "scene": -1, "width": 1024, "height": 512},
+//              {"file": "atlas_scene_1_0.png", "scene": 1, "width": 1024, "height": 1024}],
+//    "sprites": {"apple": {"page": 1, "x": 0, "y": 0, "w": 144, "h": 144}}}
 //
-// Rectangles are in page pixels, origin top-left. Sprite names are the ones
-// of the engine's sprite catalog. The asset build has already bled colour
-// into transparent pixels and extruded sprite edges; the pages are used as
-// they are. This part only reads files (no GL), so it runs and is tested anywhere.
+// Pages come in sets: the shared set ("scene": -1), always resident, and one
+// set per scene, resident while that scene runs (tools/atlas_pack.cpp decides
+// from what each scene names). A page may also be a bare file name, in the
+// shared set; its size is then read from the file at once. Rectangles are in
+// page pixels, origin top-left. Sprite names are the ones of the engine's
+// sprite catalog. The asset build has already bled colour into transparent
+// pixels and extruded sprite edges; the pages are used as they are. This part
+// only reads files (no GL), so it runs and is tested anywhere.
 #pragma once
 
 #include <cstdint>
@@ -26,17 +31,26 @@ struct AtlasRegion {
 
 struct AtlasPage {
     std::string file; ///< full path, for messages
+    int scene = -1;   ///< the set: -1 shared, else the scene it belongs to
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba; ///< straight (not premultiplied) alpha, rows top-down
+    std::vector<uint8_t> rgba; ///< straight (not premultiplied) alpha, rows top-down; empty until decoded
+
+    /// Reads and decodes the file; false with one line naming it. The size must
+    /// be the one atlas.json gives.
+    bool Decode(std::string* error);
 };
 
 class Atlas {
   public:
-    /// Reads `dir`/atlas.json and its pages. On a fault returns false, with one
+    /// Every page, whatever its set (Load's default).
+    static constexpr int kAllPages = -2;
+    /// Reads `dir`/atlas.json and decodes the pages of the shared set and of
+    /// `scene` (kAllPages: all of them). On a fault returns false, with one
     /// line in `error` naming the file and what is wrong; the atlas is then empty.
-    bool Load(const std::string& dir, std::string* error);
+    bool Load(const std::string& dir, std::string* error, int scene = kAllPages);
     const AtlasRegion* Find(const std::string& name) const;
     const std::vector<AtlasPage>& pages() const { return pages_; }
+    std::vector<AtlasPage>& mutablePages() { return pages_; }
     const std::map<std::string, AtlasRegion>& regions() const { return regions_; }
     const std::string& jsonPath() const { return jsonPath_; }
     /// Frees the page pixels once they live on the GPU.

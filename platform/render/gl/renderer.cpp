@@ -172,51 +172,113 @@ void Renderer::FinishMipmaps() {
     mipmapsPending_.clear();
 }
 
+bool Renderer::Upload(size_t pageIndex, bool deferMipmaps, std::string* error) {
+    const AtlasPage& page = atlas_.pages()[pageIndex];
+    GLint maxSize = 0;
+    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (page.width > maxSize || page.height > maxSize) {
+        if (error)
+            *error = page.file + ": " + std::to_string(page.width) + "x" + std::to_string(page.height) +
+                     " is larger than this GPU's texture limit of " + std::to_string(maxSize);
+        return false;
+    }
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint texture = 0;
+    gl_.GenTextures(1, &texture);
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   page.rgba.data());
+    // WebGL 1 can mipmap power-of-two pages only; the others stay bilinear.
+    const bool powerOfTwo = IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height);
+    const bool mipmapped = powerOfTwo && !deferMipmaps;
+    if (mipmapped) gl_.GenerateMipmap(GL_TEXTURE_2D);
+    if (deferMipmaps && powerOfTwo) mipmapsPending_.push_back(texture);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
+        gl_.DeleteTextures(1, &texture);
+        if (error) *error = page.file + ": GL error " + std::to_string(e) + " while uploading the page";
+        return false;
+    }
+    // RGBA, and a third more for the mipmap chain.
+    const size_t base = size_t(page.width) * size_t(page.height) * 4;
+    pageTextures_[pageIndex] = texture;
+    pageBytes_[pageIndex] = powerOfTwo ? base + base / 3 : base;
+    return true;
+}
+
+void Renderer::Release(size_t pageIndex) {
+    GLuint& texture = pageTextures_[pageIndex];
+    if (!texture) return;
+    std::erase(mipmapsPending_, texture);
+    gl_.DeleteTextures(1, &texture);
+    texture = 0;
+    pageBytes_[pageIndex] = 0;
+}
+
 bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
     DeleteTextures();
     mipmapsPending_.clear();
     spriteCache_.clear();
     reportedMissing_.clear();
     atlas_ = std::move(atlas);
-
-    GLint maxSize = 0;
-    gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (const AtlasPage& page : atlas_.pages()) {
-        if (page.width > maxSize || page.height > maxSize) {
-            if (error)
-                *error = page.file + ": " + std::to_string(page.width) + "x" + std::to_string(page.height) +
-                         " is larger than this GPU's texture limit of " + std::to_string(maxSize);
+    pageTextures_.assign(atlas_.pages().size(), 0);
+    pageBytes_.assign(atlas_.pages().size(), 0);
+    // The pages read with the atlas go up now; the others when their scene loads.
+    for (size_t i = 0; i < atlas_.pages().size(); ++i) {
+        if (atlas_.pages()[i].rgba.empty()) continue;
+        if (!Upload(i, deferMipmaps, error)) {
             DeleteTextures();
             atlas_ = Atlas();
             return false;
         }
-        GLuint texture = 0;
-        gl_.GenTextures(1, &texture);
-        gl_.BindTexture(GL_TEXTURE_2D, texture);
-        gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                       page.rgba.data());
-        // WebGL 1 can mipmap power-of-two pages only; the others stay bilinear.
-        const bool mipmapped = IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height) && !deferMipmaps;
-        if (mipmapped) gl_.GenerateMipmap(GL_TEXTURE_2D);
-        if (deferMipmaps && IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height))
-            mipmapsPending_.push_back(texture);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                          mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        pageTextures_.push_back(texture);
     }
     atlas_.ReleasePixels();
-    if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
-        if (error)
-            *error = atlas_.jsonPath() + ": GL error " + std::to_string(e) + " while uploading the pages";
-        DeleteTextures();
-        atlas_ = Atlas();
-        return false;
-    }
     return true;
+}
+
+bool Renderer::UseScene(int scene, std::string* error) {
+    auto& pages = atlas_.mutablePages();
+    const auto wanted = [&](const AtlasPage& page) { return page.scene < 0 || page.scene == scene; };
+    // Every page the scene needs is read before anything changes: a missing
+    // or broken file leaves the running scene's pages as they are.
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (wanted(pages[i]) && !pageTextures_[i] && !pages[i].Decode(error)) {
+            atlas_.ReleasePixels();
+            return false;
+        }
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (wanted(pages[i]) && !pageTextures_[i] && !Upload(i, false, error)) {
+            atlas_.ReleasePixels();
+            return false;
+        }
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!wanted(pages[i])) Release(i);
+    atlas_.ReleasePixels();
+    return true;
+}
+
+Renderer::Residency Renderer::residency() const {
+    Residency r;
+    for (size_t i = 0; i < pageTextures_.size(); ++i)
+        if (pageTextures_[i]) ++r.pages, r.bytes += pageBytes_[i];
+    return r;
+}
+
+bool Renderer::MakeResident(int page) {
+    if (pageTextures_[size_t(page)]) return true;
+    // A sprite of another scene's set drawn here (a persistent object, say):
+    // better late than never, and said once so the scene data can be fixed.
+    std::string error;
+    AtlasPage& p = atlas_.mutablePages()[size_t(page)];
+    const bool ok = p.Decode(&error) && Upload(size_t(page), false, &error);
+    atlas_.ReleasePixels();
+    ++onDemandPages_;
+    log_(ok ? "renderer: " + p.file + " was not resident for this scene; loaded on demand"
+            : "renderer: " + error);
+    return ok;
 }
 
 const AtlasRegion* Renderer::Resolve(const SpriteInfo& sprite) {
@@ -235,16 +297,32 @@ const AtlasRegion* Renderer::Resolve(const SpriteInfo& sprite) {
     return region;
 }
 
-void Renderer::Prepare(const DrawList& list) {
+namespace {
+/// Whether the quad lies wholly beyond one edge of the view.
+bool OutsideView(const DrawQuad& q, const LogicalRect& v) {
+    float x0 = q.corner[0].x, x1 = x0, y0 = q.corner[0].y, y1 = y0;
+    for (const Vec2& c : q.corner) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return x1 < v.x0 || x0 > v.x1 || y1 < v.y0 || y0 > v.y1;
+}
+} // namespace
+
+void Renderer::Prepare(const DrawList& list, const LogicalRect* view) {
     vertices_.clear();
     batches_.clear();
     for (const DrawQuad& q : list.quads) {
         if (!(q.color.a > 0.0f) || !(q.fill > 0.0f)) continue;
+        // Off-screen pictures (persistent objects parked far away) cost nothing
+        // and need no page of their own resident.
+        if (view && OutsideView(q, *view)) continue;
         const AtlasRegion* region = nullptr;
         int page = -1;
         if (q.sprite) {
             region = Resolve(*q.sprite);
             if (!region || region->page >= int(pageTextures_.size())) continue;
+            if (!pageTextures_[size_t(region->page)] && !MakeResident(region->page)) continue;
             page = region->page;
         }
 
@@ -299,7 +377,7 @@ void Renderer::DrawFit(const DrawList& list, const ScreenFit& fit) {
     gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, list.clear.a);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
 
-    Prepare(list);
+    Prepare(list, &fit.view);
     stats_.quads = int(vertices_.size() / 4);
     if (vertices_.empty()) return;
 
@@ -360,8 +438,10 @@ bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
 }
 
 void Renderer::DeleteTextures() {
-    if (!pageTextures_.empty()) gl_.DeleteTextures(GLsizei(pageTextures_.size()), pageTextures_.data());
+    for (size_t i = 0; i < pageTextures_.size(); ++i)
+        Release(i);
     pageTextures_.clear();
+    pageBytes_.clear();
 }
 
 void Renderer::Shutdown() {

@@ -10,6 +10,9 @@
 //   the same atlas page (plain coloured quads join any run).
 // - Blending keeps framebuffer alpha opaque, so read-backs are opaque.
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
+// - Atlas pages come in sets (atlas.h): the shared set stays resident, a
+//   scene's set is made resident by UseScene when the scene loads and released
+//   when another scene loads.
 //
 // Usage, with a current context:
 //   sp::gl::Renderer r;
@@ -54,13 +57,27 @@ class Renderer {
     bool UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps = false);
     /// Builds the mipmaps UseAtlas deferred.
     void FinishMipmaps();
+    /// Makes the pages of the shared set and of `scene` resident and releases
+    /// the others (call it before the scene's objects are made). A page file
+    /// that is missing or broken: false with one line naming it, and the
+    /// resident pages stay as they were.
+    bool UseScene(int scene, std::string* error);
+    struct Residency {
+        int pages = 0;
+        size_t bytes = 0; ///< texture memory: RGBA, plus a third for mipmapped pages
+    };
+    /// The atlas pages on the GPU now.
+    Residency residency() const;
+    /// Pages a sprite needed that its scene had not made resident (see Resolve).
+    int onDemandPages() const { return onDemandPages_; }
     /// Draws the list into the bound framebuffer of `framebufferWidth` x `framebufferHeight` pixels.
     void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
     /// Draws the list with an explicit fit (the turn-the-device picture has a view of its own).
     void DrawFit(const DrawList& list, const ScreenFit& fit);
     /// The CPU half of Draw: turns the list into vertices and batches (no GL
-    /// calls). Draw runs it itself; benchmarks time it alone.
-    void Prepare(const DrawList& list);
+    /// calls), leaving out quads wholly outside `view` when one is given.
+    /// Draw runs it itself; benchmarks time it alone.
+    void Prepare(const DrawList& list, const LogicalRect* view = nullptr);
     /// Reads the bound framebuffer as RGBA rows, top row first.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
     /// Frees the GL objects; call with the context still current (the destructor cannot know).
@@ -90,12 +107,17 @@ class Renderer {
     };
 
     const AtlasRegion* Resolve(const SpriteInfo& sprite);
+    bool Upload(size_t pageIndex, bool deferMipmaps, std::string* error);
+    void Release(size_t pageIndex);
+    bool MakeResident(int page);
     void DeleteTextures();
 
     Gl gl_;
     LogFn log_;
     Atlas atlas_;
-    std::vector<GLuint> pageTextures_;
+    std::vector<GLuint> pageTextures_; // 0: not resident
+    std::vector<size_t> pageBytes_;
+    int onDemandPages_ = 0;
     std::vector<GLuint> mipmapsPending_;
     GLuint whiteTexture_ = 0;
     GLuint program_ = 0;

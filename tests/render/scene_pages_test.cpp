@@ -1,0 +1,150 @@
+// Art per scene: each scene load makes the shared pages and that scene's
+// resident and releases the pages only the previous scene used, counted by the
+// renderer's own accounting; a page file that is missing or broken is one
+// clear error naming it, and the running scene stays. Real scenes, the built
+// atlas, a real GL context (Mesa, offscreen).
+#include "app/headless/runner.h"
+#include "game/register.h"
+#include "platform/core/engine.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/offscreen.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// What the renderer should hold while `scene` runs, from the atlas table.
+sp::gl::Renderer::Residency Expected(const sp::gl::Atlas& table, int scene) {
+    sp::gl::Renderer::Residency r;
+    for (const auto& page : table.pages())
+        if (page.scene < 0 || page.scene == scene) {
+            ++r.pages;
+            const size_t base = size_t(page.width) * size_t(page.height) * 4;
+            r.bytes += base + base / 3; // the packer's pages are powers of two: mipmapped
+        }
+    return r;
+}
+
+class ScenePagesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string err;
+        if (!shot_.Open(64, 36, "", &err)) GTEST_SKIP() << "no GL context: " << err;
+        ASSERT_TRUE(table_.Load(SORTPLAY_ATLAS_DIR, &err, -1)) << err;
+    }
+    /// The renderer with the shared pages and scene `first`'s, as the shells start.
+    void UseAtlas(const std::string& dir, int first) {
+        sp::gl::Atlas atlas;
+        std::string err;
+        ASSERT_TRUE(atlas.Load(dir, &err, first)) << err;
+        ASSERT_TRUE(shot_.renderer().UseAtlas(std::move(atlas), &err)) << err;
+    }
+    sp::gl::OffscreenRenderer shot_;
+    sp::gl::Atlas table_; // the built atlas's table (shared pages decoded only)
+};
+
+TEST_F(ScenePagesTest, EachSceneLoadHoldsTheSharedPagesAndOnlyItsOwn) {
+    std::set<int> sceneSets;
+    for (const auto& page : table_.pages())
+        if (page.scene >= 0) sceneSets.insert(page.scene);
+    ASSERT_TRUE(sceneSets.count(0) && sceneSets.count(1))
+        << "scenes 0 and 1 should each have pages of their own";
+
+    UseAtlas(SORTPLAY_ATLAS_DIR, 0);
+    sp::gl::Renderer& renderer = shot_.renderer();
+    std::vector<std::string> log;
+    renderer.SetLog([&](const std::string& line) { log.push_back(line); });
+    // Start, the slot game played to its end, and back to the start scene: at
+    // every scene the renderer holds exactly that scene's set, and every frame
+    // drawn on the way finds its pictures resident.
+    headless::RunOptions o;
+    o.root = SORTPLAY_SOURCE_ROOT;
+    o.scene = 0;
+    o.seconds = 60;
+    o.inputText = "2.0 tap 960 927\n5.5 tap 195 342\n"; // the arrow, then the first tile
+    o.autoplay = true;
+    std::vector<std::pair<int, sp::gl::Renderer::Residency>> loads;
+    o.beforeFirstScene = [&](sp::Engine& e) {
+        e.prepareScene = [&](int index, std::string* why) {
+            const bool ok = renderer.UseScene(index, why);
+            loads.push_back({index, renderer.residency()});
+            return ok;
+        };
+    };
+    sp::DrawList list;
+    std::vector<uint8_t> rgba;
+    o.afterTick = [&](sp::Engine& e, int64_t frame) {
+        if (frame % 10 != 0) return;
+        sp::BuildDrawList(e, list);
+        shot_.Render(list, rgba);
+    };
+    const headless::RunResult result = headless::Run(o);
+    ASSERT_TRUE(result.completed) << result.message;
+    ASSERT_EQ(loads.size(), 3u);
+    const int order[] = {0, 1, 0};
+    for (size_t k = 0; k < loads.size(); ++k) {
+        SCOPED_TRACE("load " + std::to_string(k) + ": scene " + std::to_string(loads[k].first));
+        EXPECT_EQ(loads[k].first, order[k]);
+        const auto expected = Expected(table_, loads[k].first);
+        EXPECT_EQ(loads[k].second.pages, expected.pages);
+        EXPECT_EQ(loads[k].second.bytes, expected.bytes);
+    }
+    EXPECT_EQ(renderer.onDemandPages(), 0) << (log.empty() ? "" : log.front());
+}
+
+TEST_F(ScenePagesTest, AMissingOrBrokenPageIsOneErrorAndTheRunningSceneStays) {
+    struct Case {
+        const char* what;
+        void (*spoil)(const fs::path& page);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path& page) { fs::remove(page); }, "cannot open the atlas page"},
+        {"not a PNG", [](const fs::path& page) { std::ofstream(page, std::ios::trunc) << "torn"; },
+         "not a readable PNG"},
+        {"cut short", [](const fs::path& page) { fs::resize_file(page, fs::file_size(page) / 2); },
+         "not a readable PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = fs::path(sp::test::ScratchDir()) / (std::string("assets-") + c.what);
+        fs::remove_all(dir);
+        fs::copy(SORTPLAY_ATLAS_DIR, dir, fs::copy_options::recursive);
+        fs::path spoilt;
+        for (const auto& page : table_.pages())
+            if (page.scene == 1) spoilt = dir / fs::path(page.file).filename();
+        ASSERT_FALSE(spoilt.empty());
+        c.spoil(spoilt);
+
+        UseAtlas(dir.string(), 0);
+        sp::gl::Renderer& renderer = shot_.renderer();
+        game::RegisterGame();
+        sp::Engine engine({SORTPLAY_SOURCE_ROOT, 1});
+        engine.prepareScene = [&](int index, std::string* why) { return renderer.UseScene(index, why); };
+        std::string error;
+        ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
+        engine.Tick();
+        const auto before = renderer.residency();
+        const size_t objects = engine.roots().size();
+
+        EXPECT_FALSE(engine.LoadSceneNow(1, &error));
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_NE(error.find(spoilt.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(engine.activeSceneIndex(), 0);
+        EXPECT_EQ(engine.roots().size(), objects);
+        EXPECT_EQ(renderer.residency().pages, before.pages);
+        EXPECT_EQ(renderer.residency().bytes, before.bytes);
+        engine.Tick(); // and the start scene runs on
+        EXPECT_EQ(engine.activeSceneIndex(), 0);
+    }
+}
+
+} // namespace
