@@ -51,33 +51,15 @@ void SceneOrganizer::MoveCamera() {
 }
 
 void RegisterSceneOrganizer(sp::Registry& r) {
-    r.Add<SceneOrganizer>("SceneOrganizer")
-        .Field("btnsAnim", &SceneOrganizer::btnsAnim)
+    auto b = r.Add<SceneOrganizer>("SceneOrganizer");
+    for (int n = 1; n <= SceneOrganizer::kGameScenes; ++n) {
+        const std::string nr = std::to_string(n);
+        b.Op("LoadScene" + nr, [n](SceneOrganizer& s) {
+             s.LoadSceneNumber(n);
+         }).Op("Load" + nr, [n](SceneOrganizer& s) { s.LoadNumber(n); });
+    }
+    b.Field("btnsAnim", &SceneOrganizer::btnsAnim)
         .Field("buttonPressed", &SceneOrganizer::buttonPressed)
-        .Op("LoadScene1", &SceneOrganizer::LoadScene1)
-        .Op("LoadScene2", &SceneOrganizer::LoadScene2)
-        .Op("LoadScene3", &SceneOrganizer::LoadScene3)
-        .Op("LoadScene4", &SceneOrganizer::LoadScene4)
-        .Op("LoadScene5", &SceneOrganizer::LoadScene5)
-        .Op("LoadScene6", &SceneOrganizer::LoadScene6)
-        .Op("LoadScene7", &SceneOrganizer::LoadScene7)
-        .Op("LoadScene8", &SceneOrganizer::LoadScene8)
-        .Op("LoadScene9", &SceneOrganizer::LoadScene9)
-        .Op("LoadScene10", &SceneOrganizer::LoadScene10)
-        .Op("LoadScene11", &SceneOrganizer::LoadScene11)
-        .Op("LoadScene12", &SceneOrganizer::LoadScene12)
-        .Op("Load1", &SceneOrganizer::Load1)
-        .Op("Load2", &SceneOrganizer::Load2)
-        .Op("Load3", &SceneOrganizer::Load3)
-        .Op("Load4", &SceneOrganizer::Load4)
-        .Op("Load5", &SceneOrganizer::Load5)
-        .Op("Load6", &SceneOrganizer::Load6)
-        .Op("Load7", &SceneOrganizer::Load7)
-        .Op("Load8", &SceneOrganizer::Load8)
-        .Op("Load9", &SceneOrganizer::Load9)
-        .Op("Load10", &SceneOrganizer::Load10)
-        .Op("Load11", &SceneOrganizer::Load11)
-        .Op("Load12", &SceneOrganizer::Load12)
         .Op("MoveCamera", &SceneOrganizer::MoveCamera)
         .Op("ButtonPressed", &SceneOrganizer::ButtonPressed)
         .Op("ResetCanvas", &SceneOrganizer::ResetCanvas);

@@ -19,22 +19,10 @@ void PlayFeedbackSound(SoundCall call, int nr) {
 } // namespace
 
 void TellHintSlot(int slot, sp::SceneObject* item, sp::SceneObject* target) {
+    if (slot < 1 || slot > 3) return;
     PointerStarter* ps = PointerStarter::MyInstance();
-    sp::Ref<sp::SceneObject> i = item ? item->ref() : sp::Ref<sp::SceneObject>();
-    sp::Ref<sp::SceneObject> p = target ? target->ref() : sp::Ref<sp::SceneObject>();
-    switch (slot) {
-    case 1:
-        ps->PosChild1 = i, ps->pos1EmpyPlace = p;
-        break;
-    case 2:
-        ps->PosChild2 = i, ps->pos2EmpyPlace = p;
-        break;
-    case 3:
-        ps->PosChild3 = i, ps->pos3EmpyPlace = p;
-        break;
-    default:
-        break;
-    }
+    ps->PosChild(slot) = item ? item->ref() : sp::Ref<sp::SceneObject>();
+    ps->EmpyPlace(slot) = target ? target->ref() : sp::Ref<sp::SceneObject>();
 }
 
 void PlayGrab(const DropFeedback& f) {

@@ -8,9 +8,7 @@
 namespace game {
 
 void ManagerPos::Awake() {
-    dropPoint1 = FindContainer(1);
-    dropPoint2 = FindContainer(2);
-    dropPoint3 = FindContainer(3);
+    FindContainers(dropPoint);
 }
 
 void ManagerPos::Start() {
@@ -20,9 +18,7 @@ void ManagerPos::Start() {
         cam->AddCameraTarget(cameraSceneTarget ? &cameraSceneTarget->transform : nullptr, 1, 1, 0, {0, 0});
     }
     TakePool();
-    dpS1 = DropPointOf(dropPoint1);
-    dpS2 = DropPointOf(dropPoint2);
-    dpS3 = DropPointOf(dropPoint3);
+    DropPointsOf(dropPoint, dpS);
     distanceToDropPoint.assign(size_t(PoolSize()), 0);
     StartRoutine(StartGameAfterTime(0.5f));
 }
@@ -46,7 +42,8 @@ void ManagerPos::ItemInOrder() {
         }
         return;
     }
-    if (!dpS1->IsFull() || !dpS2->IsFull() || !dpS3->IsFull()) return;
+    for (const sp::Ref<DropPoint>& dp : dpS)
+        if (!dp->IsFull()) return;
     if (!CompleteOnce()) return;
     confettiWindow->SetActive(true);
     StartRoutineByName("GameComplete");

@@ -21,8 +21,8 @@ class ManagerPos : public SlotDealer {
     inline static sp::Ref<ManagerPos> instance;
     static ManagerPos* MyInstance() { return LookupInstance(instance); }
 
-    sp::Ref<sp::SceneObject> dropPoint1, dropPoint2, dropPoint3;
-    sp::Ref<DropPoint> dpS1, dpS2, dpS3;
+    std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
+    std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N
     sp::Ref<sp::SceneObject> sceneStartCloud;
     sp::Ref<sp::SceneObject> cameraSceneTarget; // transform
     sp::Ref<sp::SceneObject> confettiWindow;
@@ -50,7 +50,7 @@ class ManagerPos : public SlotDealer {
     void SlotClaimed(int n) override { Container(n)->containerfull = false; }
 
   private:
-    DropPoint* Container(int n) const { return (n == 1 ? dpS1 : n == 2 ? dpS2 : dpS3).get(); }
+    DropPoint* Container(int n) const { return dpS[size_t(n - 1)].get(); }
 
     std::vector<int> dropNrArray;
 };

@@ -24,14 +24,14 @@ void PointerStarter::TouchCountTime(float v) {
 }
 
 sp::SceneObject* PointerStarter::PointerOf(int slot) const {
-    return (slot == 1 ? pointer1 : slot == 2 ? pointer2 : pointer3).get();
+    return slot >= 1 && slot <= 3 ? pointer[size_t(slot - 1)].get() : nullptr;
 }
 
 void PointerStarter::Update() {
     if (screenTouched) {
         // One hand per frame; a removed hand is gone from the next frame on.
-        for (sp::Ref<sp::SceneObject>* hand : {&pointer1, &pointer2, &pointer3}) {
-            if (sp::SceneObject* h = hand->get()) {
+        for (sp::Ref<sp::SceneObject>& hand : pointer) {
+            if (sp::SceneObject* h = hand.get()) {
                 if (auto* p = h->GetComponent<Pointer>())
                     p->DestroyNow();
                 else
@@ -49,16 +49,13 @@ void PointerStarter::CheckPositions() {
     activeTimer = false;
     if (!PosChild1 || !PosChild2 || !PosChild3) return;
     randNr = sp::engine().random().Range(1, 4);
-    sp::SceneObject* slot = (randNr == 1 ? pos1 : randNr == 2 ? pos2 : pos3).get();
-    sp::SceneObject* target = (randNr == 1   ? pos1EmpyPlace
-                               : randNr == 2 ? pos2EmpyPlace
-                                             : pos3EmpyPlace)
-                                  .get();
+    sp::SceneObject* slot = pos[size_t(randNr - 1)].get();
+    sp::SceneObject* target = EmpyPlace(randNr).get();
     Report("randNr", sp::TraceEvent("hint").Int("value", randNr));
     if (!slot || !pointerPrefab) return;
     sp::SceneObject* hand = sp::engine().Instantiate(pointerPrefab, &slot->transform);
     if (!hand) return;
-    (randNr == 1 ? pointer1 : randNr == 2 ? pointer2 : pointer3) = hand->ref();
+    pointer[size_t(randNr - 1)] = hand->ref();
     if (auto* p = hand->GetComponent<Pointer>()) {
         p->To(target);
         if (randNr == 1)
@@ -71,11 +68,11 @@ void PointerStarter::CheckPositions() {
 }
 
 void RegisterPointerStarter(sp::Registry& r) {
-    r.Add<PointerStarter>("PointerStarter")
-        .Field("pos1", &PointerStarter::pos1)
-        .Field("pos2", &PointerStarter::pos2)
-        .Field("pos3", &PointerStarter::pos3)
-        .Field("pointerPrefab", &PointerStarter::pointerPrefab)
+    auto b = r.Add<PointerStarter>("PointerStarter");
+    for (size_t k = 0; k < 3; ++k)
+        b.Field(
+            "pos" + std::to_string(k + 1), [k](PointerStarter & p) -> auto& { return p.pos[k]; });
+    b.Field("pointerPrefab", &PointerStarter::pointerPrefab)
         .Op("CheckPositions", &PointerStarter::CheckPositions);
 }
 

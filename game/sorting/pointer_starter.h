@@ -14,6 +14,8 @@
 #include "game/shared/singelton.h"
 #include "game/sorting/pointer.h"
 
+#include <array>
+
 namespace game {
 
 class PointerStarter : public sp::Component {
@@ -21,7 +23,7 @@ class PointerStarter : public sp::Component {
     inline static sp::Ref<PointerStarter> instance;
     static PointerStarter* MyInstance() { return LookupInstance(instance); }
 
-    sp::Ref<sp::SceneObject> pos1, pos2, pos3; ///< the slots; a hand is cloned under one of them
+    std::array<sp::Ref<sp::SceneObject>, 3> pos; ///< "pos1".."pos3": the slots; a hand is cloned under one
     sp::Template pointerPrefab;
     // Each slot's item and its target container: written by the drag handlers
     // only (never scene data), none while the slot is empty.
@@ -44,10 +46,18 @@ class PointerStarter : public sp::Component {
 
     int RandNr() const { return randNr; }
     sp::SceneObject* PointerOf(int slot) const;
+    /// Slot n's item (PosChildN) and its target (posNEmpyPlace), n from 1 to 3.
+    sp::Ref<sp::SceneObject>& PosChild(int n) { return this->*kPosChild[size_t(n - 1)]; }
+    sp::Ref<sp::SceneObject>& EmpyPlace(int n) { return this->*kEmpyPlace[size_t(n - 1)]; }
 
   private:
+    using SlotField = sp::Ref<sp::SceneObject> PointerStarter::*;
+    static constexpr SlotField kPosChild[3] = {&PointerStarter::PosChild1, &PointerStarter::PosChild2,
+                                               &PointerStarter::PosChild3};
+    static constexpr SlotField kEmpyPlace[3] = {
+        &PointerStarter::pos1EmpyPlace, &PointerStarter::pos2EmpyPlace, &PointerStarter::pos3EmpyPlace};
     bool screenTouched = false;
-    sp::Ref<sp::SceneObject> pointer1, pointer2, pointer3;
+    std::array<sp::Ref<sp::SceneObject>, 3> pointer; ///< the hand shown at each slot
     int randNr = 0;
     // Counted down in whole ticks like the engine's waits: 5.5 s is 330 ticks, 1 s is 60.
     int64_t touchCountTime = sp::TicksForSeconds(kIdleSeconds);

@@ -119,7 +119,7 @@ TEST(SlotGame, CorrectDropRaisesTheSlotsFlagShowsThePictureAndRefillsHalfASecond
     EXPECT_NE(triggers.back().find("POS2"), std::string::npos);
     ASSERT_NE(ItemIn(h, "POS2"), nullptr);
     EXPECT_EQ(ItemIn(h, "POS2")->GetComponent<sp::SpriteRenderer>()->spriteName(), nextPicture);
-    EXPECT_FALSE(m->dpS2->IsFull()) << "the flag is cleared when the deal starts";
+    EXPECT_FALSE(m->dpS[1]->IsFull()) << "the flag is cleared when the deal starts";
 }
 
 TEST(SlotGame, WrongDropPlaysSoundOneAndSlidesHomeTwoUnitsPerFrame) {
@@ -269,7 +269,7 @@ TEST(SlotGame, TwoDropsWithinHalfASecondOnTheLastPictureDealOnceAndStillComplete
     EXPECT_EQ(m->ArrayItemNr(), 4);
     EXPECT_TRUE(ItemIn(h, "POS1"));
     EXPECT_FALSE(ItemIn(h, "POS2"));
-    EXPECT_TRUE(m->dpS2->IsFull());
+    EXPECT_TRUE(m->dpS[1]->IsFull());
     EXPECT_FALSE(m->SettingPos(2));
     DropOn(h, "POS3", OwnContainer(h, "POS3"));
     EXPECT_FALSE(h.Has("ConfettiWindow\",\"value\":true"));
