@@ -1,6 +1,7 @@
 #include "game/register.h"
 
 #include "game/navigation/navigation.h"
+#include "game/navigation/scene7_final.h"
 #include "game/shapes/manager.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/confetti.h"
@@ -10,7 +11,9 @@
 #include "game/shared/panda.h"
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/xp_bar.h"
+#include "game/sorting/fingers_touch_moving.h"
 #include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/manager_moving.h"
 #include "game/sorting/manager_pos.h"
 #include "game/sorting/pointer.h"
 #include "game/sorting/pointer_starter.h"
@@ -38,6 +41,9 @@ void RegisterGame() {
     RegisterFingersTouchPos(r);
     RegisterSpriteTouchPos(r);
     RegisterShapes(r);
+    RegisterManagerMoving(r);
+    RegisterFingersTouchMoving(r);
+    RegisterScene7Final(r);
 }
 
 } // namespace game

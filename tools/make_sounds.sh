@@ -139,6 +139,29 @@ render complete.mid complete_st.wav 0.8
 sox -q "$work/complete_st.wav" "$work/complete_m.wav" remix - rate "$rate" trim 0 2.6 fade t 0 2.6 0.5
 ogg complete complete_m.wav effect
 
+# train: a steam train pulling away, 5 s: a two-note whistle, then chuffs of
+# filtered noise that come quicker as the train gathers speed.
+gen tw1.wav 0.7 sine 740 synth 0.7 sine mix 932 fade q 0.04 0.7 0.2 lowpass 3000
+gen tw2.wav 0.5 sine 622 synth 0.5 sine mix 784 fade q 0.04 0.5 0.2 lowpass 3000
+sox -q "$work/tw1.wav" "$work/tw2.wav" "$work/whistle.wav" pad 0 3.8
+chuffs=()
+t=0.35
+for i in $(seq 0 23); do
+  gen "ch$i.wav" 0.16 brownnoise lowpass 900 highpass 120 fade q 0.005 0.16 0.12
+  at "ch$i.wav" "$t"
+  chuffs+=("ch$i.wav")
+  t=$(echo "$t + 0.42 - $i * 0.013" | bc -l)
+done
+mix chuffs.wav "${chuffs[@]}"
+sox -q -m -v 0.45 "$work/whistle.wav" -v 1.0 "$work/chuffs.wav" "$work/train.wav" trim 0 5.0 fade t 0 5.0 0.3
+ogg train train.wav effect 0
+
+# brake: a squeal of steel on steel that slides down and fades, over a hiss.
+gen bq.wav 1.8 sine 2100:1500 synth 1.8 sine amod 23 60 fade q 0.05 1.8 0.9 lowpass 4000
+gen bh.wav 1.8 pinknoise highpass 1800 fade q 0.2 1.8 1.0
+sox -q -m -v 0.55 "$work/bq.wav" -v 0.35 "$work/bh.wav" "$work/brake.wav"
+ogg brake brake.wav effect 0
+
 # Music: each tune lasts 16 s and is rendered twice; the second pass is kept
 # so that the loop's start already carries the reverb of its own end.
 # "music" is the meadow tune of the first games, "music_start" the calm one of
@@ -166,7 +189,7 @@ for v in "${voices[@]}"; do
 done
 
 # sounds.json: names in a fixed order, lengths as soxi reports them.
-names=(correct wrong pop complete tap whoosh "${tunes[@]}" "${voices[@]}")
+names=(correct wrong pop complete tap whoosh train brake "${tunes[@]}" "${voices[@]}")
 {
   printf '{"clips": {\n'
   for i in "${!names[@]}"; do

@@ -1,0 +1,38 @@
+#include "game/navigation/scene7_final.h"
+
+#include "game/shared/audio_manager.h"
+#include "platform/camera/camera.h"
+
+namespace game {
+
+void Scene7Final::RemoveCam() {
+    sp::FollowCamera::Instance()->RemoveAllCameraTargets(0);
+}
+
+void Scene7Final::MoveCam() {
+    sp::FollowCamera::Instance()->AddCameraTarget(moveHere ? &moveHere->transform : nullptr, 1, 1, 0, {0, 0});
+}
+
+void Scene7Final::PlaySoundTrain() {
+    AudioManager::MyInstance()->PlaySound(kTrainSound);
+}
+
+void Scene7Final::StopPlaySoundTrain() {
+    AudioManager::MyInstance()->StopPlaySound();
+}
+
+void Scene7Final::PlaySoundBrakeTrain() {
+    AudioManager::MyInstance()->PlaySound(kBrakeSound);
+}
+
+void RegisterScene7Final(sp::Registry& r) {
+    r.Add<Scene7Final>("Scene7Final")
+        .Field("moveHere", &Scene7Final::moveHere)
+        .Op("RemoveCam", &Scene7Final::RemoveCam)
+        .Op("MoveCam", &Scene7Final::MoveCam)
+        .Op("PlaySoundTrain", &Scene7Final::PlaySoundTrain)
+        .Op("StopPlaySoundTrain", &Scene7Final::StopPlaySoundTrain)
+        .Op("PlaySoundBrakeTrain", &Scene7Final::PlaySoundBrakeTrain);
+}
+
+} // namespace game

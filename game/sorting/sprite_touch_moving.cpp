@@ -1,0 +1,36 @@
+// The train item's pointer twin; see sprite_touch_moving.h.
+#include "game/sorting/sprite_touch_moving.h"
+
+#include "game/sorting/fingers_touch_moving.h"
+
+namespace game {
+
+void SpriteTouchMoving::Awake() {
+    FindContainers(dropPoint);
+}
+
+void SpriteTouchMoving::Start() {
+    usingComputer = true;
+    initalPos = transform().position();
+    DropPointsOf(dropPoint, dp);
+    emptyPlace = MovingTarget(dropPoint, dropNR);
+}
+
+void SpriteTouchMoving::Update() {
+    SlideHome(transform(), initalPos, enableTransform, FingersTouchMoving::kSlideStepPerFrame);
+}
+
+void SpriteTouchMoving::DragReleased(DragSource) {
+    const DroppedItem item{
+        *this, emptyPlace ? emptyPlace->transform.position() : sp::Vec3{}, {}, 0, enableTransform, &locked};
+    if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
+        PlayCorrectDrop(kFeedback, item, MovingGameSteps(*this, dropNR, parentName, kMarks));
+    else
+        PlayWrongDrop(kFeedback, item);
+}
+
+void RegisterSpriteTouchMoving(sp::Registry& r) {
+    r.Add<SpriteTouchMoving>("SpriteTouchMoving");
+}
+
+} // namespace game
