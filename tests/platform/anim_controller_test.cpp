@@ -244,6 +244,7 @@ TEST(AnimController, SlotPadsHopInPlaceWhenAPictureIsDealt) {
     sp::SceneObject* pos1 = h.engine->Find("POS1");
     ASSERT_NE(pos1, nullptr);
     const sp::Vec3 rest = pos1->transform.localPosition;
+    const sp::Vec3 restScale = pos1->transform.localScale;
     auto& anim = *pos1->GetComponent<sp::Animator>();
     int guard = 0;
     while (anim.currentState() != "PosMove" && ++guard < 200)
@@ -252,9 +253,9 @@ TEST(AnimController, SlotPadsHopInPlaceWhenAPictureIsDealt) {
     RunTicks(h, 9); // 0.15 s: top of the hop, stretched
     EXPECT_EQ(pos1->transform.localPosition.x, rest.x);
     EXPECT_FLOAT_EQ(pos1->transform.localPosition.y, rest.y + 3.0f);
-    EXPECT_FLOAT_EQ(pos1->transform.localScale.y, 1.1f);
+    EXPECT_FLOAT_EQ(pos1->transform.localScale.y, restScale.y * 1.1f);
     RunTicks(h, 9); // 0.3 s: landed, back in Idle exactly where it was
     EXPECT_EQ(anim.currentState(), "Idle");
     EXPECT_EQ(pos1->transform.localPosition, rest);
-    EXPECT_EQ(pos1->transform.localScale, (sp::Vec3{1, 1, 1}));
+    EXPECT_EQ(pos1->transform.localScale, restScale);
 }

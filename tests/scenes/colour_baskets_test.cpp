@@ -1,7 +1,11 @@
 // Scene 1 (colours into baskets) as authored: the way home, and the rules
 // every game scene is made to for small hands.
+#include "game/sorting/fingers_touch_pos.h"
 #include "harness.h"
 #include "platform/core/library.h"
+#include "platform/render/sprite.h"
+
+#include <algorithm>
 
 using testing_support::Harness;
 using testing_support::ProjectRoot;
@@ -13,6 +17,16 @@ struct ColourBaskets : Harness {
         engine->library().LoadIndex();
         Load(1);
         Run(2.5); // the three slots are dealt
+    }
+    /// A world rectangle on the screen, in logical pixels (y down).
+    sp::Rect OnScreen(sp::Rect w) const {
+        sp::Vec2 a = ScreenOf(sp::Vec3{w.x0, w.y1, 0}), b = ScreenOf(sp::Vec3{w.x1, w.y0, 0});
+        return {a.x, a.y, b.x, b.y};
+    }
+    sp::SceneObject* ItemIn(const std::string& slot) {
+        for (sp::SceneObject* c : engine->Find(slot)->children())
+            if (!c->destroyed() && c->GetComponent<game::FingersTouchPos>()) return c;
+        return nullptr;
     }
     void Tap(sp::Vec2 at) {
         Tick(Finger(sp::FingerEvent::Down, at));
@@ -33,4 +47,58 @@ TEST(ColourBaskets, TheHomeControlInTheTopCornerReturnsToTheStartScene) {
     s.Tick();
     EXPECT_EQ(s.engine->activeSceneIndex(), 0);
     EXPECT_TRUE(s.Has(R"("ev":"clouds","value":true)"));
+}
+
+// 2 mm on a 6.1-inch phone in landscape (1080 logical rows over 64.6 mm).
+constexpr float kTwoMm = 2 * 1080.0f / 64.6f;
+
+TEST(ColourBaskets, PicturesAreBigAndTheirGrabAreasCoverTheRingWithoutOverlapping) {
+    ColourBaskets s;
+    std::vector<sp::Rect> grabs;
+    for (const char* slot : {"POS1", "POS2", "POS3"}) {
+        sp::SceneObject* item = s.ItemIn(slot);
+        ASSERT_NE(item, nullptr) << slot;
+        sp::Rect picture = s.OnScreen(*item->GetComponent<sp::SpriteRenderer>()->WorldBounds());
+        sp::Rect ring = s.OnScreen(*s.engine->Find(slot)->GetComponent<sp::SpriteRenderer>()->WorldBounds());
+        sp::Rect grab = s.OnScreen(*item->GetComponent<sp::BoxCollider2D>()->WorldBounds());
+        EXPECT_GE(std::min(picture.x1 - picture.x0, picture.y1 - picture.y0), 200.0f) << slot;
+        EXPECT_LE(grab.x0, ring.x0 - 0.9f * kTwoMm) << slot;
+        EXPECT_GE(grab.x1, ring.x1 + 0.9f * kTwoMm) << slot;
+        EXPECT_LE(grab.y0, ring.y0 - 0.9f * kTwoMm) << slot;
+        EXPECT_GE(grab.y1, ring.y1 + 0.9f * kTwoMm) << slot;
+        for (const sp::Rect& other : grabs)
+            EXPECT_TRUE(grab.x0 > other.x1 || grab.x1 < other.x0 || grab.y0 > other.y1 || grab.y1 < other.y0)
+                << slot << " overlaps a neighbour";
+        grabs.push_back(grab);
+    }
+}
+
+TEST(ColourBaskets, AReleaseOverTheBasketCountsAndOneBesideItDoesNot) {
+    // Offsets of the picture's centre from the basket's centre in logical pixels;
+    // the basket is drawn 396 x 225 (rim 386 wide, opening on top).
+    struct Case {
+        const char* where;
+        sp::Vec2 offset;
+        bool counts;
+    } cases[] = {
+        {"the middle", {0, 0}, true},
+        {"the left end of the rim", {-190, -50}, true},
+        {"the right end of the rim", {190, -50}, true},
+        {"the back of the opening", {-150, -100}, true},
+        {"a bottom corner", {140, 115}, true},
+        {"beside it on the left", {-280, 0}, false},
+        {"beside it on the right", {280, 0}, false},
+        {"well above it", {0, -280}, false},
+        {"below it", {0, 280}, false},
+    };
+    for (const Case& c : cases) {
+        ColourBaskets s;
+        sp::SceneObject* item = s.ItemIn("POS2");
+        int n = item->GetComponent<game::FingersTouchPos>()->DropNR();
+        sp::Vec2 basket =
+            s.ScreenOf(*s.engine->FindWithTag(n == 1 ? "DropPoint" : "DropPoint" + std::to_string(n)));
+        s.Drag(s.ScreenOf(*item), basket + c.offset);
+        EXPECT_EQ(s.Has(R"("call":"PlayOneShotSound","nr":0)"), c.counts) << c.where;
+        EXPECT_EQ(s.Has(R"("call":"PlayOneShotSound","nr":1)"), !c.counts) << c.where;
+    }
 }

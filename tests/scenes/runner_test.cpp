@@ -83,7 +83,7 @@ TEST(Runner, DumpListsEveryLiveObjectWithScreenPlacement) {
     EXPECT_EQ(headless::Run(o).exitCode, 0);
     std::string d = dump.str();
     EXPECT_NE(d.find("{\"name\":\"POS2\",\"parent\":null,\"tag\":\"Untagged\",\"active\":true,\"world\":[0.0,"
-                     "22.0,0.0],\"screen\":[960.0,342.0]"),
+                     "13.2,0.0],\"screen\":[960.0,342.0]"),
               std::string::npos)
         << d.substr(0, 2000);
     EXPECT_NE(d.find("\"name\":\"Item(Clone)\",\"parent\":\"POS1\""), std::string::npos);
