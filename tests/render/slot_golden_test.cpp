@@ -1,5 +1,5 @@
-// Golden pictures of the slot game: the frame a child sees at fixed times of a
-// seeded run, drawn by the real renderer offscreen. Regenerate with
+// Golden pictures of the slot game and the shape puzzle: the frame a child sees
+// at fixed times of a seeded run, drawn by the real renderer offscreen. Regenerate with
 // SORTPLAY_UPDATE_GOLDEN=1 after an intended change, and look at the files.
 #include "app/headless/runner.h"
 #include "platform/render/draw_list.h"
@@ -37,32 +37,19 @@ struct GoldenRun {
     bool autoplay;
     const char* input;
     std::vector<Shot> shots;
+    int scene = 1;
 };
 
-} // namespace
-
-// The frames a child sees: dealt slots, a cheer, a head shake after a wrong
-// drop, and the completion window with confetti (all seeded).
-TEST(SlotGolden, FramesMatchTheGoldenPictures) {
+/// Runs each seeded run and compares its frames with the golden pictures.
+void CheckGoldenRuns(const std::vector<GoldenRun>& runs) {
     sp::gl::OffscreenRenderer r;
     std::string err;
     if (!r.Open(960, 540, SORTPLAY_ATLAS_DIR, &err)) GTEST_SKIP() << "no GL context: " << err;
-    const GoldenRun runs[] = {
-        {"no input",
-         false,
-         "",
-         {{0.5, "slot_0.5s.png"},
-          {2.5, "slot_2.5s.png"},
-          {2.5, "slot_4x3.png", 640, 480},
-          {2.5, "slot_21x9.png", 840, 360}}},
-        {"autoplay", true, "", {{1.55, "slot_cheer.png"}, {9.0, "slot_complete.png"}}},
-        {"wrong drop", false, "2.2 drag 402 342 1500 900 0.3\n", {{2.8, "slot_head_shake.png"}}},
-    };
     const bool update = std::getenv("SORTPLAY_UPDATE_GOLDEN") != nullptr;
     for (const GoldenRun& run : runs) {
         headless::RunOptions o;
         o.root = SORTPLAY_SOURCE_ROOT;
-        o.scene = 1;
+        o.scene = run.scene;
         o.seed = 1;
         o.seconds = run.shots.back().seconds + 0.1;
         o.autoplay = run.autoplay;
@@ -105,4 +92,27 @@ TEST(SlotGolden, FramesMatchTheGoldenPictures) {
                                << "); write the new frame with SORTPLAY_UPDATE_GOLDEN=1 and look at it";
         }
     }
+}
+
+} // namespace
+
+// The frames a child sees: dealt slots, a cheer, a head shake after a wrong
+// drop, and the completion window with confetti (all seeded).
+TEST(SlotGolden, FramesMatchTheGoldenPictures) {
+    CheckGoldenRuns({
+        {"no input",
+         false,
+         "",
+         {{0.5, "slot_0.5s.png"},
+          {2.5, "slot_2.5s.png"},
+          {2.5, "slot_4x3.png", 640, 480},
+          {2.5, "slot_21x9.png", 840, 360}}},
+        {"autoplay", true, "", {{1.55, "slot_cheer.png"}, {9.0, "slot_complete.png"}}},
+        {"wrong drop", false, "2.2 drag 402 342 1500 900 0.3\n", {{2.8, "slot_head_shake.png"}}},
+    });
+}
+
+// The shape puzzle mid-game: shapes parked and placed, one in the air.
+TEST(ShapePuzzleGolden, MidGameFrameMatchesTheGoldenPicture) {
+    CheckGoldenRuns({{"autoplay", true, "", {{3.6, "shapes_mid.png"}}, 8}});
 }
