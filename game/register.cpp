@@ -14,6 +14,9 @@
 #include "game/sorting/fingers_touch_moving.h"
 #include "game/sorting/fingers_touch_pos.h"
 #include "game/sorting/manager_moving.h"
+#include "game/sorting/fingers_touch_multi.h"
+#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/manager_multi.h"
 #include "game/sorting/manager_pos.h"
 #include "game/sorting/pointer.h"
 #include "game/sorting/pointer_starter.h"
@@ -44,6 +47,9 @@ void RegisterGame() {
     RegisterManagerMoving(r);
     RegisterFingersTouchMoving(r);
     RegisterScene7Final(r);
+    RegisterManagerMulti(r);
+    RegisterFingersTouchMulti(r);
+    RegisterSpriteTouchMulti(r);
 }
 
 } // namespace game

@@ -145,8 +145,40 @@ def scene5():
     return objects
 
 
+# ---- scene 2: ten animals, each into its own home ------------------------------------
+
+ANIMAL_HOMES = [("hen", "coop"), ("bee", "hive"), ("fish", "bowl"), ("dog", "kennel"), ("bird", "nest"),
+                ("bunny", "hutch"), ("mouse", "hole"), ("horse", "stable"), ("spider", "web"), ("frog", "pond")]
+
+
+def scene2(shared):
+    objects = [obj("Background", components=[sprite("bg_farm", -100)])]
+    objects[0]["position"][2] = 5
+    objects += slots(28, [-48, -16, 16], "slot_big")
+    for i, (animal, home) in enumerate(ANIMAL_HOMES):
+        # Two rows of five homes; a filled home shows its animal at the door.
+        x, y = -84 + 42 * (i % 5), -4 - 32 * (i // 5)
+        filled = obj(f"{home}_with_{animal}", components=[sprite(f"home_{home}_full", 0)], active=False)
+        objects.append(obj(f"Home_{home}", (x, y), [sprite(f"home_{home}", 0), {"type": "DropPoint"}], [filled],
+                           tag=CONTAINER_TAGS[i]))
+    objects.append(pool([(animal, i + 1) for i, (animal, _) in enumerate(ANIMAL_HOMES)]))
+    objects.append(music("music_animals"))
+    objects.append(obj("GameManager", components=[{"type": "RandomItemInstatiater"}, {
+        "type": "ManagerMulti", "sceneStartCloud": "StartCloud", "cameraSceneTarget": "CameraTarget",
+        "pos1": "POS1", "pos2": "POS2", "pos3": "POS3", "dragablePrefab": "templates/multi-item.json",
+        "confettiWindow": "ConfettiWindow", "scalePrefab": [1.4, 1.4, 1], "completeSound": 6,
+        "completePrefabs": [f"{home}_with_{animal}" for animal, home in ANIMAL_HOMES],
+        "gameAudioTrack": "GameAudio", "pos1Anim": "POS1", "pos2Anim": "POS2", "pos3Anim": "POS3",
+        "distanceToDropPoint": 13}]))
+    for o in shared:
+        if o["name"] == "Panda":  # beside the slots, above the homes
+            o["position"], o["scale"] = [76, 22, 0], [0.7, 0.7, 1]
+    return objects + shared
+
+
 def main():
     shared = shared_objects()
+    write("02-animal-homes.json", "AnimalHomes", [0.6, 0.83, 0.97], scene2(copy.deepcopy(shared)))
     write("04-road-water-sky.json", "RoadWaterSky", [0.6, 0.82, 0.97], scene4() + copy.deepcopy(shared))
     write("05-feeding.json", "Feeding", [0.62, 0.84, 0.98], scene5() + copy.deepcopy(shared))
 

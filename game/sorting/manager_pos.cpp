@@ -3,7 +3,6 @@
 
 #include "game/navigation/camera_target_dont_destroy.h"
 #include "game/shared/audio_manager.h"
-#include "platform/camera/camera.h"
 
 namespace game {
 
@@ -12,11 +11,7 @@ void ManagerPos::Awake() {
 }
 
 void ManagerPos::Start() {
-    if (sceneStartCloud) sceneStartCloud->SetActive(true);
-    if (sp::FollowCamera* cam = sp::FollowCamera::Instance()) {
-        cam->RemoveAllCameraTargets(0);
-        cam->AddCameraTarget(cameraSceneTarget ? &cameraSceneTarget->transform : nullptr, 1, 1, 0, {0, 0});
-    }
+    OpenScene(sceneStartCloud.get(), cameraSceneTarget.get());
     TakePool();
     DropPointsOf(dropPoint, dpS);
     distanceToDropPoint.assign(size_t(PoolSize()), 0);
@@ -58,8 +53,7 @@ sp::Routine ManagerPos::GameComplete() {
 }
 
 void ManagerPos::ReturnToMain() {
-    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
-    sp::engine().LoadScene(0);
+    LeaveForStartScene();
 }
 
 void RegisterManagerPos(sp::Registry& r) {

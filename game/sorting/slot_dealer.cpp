@@ -1,8 +1,10 @@
 // The slot-fed controllers' dealing; see slot_dealer.h.
 #include "game/sorting/slot_dealer.h"
 
+#include "game/navigation/camera_target_dont_destroy.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/drop_point.h"
+#include "platform/camera/camera.h"
 
 namespace game {
 
@@ -13,6 +15,19 @@ void SlotDealer::TakePool() {
 
 int SlotDealer::PoolSize() const {
     return randomItem ? int(randomItem->popUpObjects.size()) : 0;
+}
+
+void SlotDealer::OpenScene(sp::SceneObject* sceneStartCloud, sp::SceneObject* cameraSceneTarget) {
+    if (sceneStartCloud) sceneStartCloud->SetActive(true);
+    if (sp::FollowCamera* cam = sp::FollowCamera::Instance()) {
+        cam->RemoveAllCameraTargets(0);
+        cam->AddCameraTarget(cameraSceneTarget ? &cameraSceneTarget->transform : nullptr, 1, 1, 0, {0, 0});
+    }
+}
+
+void SlotDealer::LeaveForStartScene() {
+    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    sp::engine().LoadScene(0);
 }
 
 void SlotDealer::StartDeal(int n) {

@@ -77,6 +77,10 @@ class SlotDealer : public sp::Component {
     bool CompleteOnce();
     /// Starts the deal into slot n by name.
     void StartDeal(int n);
+    /// The scene's opening: its start cloud shown, the follow camera on its target alone.
+    static void OpenScene(sp::SceneObject* sceneStartCloud, sp::SceneObject* cameraSceneTarget);
+    /// Back to scene 0, which then plays its clouds.
+    static void LeaveForStartScene();
     /// The pool on this object; taken on start by the controller.
     void TakePool();
     int PoolSize() const;

@@ -223,7 +223,23 @@ std::shared_ptr<const SceneDesc> SceneLibrary::SceneFile(const std::string& relP
     for (size_t i = 0; i < j["objects"].size(); ++i)
         desc->roots.push_back(ParseObject(j["objects"][i], relPath, "/objects/" + std::to_string(i)));
     ValidateFields(desc->roots, relPath);
+    RunSceneChecks(*desc);
     return desc;
+}
+
+void SceneLibrary::RunSceneChecks(const SceneDesc& scene) {
+    std::set<const TypeDesc*> seen;
+    std::vector<const ObjectDesc*> open;
+    for (auto& r : scene.roots)
+        open.push_back(r.get());
+    while (!open.empty()) {
+        const ObjectDesc* o = open.back();
+        open.pop_back();
+        for (const ComponentDesc& c : o->components)
+            if (c.type && c.type->sceneCheck && seen.insert(c.type).second) c.type->sceneCheck(scene);
+        for (auto& child : o->children)
+            open.push_back(child.get());
+    }
 }
 
 Template SceneLibrary::LoadTemplate(const std::string& relPath) {

@@ -91,6 +91,8 @@ class SceneLibrary {
     std::shared_ptr<ObjectDesc> ParseObject(const nlohmann::json& j, const std::string& file,
                                             const std::string& path);
     void ValidateFields(const std::vector<std::shared_ptr<ObjectDesc>>& roots, const std::string& file);
+    /// The scene checks of the component types the scene holds (TypeDesc::sceneCheck).
+    void RunSceneChecks(const SceneDesc& scene);
     void ValidateValue(const FieldSpec& f, const nlohmann::json& v, const ObjectDesc& owner,
                        const std::string& file, const std::string& path);
 

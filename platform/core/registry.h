@@ -38,6 +38,7 @@
 namespace sp {
 
 struct ObjectDesc;
+struct SceneDesc;
 /// A stored scene-object tree that can be cloned (a template file).
 using Template = std::shared_ptr<const ObjectDesc>;
 /// Name of a sprite in the sprite catalog.
@@ -129,6 +130,9 @@ struct TypeDesc {
     std::map<std::string, OpArgKind> opArgs; ///< what each operation takes
     std::map<std::string, std::function<Routine(Component&)>> routines;
     std::shared_ptr<Component> prototype; ///< a default instance, for type tests at load time
+    /// A check of a whole scene file that holds a component of this type, run
+    /// once per file after its fields are validated; throws LoadError.
+    std::function<void(const SceneDesc&)> sceneCheck;
     const FieldSpec* FindField(const std::string& n) const;
 };
 
@@ -301,6 +305,11 @@ template <class T> class TypeBuilder {
                           : std::is_same_v<Arg, float> ? OpArgKind::Float
                           : std::is_same_v<Arg, bool>  ? OpArgKind::Bool
                                                        : OpArgKind::String;
+        return *this;
+    }
+    /// A check of every scene file that holds this type (see TypeDesc::sceneCheck).
+    TypeBuilder& SceneCheck(std::function<void(const SceneDesc&)> check) {
+        d_.sceneCheck = std::move(check);
         return *this;
     }
     template <class Owner> TypeBuilder& Routine(const std::string& name, sp::Routine (Owner::*fn)()) {

@@ -11,9 +11,16 @@ namespace {
 struct SceneCase {
     int index;
     const char* name;
+    const char* pictureName; ///< a part of every container picture's name
+    size_t pictures;
+    size_t munches; ///< "Activate" on the fed animal
 };
 
-const SceneCase kScenes[] = {{4, "RoadWaterSky"}, {5, "Feeding"}};
+const SceneCase kScenes[] = {
+    {2, "AnimalHomes", "_with_", 10, 0},
+    {4, "RoadWaterSky", "_shown", 12, 0},
+    {5, "Feeding", "_shown", 12, 12},
+};
 
 headless::RunOptions Autoplay(int scene, uint32_t seed, std::ostream* trace = nullptr) {
     headless::RunOptions o;
@@ -53,9 +60,14 @@ TEST(SortingScenes, EverySortedPictureShowsAtItsContainerAndFedAnimalsMunch) {
         EXPECT_NE(t.find("\"ev\":\"scene\",\"index\":" + std::to_string(s.index) + ",\"name\":\"" + s.name),
                   std::string::npos)
             << s.name;
-        // Twelve pictures, each shown at its container once it is sorted.
-        EXPECT_EQ(Count(t, "_shown\",\"value\":true"), 12u) << s.name;
-        const size_t munches = Count(t, "\"name\":\"Activate\"");
-        EXPECT_EQ(munches, s.index == 5 ? 12u : 0u) << s.name;
+        // Every picture is shown at its container once it is sorted.
+        size_t shown = 0;
+        std::istringstream lines(t);
+        for (std::string line; std::getline(lines, line);)
+            shown += line.find("\"ev\":\"active\"") != std::string::npos &&
+                     line.find(s.pictureName) != std::string::npos &&
+                     line.find("\"value\":true") != std::string::npos;
+        EXPECT_EQ(shown, s.pictures) << s.name;
+        EXPECT_EQ(Count(t, "\"name\":\"Activate\""), s.munches) << s.name;
     }
 }

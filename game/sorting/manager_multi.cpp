@@ -1,0 +1,123 @@
+// The multi-container game's controller; see manager_multi.h.
+#include "game/sorting/manager_multi.h"
+
+#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/shared/audio_manager.h"
+#include "game/shared/panda.h"
+#include "platform/core/library.h"
+
+#include <algorithm>
+#include <map>
+
+namespace game {
+
+void ManagerMulti::Awake() {
+    FindContainers(dropPoint);
+}
+
+void ManagerMulti::Start() {
+    OpenScene(sceneStartCloud.get(), cameraSceneTarget.get());
+    TakePool();
+    DropPointsOf(dropPoint, dpS);
+    StartRoutine(StartGameAfterTime(0.5f));
+}
+
+void ManagerMulti::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) {
+    SlotDealer::DressClone(clone, picture);
+    const int number = picture.GetComponent<DropToNr>()->dropNr;
+    for (auto& c : clone.components())
+        if (auto* item = dynamic_cast<DealtItem*>(c.get())) item->TakeDropNumber(number);
+}
+
+int ManagerMulti::DealsInThisGame() const {
+    return std::min(kDealsPerGame, PoolSize());
+}
+
+bool ManagerMulti::ContainersFull() const {
+    for (int k = 0; k < DealsInThisGame(); ++k) {
+        const sp::SceneObject* picture = randomItem->popUpObjects[size_t(k)].get();
+        const int number = picture->GetComponent<DropToNr>()->dropNr;
+        const DropPoint* container = Numbered(dpS, number, sp::Ref<DropPoint>()).get();
+        if (container && !container->IsFull()) return false;
+    }
+    return true;
+}
+
+void ManagerMulti::ItemInOrder() {
+    if (arrayItemNr < DealsInThisGame()) {
+        for (int n = 1; n <= kSlots; ++n) {
+            if (PosFull(n)) continue;
+            if (!SettingPos(n)) StartDeal(n);
+            return; // only the first empty slot is looked at
+        }
+        return;
+    }
+    if (!ContainersFull()) return;
+    confettiWindow->SetActive(true);
+    StartRoutineByName("GameComplete");
+}
+
+sp::Routine ManagerMulti::GameComplete() {
+    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    Panda::MyInstance()->PlayCompleteGame();
+    gameAudioTrack->SetActive(false);
+    AudioManager::MyInstance()->PlayOneShotSound(completeSound);
+    co_await sp::Wait{5.0f};
+    sp::engine().LoadScene(0);
+}
+
+void ManagerMulti::ReturnToMain() {
+    LeaveForStartScene();
+}
+
+namespace {
+
+// Active pool pictures (tagged "PopUpObjects", in active parents) and their container numbers.
+void CollectPool(const sp::ObjectDesc& o, bool parentActive,
+                 std::vector<std::pair<const sp::ObjectDesc*, int>>& out) {
+    const bool active = parentActive && o.active;
+    if (active && o.tag == "PopUpObjects")
+        for (const sp::ComponentDesc& c : o.components)
+            if (c.type && c.type->name == "DropToNr" && c.fields.contains("dropNr") &&
+                c.fields["dropNr"].is_number())
+                out.push_back({&o, c.fields["dropNr"].get<int>()});
+    for (auto& child : o.children)
+        CollectPool(*child, active, out);
+}
+
+// Two pool pictures of one container leave another container empty, and the
+// game could never end: the scene is refused, naming the file and the pool.
+void RefuseSharedContainerNumbers(const sp::SceneDesc& scene) {
+    std::vector<std::pair<const sp::ObjectDesc*, int>> pool;
+    for (auto& root : scene.roots)
+        CollectPool(*root, true, pool);
+    std::map<int, const sp::ObjectDesc*> byNumber;
+    for (auto& [picture, number] : pool) {
+        auto [it, fresh] = byNumber.emplace(number, picture);
+        if (!fresh)
+            throw sp::LoadError(scene.file +
+                                ": the pool of ManagerMulti (objects tagged \"PopUpObjects\"): '" +
+                                it->second->name + "' and '" + picture->name + "' both belong to container " +
+                                std::to_string(number) + "; each container takes exactly one picture");
+    }
+}
+
+} // namespace
+
+void RegisterManagerMulti(sp::Registry& r) {
+    auto b = r.Add<ManagerMulti>("ManagerMulti");
+    RegisterSlotDealer(b);
+    b.Field("sceneStartCloud", &ManagerMulti::sceneStartCloud)
+        .Field("cameraSceneTarget", &ManagerMulti::cameraSceneTarget)
+        .Field("confettiWindow", &ManagerMulti::confettiWindow)
+        .Field("completeSound", &ManagerMulti::completeSound)
+        .Field("completePrefabs", &ManagerMulti::completePrefabs)
+        .Field("gameAudioTrack", &ManagerMulti::gameAudioTrack)
+        .Field("distanceToDropPoint", &ManagerMulti::distanceToDropPoint)
+        .Op("ItemInOrder", &ManagerMulti::ItemInOrder)
+        .Op("ReturnToMain", &ManagerMulti::ReturnToMain)
+        .Routine("GameComplete", &ManagerMulti::GameComplete)
+        .SceneCheck(RefuseSharedContainerNumbers);
+}
+
+} // namespace game

@@ -1,0 +1,37 @@
+// The multi-container item's pointer twin; see sprite_touch_multi.h.
+#include "game/sorting/sprite_touch_multi.h"
+
+namespace game {
+
+void SpriteTouchMulti::Awake() {
+    FindContainers(dropPoint);
+}
+
+void SpriteTouchMulti::Start() {
+    usingComputer = true;
+    initalPos = transform().position();
+    DropPointsOf(dropPoint, dp);
+    emptyPlace = Numbered(dropPoint, dropNR, emptyPlace);
+}
+
+void SpriteTouchMulti::Update() {
+    SlideHome(transform(), initalPos, enableTransform, kSlideStepPerFrame);
+}
+
+void SpriteTouchMulti::DragReleased(DragSource) {
+    const DroppedItem item{*this,           emptyPlace ? emptyPlace->transform.position() : sp::Vec3{},
+                           effects,         0,
+                           enableTransform, &locked};
+    if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
+        PlayCorrectDrop(kFeedback, item, MultiGameSteps(*this, dropNR, parentName, dropPoint, dp));
+    else
+        PlayWrongDrop(kFeedback, item);
+}
+
+void RegisterSpriteTouchMulti(sp::Registry& r) {
+    r.Add<SpriteTouchMulti>("SpriteTouchMulti")
+        .Field("usingComputer", &SpriteTouchMulti::usingComputer)
+        .Field("effects", &SpriteTouchMulti::effects);
+}
+
+} // namespace game

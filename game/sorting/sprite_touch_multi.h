@@ -1,0 +1,49 @@
+// SpriteTouchMulti, the multi-container item's pointer twin: pointer press,
+// drag and release on its collider (when `usingComputer`, which its start
+// step sets); a fixed 2.5 world units per axis; sounds as the player's clip;
+// effects cloned on every correct drop; no gesture, scale, drawing order or
+// hint pointer; `locked` after a correct drop; slides home at 2 units per
+// frame. ManagerMulti hands it its container number as it does its gesture
+// twin, so a template may carry either or both.
+#pragma once
+
+#include "game/sorting/multi_rules.h"
+
+#include <string>
+
+namespace game {
+
+class SpriteTouchMulti : public sp::Component, public PointerDrag, public DealtItem {
+  public:
+    sp::Ref<sp::SceneObject> emptyPlace;
+    sp::Vec3 initalPos{};
+    std::string parentName;
+    bool enableTransform = false;
+    sp::Template effects;
+    MultiContainers dropPoint;
+    MultiDropPoints dp;
+    int dropNR = 0;
+
+    static constexpr DropRule kDropRule = DropRule::Box(2.5f);
+    static constexpr float kSlideStepPerFrame = 2.0f;
+    static constexpr DropFeedback kFeedback{
+        .soundCall = SoundCall::Clip, .hint = false, .lockAfterCorrect = true};
+
+    int DropNR() const { return dropNR; }
+    void DropNR(int v) { dropNR = v; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnMouseDown() override { PointerDown(*this); }
+    void OnMouseDrag() override { PointerMoved(*this); }
+    void OnMouseUp() override { PointerUp(*this); }
+    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
+
+  private:
+    void DragReleased(DragSource source) override;
+};
+
+void RegisterSpriteTouchMulti(sp::Registry& r);
+
+} // namespace game

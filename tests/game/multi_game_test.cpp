@@ -1,0 +1,270 @@
+// The multi-container game end to end on small scenes: deal timing, the
+// first-empty-slot rule, completion by the containers alone, the drop box
+// at its bounds, the two drag handlers' differences, short pools and the
+// refusal of a pool with two pictures of one container.
+#include "game/sorting/fingers_touch_multi.h"
+#include "game/sorting/manager_multi.h"
+#include "game/sorting/pointer_starter.h"
+#include "harness.h"
+
+using testing_support::FixtureRoot;
+using testing_support::Harness;
+
+namespace {
+
+// Fixture scene indexes.
+constexpr int kPool10 = 1, kPool2 = 2, kPool4 = 3, kSharedNumber = 4, kPointerTwin = 5;
+
+sp::SceneObject* ItemIn(Harness& h, int slot) {
+    sp::SceneObject* s = h.engine->Find("POS" + std::to_string(slot));
+    for (sp::SceneObject* c : s->children())
+        if (!c->destroyed()) return c;
+    return nullptr;
+}
+
+int OwnContainer(sp::SceneObject& item) {
+    if (auto* g = item.GetComponent<game::FingersTouchMulti>()) return g->DropNR();
+    return item.GetComponent<game::SpriteTouchMulti>()->DropNR();
+}
+
+sp::Vec3 ContainerPos(Harness& h, int n) {
+    return h.engine->FindWithTag(game::ContainerTag(n))->transform.position();
+}
+
+/// Drags the item of `slot` so that it is released `offset` world units from container `n`.
+void DropOn(Harness& h, int slot, int n, sp::Vec2 offsetWorld = {0, 0}) {
+    sp::SceneObject* item = ItemIn(h, slot);
+    ASSERT_NE(item, nullptr) << "slot " << slot;
+    sp::Vec3 target = ContainerPos(h, n) + sp::Vec3{offsetWorld.x, offsetWorld.y, 0};
+    h.Drag(h.ScreenOf(*item), h.ScreenOf(target));
+}
+
+void SortFrom(Harness& h, int slot) {
+    DropOn(h, slot, OwnContainer(*ItemIn(h, slot)));
+}
+
+int64_t FrameOf(const std::string& line) {
+    return std::stoll(line.substr(line.find(':') + 1));
+}
+
+size_t Count(const Harness& h, const std::string& fragment) {
+    size_t n = 0;
+    for (auto& l : h.lines)
+        n += l.find(fragment) != std::string::npos;
+    return n;
+}
+
+game::ManagerMulti& Manager() {
+    return *game::ManagerMulti::MyInstance();
+}
+
+} // namespace
+
+TEST(MultiGame, SlotsFillAtOnePointOneOnePointSevenAndTwoPointThreeSeconds) {
+    Harness h(FixtureRoot("multi"));
+    h.Load(kPool10);
+    h.Run(2.5);
+    auto sounds = h.Lines("sound");
+    auto triggers = h.Lines("trigger");
+    ASSERT_EQ(sounds.size(), 3u);
+    ASSERT_EQ(triggers.size(), 3u);
+    const int64_t frames[] = {66, 102, 138};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(FrameOf(sounds[i]), frames[i]);
+        EXPECT_NE(sounds[i].find("\"call\":\"PlayOneShotSound\",\"nr\":8"), std::string::npos) << sounds[i];
+        EXPECT_EQ(FrameOf(triggers[i]), frames[i]);
+        EXPECT_NE(triggers[i].find("\"object\":\"POS" + std::to_string(i + 1) + "\",\"name\":\"PosMove\""),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(Manager().StartUp());
+    EXPECT_EQ(Manager().ArrayItemNr(), 3);
+}
+
+TEST(MultiGame, ACorrectDropRefillsTheFirstEmptySlotOnly) {
+    // Drops made one right after the other (each well inside the 0.6 s wait),
+    // then a second to let the deals land.
+    struct Case {
+        const char* what;
+        std::vector<int> dropsFrom;
+        std::array<bool, 3> fullAfter;
+        int dealt;
+    } cases[] = {
+        {"slot 2 alone is refilled", {2}, {true, true, true}, 4},
+        {"slot 2 then slot 3: only slot 2 is refilled, slot 3 stays empty", {2, 3}, {true, true, false}, 4},
+        {"slot 1 waiting: the drop from slot 2 deals nothing", {1, 2}, {true, false, true}, 4},
+    };
+    for (const Case& c : cases) {
+        Harness h(FixtureRoot("multi"), 5);
+        h.Load(kPool10);
+        h.Run(2.4);
+        for (int slot : c.dropsFrom)
+            SortFrom(h, slot);
+        const int64_t lastDrop = h.engine->frame();
+        h.Run(1.0);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(Manager().PosFull(n), c.fullAfter[size_t(n - 1)]) << c.what << ": slot " << n;
+        EXPECT_EQ(Manager().ArrayItemNr(), c.dealt) << c.what;
+        EXPECT_EQ(Count(h, "\"nr\":8"), size_t(c.dealt)) << c.what;
+        EXPECT_LT(FrameOf(h.Lines("trigger").back()), lastDrop + 36)
+            << c.what << ": dealt 0.6 s after its drop";
+    }
+    // Once slot 3 is empty with slots 1 and 2 refilled, every later drop empties
+    // slot 1 or 2, which come first: slot 3 stays empty for the rest of the game.
+    Harness h(FixtureRoot("multi"), 5);
+    h.Load(kPool10);
+    h.Run(2.4);
+    SortFrom(h, 2);
+    SortFrom(h, 3);
+    h.Run(1.0);
+    for (int i = 0; i < 4; ++i) {
+        SortFrom(h, i % 2 + 1);
+        h.Run(0.7);
+        EXPECT_FALSE(Manager().PosFull(3));
+        EXPECT_EQ(ItemIn(h, 3), nullptr);
+    }
+}
+
+TEST(MultiGame, AfterTheTenthDealNothingIsDealtAndTheLastFillCompletes) {
+    Harness h(FixtureRoot("multi"), 9);
+    h.Load(kPool10);
+    h.Run(2.4);
+    for (int sorted = 0; sorted < 10; ++sorted) {
+        int slot = 0;
+        for (int n = 1; n <= 3 && !slot; ++n)
+            if (ItemIn(h, n)) slot = n;
+        ASSERT_NE(slot, 0) << "no item after " << sorted << " drops";
+        SortFrom(h, slot);
+        const bool confetti = Count(h, "\"object\":\"ConfettiWindow\",\"value\":true") > 0;
+        EXPECT_EQ(confetti, sorted == 9) << "after " << sorted + 1 << " drops";
+        if (sorted == 9) {
+            EXPECT_EQ(FrameOf(h.Lines("active").back()), h.engine->frame() - 1)
+                << "confetti in the frame of the drop";
+            break;
+        }
+        h.Run(0.7);
+    }
+    EXPECT_EQ(Manager().ArrayItemNr(), 10);
+    EXPECT_EQ(Count(h, "\"ev\":\"clone\""), 10u);
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_TRUE(Manager().dpS[size_t(n - 1)]->IsFull()) << n;
+        EXPECT_TRUE(h.engine->Find("Filled" + std::to_string(n))->activeSelf()) << n;
+        EXPECT_FALSE(
+            h.engine->FindWithTag(game::ContainerTag(n))->GetComponent<sp::SpriteRenderer>()->enabled())
+            << "the empty picture of container " << n << " is hidden";
+    }
+    const int64_t confettiFrame = FrameOf(h.Lines("active").back());
+    EXPECT_TRUE(h.Has("\"call\":\"PlayCompleteGame\""));
+    EXPECT_TRUE(h.Has("\"ev\":\"clouds\",\"value\":true"));
+    EXPECT_TRUE(h.Has("\"object\":\"Music\",\"value\":false"));
+    EXPECT_TRUE(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":6"));
+    h.Run(5.1);
+    auto scenes = h.Lines("scene");
+    EXPECT_EQ(FrameOf(scenes.back()), confettiFrame + 300);
+    EXPECT_NE(scenes.back().find("\"index\":0"), std::string::npos);
+}
+
+TEST(MultiGame, TheDropBoxIsTheAuthoredToleranceOnEachAxisBoundsIncluded) {
+    // distanceToDropPoint is 6 in the fixture (54 px at 9 px per unit).
+    struct Case {
+        sp::Vec2 offset;
+        bool correct;
+    } cases[] = {{{6, 0}, true},      {{0, 6}, true},       {{-6, -6}, true},
+                 {{6.25f, 0}, false}, {{0, -6.25f}, false}, {{-6.25f, 6}, false}};
+    for (const Case& c : cases) {
+        Harness h(FixtureRoot("multi"));
+        h.Load(kPool10);
+        h.Run(2.4);
+        sp::SceneObject* item = ItemIn(h, 1);
+        DropOn(h, 1, OwnContainer(*item), c.offset);
+        EXPECT_EQ(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":0"), c.correct)
+            << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":1"), !c.correct)
+            << c.offset.x << "," << c.offset.y;
+    }
+}
+
+TEST(MultiGame, TheTwinsDifferAsTheirFeedbackSays) {
+    // The same drop four units beside the item's own container, then a wrong
+    // drop far away, for the gesture handler and for its pointer twin.
+    struct Case {
+        const char* handler;
+        int scene;
+        bool correctAtFourUnits; // authored 6 for the gesture, fixed 2.5 for the pointer
+        const char* soundCall;
+        float slideStepPerFrame;
+        bool hintKnowsTheItem;
+    } cases[] = {
+        {"FingersTouchMulti", kPool10, true, "PlayOneShotSound", 1.0f, true},
+        {"SpriteTouchMulti", kPointerTwin, false, "PlaySound", 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        Harness h(FixtureRoot("multi"), 2);
+        h.Load(c.scene);
+        h.Run(2.4);
+        sp::SceneObject* item = ItemIn(h, 1);
+        const int own = OwnContainer(*item);
+        EXPECT_GE(own, 1) << c.handler << " was handed its container number";
+        EXPECT_EQ(game::PointerStarter::MyInstance()->PosChild1.get() == item, c.hintKnowsTheItem)
+            << c.handler;
+
+        DropOn(h, 1, own, {4, 0});
+        const std::string call = std::string("\"call\":\"") + c.soundCall + "\",\"nr\":";
+        EXPECT_EQ(h.Has(call + (c.correctAtFourUnits ? "0" : "1")), true) << c.handler;
+        if (!c.correctAtFourUnits) {
+            h.Run(2);
+            DropOn(h, 1, own);
+            EXPECT_TRUE(h.Has(call + "0")) << c.handler << ": right on the container";
+        }
+        EXPECT_EQ(h.Has("\"object\":\"Sparkle(Clone)\""), c.scene == kPointerTwin)
+            << c.handler << ": effects";
+
+        h.Run(1.0);
+        item = ItemIn(h, 1);
+        ASSERT_NE(item, nullptr);
+        const sp::Vec3 home = item->transform.position();
+        DropOn(h, 1, OwnContainer(*item) % 10 + 1);
+        EXPECT_TRUE(h.Has("\"call\":\"PlayNo\"")) << c.handler;
+        const float before = (item->transform.position() - home).Magnitude();
+        h.Tick();
+        const float after = (item->transform.position() - home).Magnitude();
+        EXPECT_NEAR(before - after, c.slideStepPerFrame, 1e-3f) << c.handler;
+        h.Run(3);
+        EXPECT_EQ(item->transform.position(), home) << c.handler;
+    }
+}
+
+TEST(MultiGame, AShortPoolIsDealtToItsEndAndCompletesWithTheContainersItNames) {
+    struct Case {
+        int scene;
+        int poolSize;
+    } cases[] = {{kPool2, 2}, {kPool4, 4}};
+    for (const Case& c : cases) {
+        Harness h(FixtureRoot("multi"), 4);
+        h.Load(c.scene);
+        h.Run(2.4);
+        for (int sorted = 0; sorted < c.poolSize; ++sorted) {
+            EXPECT_FALSE(h.Has("\"object\":\"ConfettiWindow\",\"value\":true"))
+                << c.poolSize << "/" << sorted;
+            int slot = 0;
+            for (int n = 1; n <= 3 && !slot; ++n)
+                if (ItemIn(h, n)) slot = n;
+            ASSERT_NE(slot, 0) << "pool of " << c.poolSize << ": no item after " << sorted << " drops";
+            SortFrom(h, slot);
+            h.Run(0.7);
+        }
+        EXPECT_EQ(Manager().ArrayItemNr(), c.poolSize);
+        EXPECT_EQ(Count(h, "\"ev\":\"clone\""), size_t(c.poolSize));
+        EXPECT_TRUE(h.Has("\"object\":\"ConfettiWindow\",\"value\":true")) << "pool of " << c.poolSize;
+    }
+}
+
+TEST(MultiGame, APoolWithTwoPicturesOfOneContainerIsRefusedWhenTheSceneLoads) {
+    Harness h(FixtureRoot("multi"));
+    h.Load(kPool10);
+    std::string err;
+    EXPECT_FALSE(h.engine->LoadSceneNow(kSharedNumber, &err));
+    EXPECT_NE(err.find("multi-shared-number.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("pool of ManagerMulti"), std::string::npos) << err;
+    EXPECT_NE(err.find("'Pool_2' and 'Pool_3' both belong to container 3"), std::string::npos) << err;
+    EXPECT_EQ(h.engine->activeSceneIndex(), kPool10) << "the running scene stays";
+}
