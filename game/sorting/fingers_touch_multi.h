@@ -55,6 +55,7 @@ class FingersTouchMulti : public sp::Component,
   private:
     void DragBegan() override { PlayGrab(kFeedback); }
     void DragReleased(DragSource source) override;
+    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 
 void RegisterFingersTouchMulti(sp::Registry& r);

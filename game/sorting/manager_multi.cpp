@@ -29,6 +29,12 @@ void ManagerMulti::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) 
         if (auto* item = dynamic_cast<DealtItem*>(c.get())) item->TakeDropNumber(number);
 }
 
+void ManagerMulti::SlotLeftEmpty(int) {
+    // A deal that waited for its slot found the pool used up after the last
+    // drop had run the completion test: the test runs again now.
+    ItemInOrder();
+}
+
 int ManagerMulti::DealsInThisGame() const {
     return std::min(kDealsPerGame, PoolSize());
 }
@@ -52,7 +58,7 @@ void ManagerMulti::ItemInOrder() {
         }
         return;
     }
-    if (!ContainersFull()) return;
+    if (!ContainersFull() || !CompleteOnce()) return;
     confettiWindow->SetActive(true);
     StartRoutineByName("GameComplete");
 }

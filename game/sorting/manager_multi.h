@@ -4,7 +4,8 @@
 // are not looked at, so slot 3 may stay empty for the rest of a game). After
 // the tenth deal nothing more is dealt, and the drop that fills the last
 // container completes the game: confetti at once, the panda's completion
-// jump, music off, the completion sound, scene 0 five seconds later.
+// jump, music off, the completion sound, scene 0 five seconds later. It
+// completes once, with no picture left in a slot and no deal waiting.
 //
 // A pool shorter than ten is dealt to its end and the game completes once
 // the containers its pictures name are full. Two pictures of one container
@@ -54,6 +55,7 @@ class ManagerMulti : public SlotDealer {
     DealRules Dealing() const override { return {.dealWaitSeconds = 0.6f, .dealSound = 8}; }
     /// Both drag handlers a template may carry get the container number.
     void DressClone(sp::SceneObject& clone, sp::SceneObject& picture) override;
+    void SlotLeftEmpty(int n) override;
 
   private:
     /// Ten deals, or fewer when the pool is shorter.
