@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the SVGs of scenes 2, 4 and 5 into assets/art/: the containers,
-the homes with and without their animals, the feeding bowls and the three
+the homes, the feeding bowls and the three
 backdrops (280 x 160 world units, enough for every screen shape).
 
 Like tools/make_art.py the results are kept in the repository and the build
@@ -195,16 +195,17 @@ HOMES = {
              (92, 88, 118)),
 }
 
-# Homes in container order: container N takes animal N.
-HOME_ORDER = ["coop", "hive", "bowl", "kennel", "nest", "hutch", "hole", "stable", "web", "pond"]
 
 
-def home_svg(name, filled):
-    animal, drawing, (x, y, size) = HOMES[name]
-    body = drawing()
-    if filled:
-        body += emoji_at(animal, x, y, size)
-    return svg(300, 280, body)
+def home_svg(name):
+    return svg(300, 280, HOMES[name][1]())
+
+
+def animal_at_home(name):
+    """Where a filled home shows its animal: the offset from the home's centre
+    in world units and the scale of a 16-unit animal picture."""
+    _, _, (x, y, size) = HOMES[name]
+    return ((x + size / 2) / 10 - 15, 14 - (y + size / 2) / 10), size / 10 / 16
 
 
 def backdrop_farm():
@@ -231,8 +232,7 @@ def main():
         "bowl_red": bowl("#f2504b", "#ff8f84"),
     }
     for name in HOMES:
-        out[f"home_{name}"] = home_svg(name, False)
-        out[f"home_{name}_full"] = home_svg(name, True)
+        out[f"home_{name}"] = home_svg(name)
     for name, text in out.items():
         (ART / f"{name}.svg").write_text(text)
 

@@ -13,6 +13,10 @@ The results are kept in the repository; edit this script, not the files.
 import copy
 import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from make_sorting_art import animal_at_home  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
@@ -71,7 +75,7 @@ def pool(pictures):
 
 def music(clip):
     return obj("GameAudio", components=[{"type": "AudioSource", "clip": clip, "loop": True, "playOnAwake": True,
-                                         "volume": 0.5}])
+                                         "volume": 1.0}])
 
 
 def write(file, name, background, objects):
@@ -148,7 +152,7 @@ def scene5():
 # ---- scene 2: ten animals, each into its own home ------------------------------------
 
 ANIMAL_HOMES = [("hen", "coop"), ("bee", "hive"), ("fish", "bowl"), ("dog", "kennel"), ("bird", "nest"),
-                ("bunny", "hutch"), ("mouse", "hole"), ("horse", "stable"), ("spider", "web"), ("frog", "pond")]
+                ("bunny", "hutch"), ("mouse", "hole"), ("horse", "stable"), ("spider", "web"), ("pond_frog", "pond")]
 
 
 def scene2(shared):
@@ -158,7 +162,10 @@ def scene2(shared):
     for i, (animal, home) in enumerate(ANIMAL_HOMES):
         # Two rows of five homes; a filled home shows its animal at the door.
         x, y = -84 + 42 * (i % 5), -4 - 32 * (i // 5)
-        filled = obj(f"{home}_with_{animal}", components=[sprite(f"home_{home}_full", 0)], active=False)
+        (dx, dy), scale = animal_at_home(home)
+        filled = obj(f"{home}_with_{animal}", components=[sprite(f"home_{home}", 0)], active=False,
+                     children=[obj(f"{animal}_at_home", (round(dx, 2), round(dy, 2)), [sprite(animal, 1)],
+                                   scale=round(scale, 3))])
         objects.append(obj(f"Home_{home}", (x, y), [sprite(f"home_{home}", 0), {"type": "DropPoint"}], [filled],
                            tag=CONTAINER_TAGS[i]))
     objects.append(pool([(animal, i + 1) for i, (animal, _) in enumerate(ANIMAL_HOMES)]))
