@@ -51,10 +51,25 @@ def obj(name, position=(0, 0), components=(), children=(), tag=None, active=True
     return o
 
 
+# These scenes are laid out for a camera of orthographic size 60 (9 logical
+# pixels per world unit); scene 1's shared world objects are brought to that
+# scale whatever scene 1's own camera is.
+ORTHOGRAPHIC_SIZE = 60
+
+
 def shared_objects():
     scene1 = json.loads((SCENES / "01-colour-baskets.json").read_text())
     shared = [copy.deepcopy(o) for o in scene1["objects"] if o["name"] not in SCENE1_OWN]
+    camera = next(c for o in shared for c in o.get("components", []) if c["type"] == "Camera")
+    k = ORTHOGRAPHIC_SIZE / camera.get("orthographicSize", ORTHOGRAPHIC_SIZE)
+    camera["orthographicSize"] = ORTHOGRAPHIC_SIZE
     for o in shared:
+        if any(c["type"] == "Camera" for c in o.get("components", [])):
+            continue
+        if "position" in o:
+            o["position"] = [round(o["position"][0] * k, 3), round(o["position"][1] * k, 3), o["position"][2]]
+        if "scale" in o:
+            o["scale"] = [round(o["scale"][0] * k, 3), round(o["scale"][1] * k, 3), o["scale"][2]]
         if o["name"] == "StartCloud":
             o["position"] = [100, 47, 0]  # clear of the slots, right of the progress bar
     return shared
@@ -117,7 +132,7 @@ def scene4():
     objects.append(pool([(v, i + 1) for i, (_, vs) in enumerate(VEHICLES) for v in vs]))
     objects.append(music("music_vehicles"))
     names = [v for _, vs in VEHICLES for v in vs]
-    objects.append(slot_game({"dragablePrefab": "templates/slot-item.json", "objectNames": names,
+    objects.append(slot_game({"dragablePrefab": "templates/vehicle-item.json", "objectNames": names,
                               "completePrefabs": [f"{n}_shown" for n in names]}))
     return objects
 
@@ -158,7 +173,7 @@ ANIMAL_HOMES = [("hen", "coop"), ("bee", "hive"), ("fish", "bowl"), ("dog", "ken
 def scene2(shared):
     objects = [obj("Background", components=[sprite("bg_farm", -100)])]
     objects[0]["position"][2] = 5
-    objects += slots(28, [-48, -16, 16], "slot_big")
+    objects += slots(28, [-52, -18, 16], "slot_big")
     for i, (animal, home) in enumerate(ANIMAL_HOMES):
         # Two rows of five homes; a filled home shows its animal at the door.
         x, y = -84 + 42 * (i % 5), -4 - 32 * (i // 5)
