@@ -2,6 +2,7 @@
 
 #include "game/navigation/navigation.h"
 #include "game/navigation/scene7_final.h"
+#include "game/navigation/special_scene6.h"
 #include "game/shapes/manager.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/confetti.h"
@@ -11,14 +12,17 @@
 #include "game/shared/panda.h"
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/xp_bar.h"
+#include "game/sorting/fingers_touch_default.h"
 #include "game/sorting/fingers_touch_moving.h"
 #include "game/sorting/fingers_touch_multi.h"
 #include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/manager_different_sizes.h"
 #include "game/sorting/manager_moving.h"
 #include "game/sorting/manager_multi.h"
 #include "game/sorting/manager_pos.h"
 #include "game/sorting/pointer.h"
 #include "game/sorting/pointer_starter.h"
+#include "game/sorting/sprite_touch_default.h"
 #include "game/sorting/sprite_touch_pos.h"
 
 namespace game {
@@ -49,6 +53,10 @@ void RegisterGame() {
     RegisterManagerMulti(r);
     RegisterFingersTouchMulti(r);
     RegisterSpriteTouchMulti(r);
+    RegisterManagerDifferentSizes(r);
+    RegisterFingersTouchDefault(r);
+    RegisterSpriteTouchDefault(r);
+    RegisterSpecialScene6(r);
 }
 
 } // namespace game

@@ -92,13 +92,13 @@ sp::Routine SlotDealer::DealIntoSlot(int n) {
             posImage->SetEnabled(true);
         }
         settingPos[k] = false;
-        ++arrayItemNr;
+        if (!rules.eachPictureInEverySlot || n == kSlots) ++arrayItemNr;
         ++indexNr;
     }
 
     if (n == kSlots)
         startUp = false;
-    else if (startUp)
+    else if (startUp || rules.eachPictureInEverySlot)
         StartDeal(n + 1);
     if (poolUsedUp) SlotLeftEmpty(n);
 }

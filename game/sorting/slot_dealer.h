@@ -5,7 +5,10 @@
 // container number, and marks the slot full. While `startUp` is set a
 // finished deal into slot 1 starts slot 2's and slot 2's starts slot 3's;
 // slot 3's ends the start-up. A deal that finds the pool used up leaves its
-// slot empty and tells the controller (SlotLeftEmpty).
+// slot empty and tells the controller (SlotLeftEmpty). With
+// `eachPictureInEverySlot` (the size game) every run of deals is a chain
+// 1, 2, 3 that gives one pool picture to all three slots, and the pool moves
+// on after the third.
 //
 // A slot never holds two pictures: a deal whose slot still holds one when its
 // wait ends waits for the slot to be emptied and then deals like a refill, and
@@ -62,7 +65,8 @@ class SlotDealer : public sp::Component {
   protected:
     struct DealRules {
         float dealWaitSeconds = 0.5f;
-        int dealSound = 2; ///< one-shot sound played as the item appears; kNoSound for none
+        int dealSound = 2;                   ///< one-shot sound played as the item appears; kNoSound for none
+        bool eachPictureInEverySlot = false; ///< one picture into slots 1, 2 and 3, then the next
     };
     virtual DealRules Dealing() const = 0;
     /// Gives the clone the pool picture: its sprite, and its DropToNr through DealtItem.

@@ -1,0 +1,127 @@
+// The size game's controller; see manager_different_sizes.h.
+#include "game/sorting/manager_different_sizes.h"
+
+#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/shared/audio_manager.h"
+#include "platform/camera/camera.h"
+
+#include <utility>
+
+namespace game {
+
+void ManagerDifferentSizes::Start() {
+    TakePool();
+    if (sceneStartCloud) sceneStartCloud->SetActive(true);
+    if (sp::FollowCamera* cam = sp::FollowCamera::Instance()) {
+        cam->RemoveAllCameraTargets(0);
+        cam->AddCameraTarget(cameraSceneTarget ? &cameraSceneTarget->transform : nullptr, 1, 1, 0, {0, 0});
+    }
+    StartRoutine(StartGameAfterTime(0.5f));
+}
+
+sp::Routine ManagerDifferentSizes::StartGameAfterTime(float time) {
+    co_await sp::Wait{time};
+    ItemInOrder();
+}
+
+void ManagerDifferentSizes::ItemInOrder() {
+    if (arrayItemNr < PoolSize()) {
+        ShuffleSizeArray();
+        StartDeal(1);
+        return;
+    }
+    confettiWindow->SetActive(true);
+    StartRoutineByName("GameComplete");
+}
+
+void ManagerDifferentSizes::ShuffleSizeArray() {
+    const int n = int(sizeArrayOrder.size());
+    for (int i = 0; i < n; ++i) {
+        const int r = sp::engine().random().Range(i, n); // i <= r <= n - 1
+        std::swap(sizeArrayOrder[size_t(i)], sizeArrayOrder[size_t(r)]);
+    }
+}
+
+sp::Vec3 ManagerDifferentSizes::SizeOfBox() {
+    switch (sizeArrayOrder[size_t(indexNr)]) {
+    case 1:
+        boxSize = smallSize, tempSizeValue = 1;
+        break;
+    case 2:
+        boxSize = mediumSize, tempSizeValue = 2;
+        break;
+    default:
+        boxSize = largeSize, tempSizeValue = 3;
+        break;
+    }
+    return boxSize;
+}
+
+void ManagerDifferentSizes::ResetArrayPos() {
+    for (size_t i = 0; i < sizeArrayOrder.size(); ++i)
+        sizeArrayOrder[i] = int(i) + 1;
+    indexNr = 0;
+}
+
+void ManagerDifferentSizes::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) {
+    posImage = clone.GetComponent<sp::SpriteRenderer>()->ref<sp::SpriteRenderer>();
+    sizeTransform = clone.ref();
+    tempImage = picture.GetComponent<sp::SpriteRenderer>()->ref<sp::SpriteRenderer>();
+    sizeTransform->transform.localScale = SizeOfBox();
+    // Every dealt handler on the clone takes the size, the pointer twin as well as
+    // the gesture handler, so a template with either finds its container.
+    const int dropNr = tempSizeValue == 1 ? 1 : tempSizeValue == 2 ? 2 : 3;
+    for (const auto& c : clone.components())
+        if (auto* dealt = dynamic_cast<DealtItem*>(c.get())) dealt->TakeDropNumber(dropNr);
+    tempSizeValue = 0;
+}
+
+void ManagerDifferentSizes::Update() {
+    if (!dpS1->IsFull() || !dpS2->IsFull() || !dpS3->IsFull()) return;
+    ResetArrayPos();
+    dpS1->ContainerFull(false);
+    dpS2->ContainerFull(false);
+    dpS3->ContainerFull(false);
+    // Each full container took its slot's item, so the three slots are free for the next picture.
+    posFull.fill(false);
+    ItemInOrder();
+}
+
+sp::Routine ManagerDifferentSizes::GameComplete() {
+    if (gameFinishedGO) gameFinishedGO->SetActive(true);
+    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    gameAudioTrack->SetActive(false);
+    AudioManager::MyInstance()->PlayOneShotSound(completeSound);
+    co_await sp::Wait{6.0f};
+    sp::engine().LoadScene(0);
+}
+
+void ManagerDifferentSizes::ReturnToMain() {
+    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    sp::engine().LoadScene(0);
+}
+
+void RegisterManagerDifferentSizes(sp::Registry& r) {
+    auto b = r.Add<ManagerDifferentSizes>("ManagerDifferentSizes");
+    RegisterSlotDealer(b);
+    b.Field("sceneStartCloud", &ManagerDifferentSizes::sceneStartCloud)
+        .Field("cameraSceneTarget", &ManagerDifferentSizes::cameraSceneTarget)
+        .Field("confettiWindow", &ManagerDifferentSizes::confettiWindow)
+        .Field("effects", &ManagerDifferentSizes::effects)
+        .Field("completeSound", &ManagerDifferentSizes::completeSound)
+        .Field("gameAudioTrack", &ManagerDifferentSizes::gameAudioTrack)
+        .Field("gameFinishedGO", &ManagerDifferentSizes::gameFinishedGO)
+        .Field("distanceToDropPointX", &ManagerDifferentSizes::distanceToDropPointX)
+        .Field("distanceToDropPointY", &ManagerDifferentSizes::distanceToDropPointY)
+        .Field("smallSize", &ManagerDifferentSizes::smallSize)
+        .Field("mediumSize", &ManagerDifferentSizes::mediumSize)
+        .Field("largeSize", &ManagerDifferentSizes::largeSize)
+        .Field("dpS1", &ManagerDifferentSizes::dpS1)
+        .Field("dpS2", &ManagerDifferentSizes::dpS2)
+        .Field("dpS3", &ManagerDifferentSizes::dpS3)
+        .Op("ItemInOrder", &ManagerDifferentSizes::ItemInOrder)
+        .Op("ReturnToMain", &ManagerDifferentSizes::ReturnToMain)
+        .Routine("GameComplete", &ManagerDifferentSizes::GameComplete);
+}
+
+} // namespace game

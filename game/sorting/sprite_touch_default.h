@@ -1,0 +1,48 @@
+// SpriteTouchDefault, the size item's pointer twin: pointer press, drag and
+// release on its collider (`usingComputer` is set on start; no raw touches);
+// released with a fixed 5.5 world units per axis; sounds 0 then 2 as the
+// player's clip, so 2 cuts 0 off; no gesture, scale, drawing order or hint
+// pointer; `locked` after a correct drop. Its container number is handed over
+// by the controller's deal like the gesture handler's; an item placed in the
+// scene by hand takes it from scene data (`dropNr`).
+#pragma once
+
+#include "game/sorting/size_rules.h"
+
+#include <string>
+
+namespace game {
+
+class SpriteTouchDefault : public sp::Component, public PointerDrag, public DealtItem {
+  public:
+    sp::Ref<sp::SceneObject> emptyPlace;
+    sp::Vec3 initalPos{};
+    sp::Template effects;
+    bool enableTransform = false;
+    std::string parentName;
+    SlotContainers dropPoint;
+    SlotDropPoints dp;
+    int dropNr = 0;
+
+    static constexpr DropRule kDropRule = DropRule::Box(5.5f);
+    static constexpr DropFeedback kFeedback{
+        .soundCall = SoundCall::Clip, .correctSounds = {0, 2}, .hint = false, .lockAfterCorrect = true};
+
+    int DropNr() const { return dropNr; }
+    void DropNr(int v) { dropNr = v; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnMouseDown() override { PointerDown(*this); }
+    void OnMouseDrag() override { PointerMoved(*this); }
+    void OnMouseUp() override { PointerUp(*this); }
+    void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
+
+  private:
+    void DragReleased(DragSource source) override;
+};
+
+void RegisterSpriteTouchDefault(sp::Registry& r);
+
+} // namespace game
