@@ -288,6 +288,16 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     s.accumulatorMs += s.paused ? 0 : step * s.speed;
 
     FollowCanvasSize(s);
+    // In portrait the page shows the turn-the-device picture over the canvas:
+    // the game waits (no ticks, no drawing) and goes on where it was once turned.
+    if (s.fit.portrait) {
+        s.accumulatorMs = 0;
+        s.pending.fingers.clear();
+        s.pending.keys.clear();
+        if (!s.firstFrameShown) Render(s);
+        sp::web::AudioAfterFrame();
+        return EM_TRUE;
+    }
     int ticks = 0;
     const int maxTicks = kMaxTicksPerFrame * s.speed;
     while (s.accumulatorMs >= kTickMs - 1e-6 && ticks < maxTicks) {
@@ -331,19 +341,28 @@ Engine* CurrentEngine() {
 }
 } // namespace sp::web
 
-/// Where the logical screen sits in the canvas: x, y, width, height in CSS
-/// pixels, and the canvas pixels per CSS pixel (for tests: Module.sortplayFit()).
+/// Where the logical 1920 x 1080 safe area sits in the canvas: x, y, width,
+/// height in CSS pixels; the canvas pixels per CSS pixel; where the view (the
+/// safe area and the world around it) sits: x, y, width, height; and 1 in
+/// portrait (for tests: Module.sortplayFit()).
 extern "C" EMSCRIPTEN_KEEPALIVE const double* sortplay_fit() {
-    static double out[5];
+    static double out[10];
     if (!g_shell) return out;
     const Shell& s = *g_shell;
     double kx = s.fbWidth > 0 ? s.cssWidth / s.fbWidth : 1,
            ky = s.fbHeight > 0 ? s.cssHeight / s.fbHeight : 1;
-    out[0] = s.fit.x * kx;
-    out[1] = s.fit.top * ky;
-    out[2] = s.fit.width * kx;
-    out[3] = s.fit.height * ky;
+    const sp::Vec2 topLeft = s.fit.ToFramebuffer({0, 0});
+    const sp::Vec2 bottomRight = s.fit.ToFramebuffer({sp::gl::kLogicalWidth, sp::gl::kLogicalHeight});
+    out[0] = topLeft.x * kx;
+    out[1] = topLeft.y * ky;
+    out[2] = (bottomRight.x - topLeft.x) * kx;
+    out[3] = (bottomRight.y - topLeft.y) * ky;
     out[4] = s.cssWidth > 0 ? s.fbWidth / s.cssWidth : 1;
+    out[5] = s.fit.x * kx;
+    out[6] = s.fit.top * ky;
+    out[7] = s.fit.width * kx;
+    out[8] = s.fit.height * ky;
+    out[9] = s.fit.portrait ? 1 : 0;
     return out;
 }
 

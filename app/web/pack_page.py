@@ -131,6 +131,9 @@ def main():
     static = os.path.join(a.web, "page")
 
     write_if_changed(os.path.join(a.page, "index.html"), read(os.path.join(static, "index.html")))
+    # The turn-the-device picture in portrait lies over the start scene's own sky and meadow.
+    for name in ("sky.svg", "meadow.svg"):
+        write_if_changed(os.path.join(a.page, name), read(os.path.join(a.source, "assets", "art", name)))
     icon = read(os.path.join(static, "icon.svg"))
     write_if_changed(os.path.join(a.page, "icon.svg"), icon)
 
@@ -158,7 +161,7 @@ def main():
     pack_data(a.page, data_inputs(a.source, a.assets), a.file_packager)
 
     page_files = ["index.html", "game.js", "game.wasm", "game.data.js", "game.data", "manifest.webmanifest",
-                  "icon.svg"] + png_files
+                  "icon.svg", "sky.svg", "meadow.svg"] + png_files
     h = hashlib.sha256()
     for name in page_files:
         path = os.path.join(a.page, name)

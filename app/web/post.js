@@ -5,7 +5,8 @@
 //   Module.sortplayTrace(from)   trace lines from number `from` on (array of objects)
 //   Module.sortplayTraceCount()  number of trace lines so far
 //   Module.sortplayGoals()       items ready to drag and their goals, in logical pixels
-//   Module.sortplayFit()         where the logical screen sits in the canvas, in CSS pixels
+//   Module.sortplayFit()         where the 1920 x 1080 safe area sits in the canvas, in CSS pixels
+//                                (x, y, width, height), and the whole view (view: x, y, width, height)
 //   Module.sortplayPause(on)     holds the game still (frames are still drawn), or lets it go on
 //   Module.sortplayAudio()       {state: 'none' before the first gesture, else the AudioContext's state,
 //                                 rate, ready: clips decoded, frames: mixer frames produced so far,
@@ -24,8 +25,9 @@ Module['sortplayGoals'] = function () { if (!calledRun) return []; return JSON.p
 Module['sortplayFit'] = function () {
   if (!calledRun) return null;
   var f = Module['_sortplay_fit']();
-  var v = HEAPF64.subarray(f >> 3, (f >> 3) + 5);
-  return { x: v[0], y: v[1], width: v[2], height: v[3], pixelRatio: v[4] };
+  var v = HEAPF64.subarray(f >> 3, (f >> 3) + 10);
+  return { x: v[0], y: v[1], width: v[2], height: v[3], pixelRatio: v[4],
+           view: { x: v[5], y: v[6], width: v[7], height: v[8] }, portrait: v[9] === 1 };
 };
 Module['sortplayPause'] = function (on) { if (calledRun) Module['_sortplay_pause'](on ? 1 : 0); };
 Module['sortplayAudio'] = function () {

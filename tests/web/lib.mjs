@@ -95,11 +95,22 @@ export function toCss(f, [x, y]) {
   return { x: f.x + (x * f.width) / LOGICAL_WIDTH, y: f.y + (y * f.height) / LOGICAL_HEIGHT };
 }
 
-/// The letterbox fit expected for a canvas of w x h CSS pixels.
+/// Where the safe area (x, y, width, height) and the whole view (view) are
+/// expected in a canvas of w x h CSS pixels: from 4:3 (1920 x 1440 logical
+/// pixels) to 21:9 (2520 x 1080) the view fills the canvas; beyond, bars.
 export function expectedFit(w, h) {
-  const scale = Math.min(w / LOGICAL_WIDTH, h / LOGICAL_HEIGHT);
-  const width = LOGICAL_WIDTH * scale, height = LOGICAL_HEIGHT * scale;
-  return { x: (w - width) / 2, y: (h - height) / 2, width, height };
+  const aspect = Math.min(Math.max(w / h, LOGICAL_WIDTH / 1440), 2520 / LOGICAL_HEIGHT);
+  const wide = aspect >= LOGICAL_WIDTH / LOGICAL_HEIGHT;
+  const vw = wide ? LOGICAL_HEIGHT * aspect : LOGICAL_WIDTH, vh = wide ? LOGICAL_HEIGHT : LOGICAL_WIDTH / aspect;
+  const scale = Math.min(w / vw, h / vh);
+  const view = { x: (w - vw * scale) / 2, y: (h - vh * scale) / 2, width: vw * scale, height: vh * scale };
+  return {
+    x: view.x + ((vw - LOGICAL_WIDTH) / 2) * scale,
+    y: view.y + ((vh - LOGICAL_HEIGHT) / 2) * scale,
+    width: LOGICAL_WIDTH * scale,
+    height: LOGICAL_HEIGHT * scale,
+    view,
+  };
 }
 
 const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));

@@ -63,7 +63,7 @@ async function hideOverlays(page) {
 }
 
 test('the page loads with no console error and draws the first scene', async () => {
-  // A square-ish window: the logical 16:9 screen gets bars above and below.
+  // A window squarer than 4:3: the view (1920 x 1440 logical pixels) fills its width, thin bars above and below.
   const { context, page, problems } = await openGame(browser, server.url, { width: 1000, height: 800, query: 'seed=1' });
   try {
     await waitTicks(page, 10, { absolute: true });
@@ -71,14 +71,20 @@ test('the page loads with no console error and draws the first scene', async () 
     assert.equal(await sceneIndex(page), 0);
     const shot = await screenshot(page);
     const f = await fit(page);
-    const want = expectedFit(1000, 800); // 1000 x 562.5 at y = 118.75
-    for (const k of ['x', 'y', 'width', 'height'])
-      assert.ok(Math.abs(f[k] - want[k]) <= 1, `the letterbox fit: ${k} is ${f[k]}, expected ${want[k]}`);
+    const want = expectedFit(1000, 800); // view 1000 x 750 at y = 25, the safe area 1000 x 562.5 at y = 118.75
+    for (const k of ['x', 'y', 'width', 'height']) {
+      assert.ok(Math.abs(f[k] - want[k]) <= 1, `the safe area: ${k} is ${f[k]}, expected ${want[k]}`);
+      assert.ok(Math.abs(f.view[k] - want.view[k]) <= 1, `the view: ${k} is ${f.view[k]}, expected ${want.view[k]}`);
+    }
 
-    // The bars show the scene's background colour.
+    // The bars beyond 4:3 show the scene's background colour.
     const background = backgroundOf(0);
-    for (const [x, y] of [[10, 10], [500, 50], [990, 110], [500, 790], [10, 700]])
-      assert.ok(near(shot.at(x, y), background, 2), `letterbox pixel ${x},${y} is ${shot.at(x, y)}, not ${background}`);
+    for (const [x, y] of [[10, 10], [500, 5], [990, 20], [500, 790], [10, 780]])
+      assert.ok(near(shot.at(x, y), background, 2), `bar pixel ${x},${y} is ${shot.at(x, y)}, not ${background}`);
+    // Between the bars and the safe area: the world, not one flat colour.
+    const margin = new Set();
+    for (let x = 3; x < 1000; x += 11) margin.add(shot.at(x, 60).join(','));
+    assert.ok(margin.size > 5, `the margin above the safe area is ${margin.size} colour(s)`);
 
     // Inside the screen: a picture, not one flat colour.
     const colours = new Set();
@@ -238,7 +244,6 @@ test('resizing and rotating keep the logical screen fitted and sharp', async () 
     for (const [w, h] of [
       [1280, 720],
       [800, 800],
-      [600, 1000],
       [1500, 600],
       [1024, 768],
     ]) {
@@ -252,13 +257,14 @@ test('resizing and rotating keep the logical screen fitted and sharp', async () 
 
       const shot = await screenshot(page);
       assert.equal(shot.width, w * 2, 'the screenshot is in device pixels');
-      // Bars, where there are any, show the background colour.
-      if (want.y >= 4)
+      // Bars, only beyond 4:3 and 21:9, show the background colour.
+      const bar = want.view;
+      if (bar.y >= 4)
         for (const x of [0.1, 0.5, 0.9])
-          assert.ok(near(shot.at(w * 2 * x, want.y), background, 2), `${w}x${h}: top bar ${shot.at(w * 2 * x, want.y)}`);
-      if (want.x >= 4)
+          assert.ok(near(shot.at(w * 2 * x, bar.y), background, 2), `${w}x${h}: top bar ${shot.at(w * 2 * x, bar.y)}`);
+      if (bar.x >= 4)
         for (const y of [0.1, 0.5, 0.9])
-          assert.ok(near(shot.at(want.x, h * 2 * y), background, 2), `${w}x${h}: left bar ${shot.at(want.x, h * 2 * y)}`);
+          assert.ok(near(shot.at(bar.x, h * 2 * y), background, 2), `${w}x${h}: left bar ${shot.at(bar.x, h * 2 * y)}`);
       // The picture inside is the same at every size, at the fitted place.
       const samples = grid.map((p) => {
         const c = toCss(f, p);
