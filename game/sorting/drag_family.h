@@ -33,18 +33,30 @@
 //   The game's rules (which container, what a correct drop shows, what the
 //   controller is told) live once per game and are shared by the gesture
 //   handler, its pointer twin and the canvas item (see slot_rules.h).
+// What a class needs of its scene (services, containers by tag, slots by name,
+// authored references) is declared where it registers: RegisterDropNeeds(b,
+// kFeedback, containers) for a handler, RegisterSlotDealer for a dealer, plus
+// Needs<C>() / NeedsTagged / NeedsNamed / NeedsSet / NeedsTemplateWith for the
+// rest; the loader refuses a scene that lacks one, naming file, object, need.
 // Numbered fields (`pos1` .. `pos3`, `dropPoint1` .. `dropPoint10`) are arrays,
 // entry k-1 for number k, behind the named properties (`Pos2Full()`); register
 // them in a loop with the registry's accessor form:
 //   for (int n = 1; n <= 3; ++n)
-//       b.Field("pos" + std::to_string(n), [n](T& t) -> auto& { return t.pos[size_t(n - 1)]; });
+//       b.Field("pos" + std::to_string(n), [n](T& t) -> sp::Ref<sp::SceneObject>& { return t.pos[size_t(n -
+//       1)]; });
 #pragma once
 
+#include "game/shared/audio_manager.h"
+#include "game/shared/panda.h"
+#include "game/shared/xp_bar.h"
 #include "game/sorting/drag_common.h"
 #include "game/sorting/drag_input.h"
+#include "game/sorting/pointer_starter.h"
+#include "platform/core/registry.h"
 
 #include <array>
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -114,6 +126,25 @@ void PlayCancelledDrop(const DropFeedback& f, bool& enableTransform);
 
 /// Tells the hint pointer which item sits in slot `slot` (1 to 3) and where it belongs; none clears.
 void TellHintSlot(int slot, sp::SceneObject* item, sp::SceneObject* target);
+
+/// Containers 1 to `containers`, each an object with its tag carrying a DropPoint.
+template <class T> void RegisterContainerNeeds(sp::TypeBuilder<T>& b, int containers) {
+    for (int n = 1; n <= containers; ++n)
+        b.template NeedsTagged<DropPoint>(ContainerTag(n),
+                                          "container " + std::to_string(n) + " with a DropPoint");
+}
+
+/// Declares, on a handler's type, the services its feedback calls (progress
+/// bar and sound table always; panda and hint controller as the constant says)
+/// and containers 1 to `containers` by tag, so the loader refuses a scene
+/// without them.
+template <class T> void RegisterDropNeeds(sp::TypeBuilder<T>& b, const DropFeedback& f, int containers) {
+    b.template Needs<XpBar>("the progress bar XpBar")
+        .template Needs<AudioManager>("the sound table AudioManager");
+    if (f.cheer || f.headShake) b.template Needs<Panda>("the panda Panda");
+    if (f.hint) b.template Needs<PointerStarter>("the hint controller PointerStarter");
+    RegisterContainerNeeds(b, containers);
+}
 
 /// What every dealt item offers its dealer: the container number, handed over
 /// in the step of the clone, before the item's own start step reads it.

@@ -1,6 +1,7 @@
 // The slot game's drag handler; see fingers_touch_pos.h.
 #include "game/sorting/fingers_touch_pos.h"
 
+#include "game/sorting/manager_pos.h"
 #include "platform/anim/animator.h"
 
 namespace game {
@@ -49,7 +50,9 @@ void FingersTouchPos::Update() {
 }
 
 void RegisterFingersTouchPos(sp::Registry& r) {
-    r.Add<FingersTouchPos>("FingersTouchPos")
+    auto b = r.Add<FingersTouchPos>("FingersTouchPos");
+    RegisterDropNeeds(b, FingersTouchPos::kFeedback, 3);
+    b.Needs<ManagerPos>("the slot game's controller ManagerPos")
         .Field("BringToFront", &FingersTouchPos::BringToFront)
         .Field("DragScale", &FingersTouchPos::DragScale)
         .Field("effects", &FingersTouchPos::effects)

@@ -59,6 +59,11 @@ void ManagerPos::ReturnToMain() {
 void RegisterManagerPos(sp::Registry& r) {
     auto b = r.Add<ManagerPos>("ManagerPos");
     RegisterSlotDealer(b);
+    RegisterContainerNeeds(b, 3);
+    for (const char* slot : {"POS1", "POS2", "POS3"})
+        b.NeedsNamed(slot, "a slot its items tell by name");
+    b.NeedsSet("confettiWindow", "the completion window")
+        .NeedsSet("gameAudioTrack", "the music to switch off");
     b.Field("sceneStartCloud", &ManagerPos::sceneStartCloud)
         .Field("cameraSceneTarget", &ManagerPos::cameraSceneTarget)
         .Field("confettiWindow", &ManagerPos::confettiWindow)

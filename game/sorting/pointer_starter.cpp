@@ -70,8 +70,8 @@ void PointerStarter::CheckPositions() {
 void RegisterPointerStarter(sp::Registry& r) {
     auto b = r.Add<PointerStarter>("PointerStarter");
     for (size_t k = 0; k < 3; ++k)
-        b.Field(
-            "pos" + std::to_string(k + 1), [k](PointerStarter & p) -> auto& { return p.pos[k]; });
+        b.Field("pos" + std::to_string(k + 1),
+                [k](PointerStarter& p) -> sp::Ref<sp::SceneObject>& { return p.pos[k]; });
     b.Field("pointerPrefab", &PointerStarter::pointerPrefab)
         .Op("CheckPositions", &PointerStarter::CheckPositions);
 }

@@ -19,6 +19,7 @@
 // refill and completion rules (ItemInOrder), and what a clone shows.
 #pragma once
 
+#include "game/shared/audio_manager.h"
 #include "game/shared/random_item_instatiater.h"
 #include "game/sorting/drag_family.h"
 #include "platform/anim/animator.h"
@@ -103,13 +104,22 @@ class SlotDealer : public sp::Component {
 /// Registers the dealer's authored fields and its deal routines on a controller's type.
 template <class T> void RegisterSlotDealer(sp::TypeBuilder<T>& b) {
     b.Field("scalePrefab", &T::scalePrefab).Field("dragablePrefab", &T::dragablePrefab);
+    // A deal reads the pool on its own object, clones the template (a drawable and
+    // a dealt item) under the slot and fires "PosMove" there.
+    b.template NeedsOnObject<RandomItemInstatiater>("the item pool RandomItemInstatiater")
+        .template Needs<AudioManager>("the sound table AudioManager")
+        .template NeedsTemplateWith<DealtItem>("dragablePrefab", "a drag handler to deal")
+        .template NeedsTemplateWith<sp::SpriteRenderer>("dragablePrefab",
+                                                        "a sprite drawable for the picture");
+    using SlotRef = sp::Ref<sp::SceneObject>;
+    using AnimRef = sp::Ref<sp::Animator>;
     for (int n = 1; n <= SlotDealer::kSlots; ++n) {
         const std::string nr = std::to_string(n);
         const size_t k = size_t(n - 1);
-        b.Field(
-             "pos" + nr, [k](T & t) -> auto& { return t.pos[k]; })
-            .Field(
-                "pos" + nr + "Anim", [k](T & t) -> auto& { return t.posAnim[k]; })
+        b.NeedsSet("pos" + nr, "slot " + nr)
+            .NeedsSet("pos" + nr + "Anim", "slot " + nr + "'s animation controller")
+            .Field("pos" + nr, [k](T& t) -> SlotRef& { return t.pos[k]; })
+            .Field("pos" + nr + "Anim", [k](T& t) -> AnimRef& { return t.posAnim[k]; })
             .Routine("setToPos" + nr, [n](T& t) { return t.DealIntoSlot(n); });
     }
 }

@@ -1,6 +1,8 @@
 // The slot item's pointer twin; see sprite_touch_pos.h.
 #include "game/sorting/sprite_touch_pos.h"
 
+#include "game/sorting/manager_pos.h"
+
 namespace game {
 
 void SpriteTouchPos::Awake() {
@@ -34,7 +36,9 @@ void SpriteTouchPos::DragReleased(DragSource source) {
 }
 
 void RegisterSpriteTouchPos(sp::Registry& r) {
-    r.Add<SpriteTouchPos>("SpriteTouchPos")
+    auto b = r.Add<SpriteTouchPos>("SpriteTouchPos");
+    RegisterDropNeeds(b, SpriteTouchPos::kFeedback, 3);
+    b.Needs<ManagerPos>("the slot game's controller ManagerPos")
         .Field("usingComputer", &SpriteTouchPos::usingComputer)
         .Field("effects", &SpriteTouchPos::effects)
         .Field("dropNR", &SpriteTouchPos::dropNR);

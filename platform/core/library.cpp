@@ -223,6 +223,7 @@ std::shared_ptr<const SceneDesc> SceneLibrary::SceneFile(const std::string& relP
     for (size_t i = 0; i < j["objects"].size(); ++i)
         desc->roots.push_back(ParseObject(j["objects"][i], relPath, "/objects/" + std::to_string(i)));
     ValidateFields(desc->roots, relPath);
+    ValidateNeeds(desc->roots, relPath);
     RunSceneChecks(*desc);
     return desc;
 }
@@ -423,6 +424,118 @@ void ValidateBinding(const json& v, Lookup& lookup, const std::string& file, con
                                                                       : "a string"));
 }
 } // namespace
+
+void SceneLibrary::ValidateNeeds(const std::vector<std::shared_ptr<ObjectDesc>>& roots,
+                                 const std::string& file) {
+    // The scene's own objects, each with whether it is active in the file.
+    struct SceneObjectDesc {
+        const ObjectDesc* desc;
+        bool active;
+    };
+    std::vector<SceneObjectDesc> scene;
+    // Components held to the scene, with where they are, for the message.
+    struct Holder {
+        const ObjectDesc* object;
+        const ComponentDesc* component;
+        std::string where;
+    };
+    std::vector<Holder> holders;
+    std::set<const ObjectDesc*> seenTemplates;
+    auto objectName = [](const ObjectDesc& o) { return "object '" + o.name + "'"; };
+
+    std::function<void(const ObjectDesc&, const std::string&)> holdTemplateTree;
+    // Components of templates a component's fields name (items cloned at run time) answer to this scene too.
+    auto holdTemplatesOf = [&](const ComponentDesc& cd, const std::string& where) {
+        for (auto& [k, v] : cd.fields.items()) {
+            const FieldSpec* f = cd.type->FindField(k);
+            if (!f || f->kind != FieldKind::Template) continue;
+            std::vector<std::string> paths;
+            if (v.is_string()) paths.push_back(v.get<std::string>());
+            if (v.is_array())
+                for (auto& e : v)
+                    if (e.is_string()) paths.push_back(e.get<std::string>());
+            for (const std::string& p : paths) {
+                Template t = LoadTemplate(p);
+                if (!t || !seenTemplates.insert(t.get()).second) continue;
+                holdTemplateTree(*t, "which the field " + k + " of " + where + " names");
+            }
+        }
+    };
+    holdTemplateTree = [&](const ObjectDesc& o, const std::string& via) {
+        for (const ComponentDesc& cd : o.components) {
+            holders.push_back({&o, &cd, objectName(o) + " of " + o.file + ", " + via});
+            holdTemplatesOf(cd, objectName(o) + " (" + o.file + ": " + cd.path + ")");
+        }
+        for (auto& c : o.children)
+            holdTemplateTree(*c, via);
+    };
+    std::function<void(const ObjectDesc&, bool)> walk = [&](const ObjectDesc& o, bool parentActive) {
+        const bool active = parentActive && o.active;
+        scene.push_back({&o, active});
+        for (const ComponentDesc& cd : o.components)
+            holders.push_back({&o, &cd, cd.path + " (" + objectName(o) + ")"});
+        for (auto& c : o.children)
+            walk(*c, active);
+    };
+    for (auto& r : roots)
+        walk(*r, true);
+    // Templates after the scene's own components, so the scene's faults are named first.
+    for (size_t i = 0, n = holders.size(); i < n; ++i)
+        holdTemplatesOf(*holders[i].component,
+                        objectName(*holders[i].object) + " (" + holders[i].component->path + ")");
+
+    auto carries = [](const ObjectDesc& o, const SceneNeed& need) {
+        if (!need.accepts) return true;
+        for (const ComponentDesc& cd : o.components)
+            if (need.accepts(Registry::Get().Prototype(*cd.type))) return true;
+        return false;
+    };
+    auto anyInScene = [&](auto&& test) {
+        for (const SceneObjectDesc& s : scene)
+            if (test(s)) return true;
+        return false;
+    };
+    for (const Holder& h : holders) {
+        const ComponentDesc& cd = *h.component;
+        for (const SceneNeed& need : cd.type->needs) {
+            std::string missing;
+            switch (need.kind) {
+            case SceneNeed::Kind::Service:
+                if (!anyInScene([&](const SceneObjectDesc& s) { return s.active && carries(*s.desc, need); }))
+                    missing = need.description + " on an active object; the scene has none";
+                break;
+            case SceneNeed::Kind::OnObject:
+                if (!carries(*h.object, need)) missing = need.description + " on its own object";
+                break;
+            case SceneNeed::Kind::Tagged:
+                if (!anyInScene([&](const SceneObjectDesc& s) {
+                        return s.desc->tag == need.name && carries(*s.desc, need);
+                    }))
+                    missing =
+                        need.description + " (an object tagged \"" + need.name + "\"); the scene has none";
+                break;
+            case SceneNeed::Kind::Named:
+                if (!anyInScene([&](const SceneObjectDesc& s) { return s.desc->name == need.name; }))
+                    missing =
+                        need.description + " (an object named \"" + need.name + "\"); the scene has none";
+                break;
+            case SceneNeed::Kind::FieldSet:
+                if (!cd.fields.contains(need.name) || cd.fields[need.name].is_null())
+                    missing = "its field " + need.name + " set (" + need.description + ")";
+                break;
+            case SceneNeed::Kind::TemplateWith: {
+                const bool given = cd.fields.contains(need.name) && cd.fields[need.name].is_string();
+                Template t = given ? LoadTemplate(cd.fields[need.name].get<std::string>()) : nullptr;
+                if (!t || !carries(*t, need))
+                    missing = "its field " + need.name + " to name a template with " + need.description;
+                break;
+            }
+            }
+            if (!missing.empty())
+                throw LoadError(file + ": " + h.where + ": " + cd.type->name + " needs " + missing);
+        }
+    }
+}
 
 void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const ObjectDesc& owner,
                                  const std::string& file, const std::string& path) {

@@ -93,6 +93,8 @@ class SceneLibrary {
     void ValidateFields(const std::vector<std::shared_ptr<ObjectDesc>>& roots, const std::string& file);
     /// The scene checks of the component types the scene holds (TypeDesc::sceneCheck).
     void RunSceneChecks(const SceneDesc& scene);
+    /// What the scene's components (and those of the templates its fields name) need of it.
+    void ValidateNeeds(const std::vector<std::shared_ptr<ObjectDesc>>& roots, const std::string& file);
     void ValidateValue(const FieldSpec& f, const nlohmann::json& v, const ObjectDesc& owner,
                        const std::string& file, const std::string& path);
 

@@ -24,6 +24,7 @@ TypeDesc& Registry::Insert(const std::string& name, const std::string& inherit) 
             d.ops = base->ops;
             d.opArgs = base->opArgs;
             d.routines = base->routines;
+            d.needs = base->needs;
         }
     return d;
 }

@@ -12,7 +12,7 @@
 // so numbered names register in a loop:
 //
 //   for (int n = 1; n <= 3; ++n)
-//       b.Field("pos" + std::to_string(n), [n](ManagerPos& m) -> auto& { return m.pos[n - 1]; })
+//       b.Field("pos" + std::to_string(n), [n](ManagerPos& m) -> Ref<SceneObject>& { return m.pos[n - 1]; })
 //           .Routine("setToPos" + std::to_string(n), [n](ManagerPos& m) { return m.DealIntoSlot(n); });
 //
 // Field types: bool, int, float, std::string, Vec2, Vec3, Color, Ref<SceneObject>
@@ -122,6 +122,25 @@ struct FieldSpec {
     std::function<void(Component&, const FieldData&)> set;
 };
 
+/// Something a component needs of the scene it is loaded into: the loader
+/// refuses a scene that lacks it, with one error naming the file, the object
+/// and what is missing. Components inside templates that a scene's fields
+/// name (items dealt at run time) are held to the scene that names them.
+struct SceneNeed {
+    enum class Kind {
+        Service,      ///< a component of a type on an active object somewhere in the scene
+        OnObject,     ///< a component of a type on the component's own object
+        Tagged,       ///< an object with this tag (carrying a component of a type, when given)
+        Named,        ///< an object with this name
+        FieldSet,     ///< this authored field is given and not null
+        TemplateWith, ///< this template field names a template whose root carries a component of a type
+    };
+    Kind kind = Kind::Service;
+    std::string name;        ///< tag, object name or field name
+    std::string description; ///< what is missing, in the message ("the hint controller PointerStarter")
+    std::function<bool(const Component&)> accepts;
+};
+
 struct TypeDesc {
     std::string name;
     std::function<std::shared_ptr<Component>()> make;
@@ -133,6 +152,7 @@ struct TypeDesc {
     /// A check of a whole scene file that holds a component of this type, run
     /// once per file after its fields are validated; throws LoadError.
     std::function<void(const SceneDesc&)> sceneCheck;
+    std::vector<SceneNeed> needs; ///< what the scene must hold for this type
     const FieldSpec* FindField(const std::string& n) const;
 };
 
@@ -323,7 +343,43 @@ template <class T> class TypeBuilder {
         return *this;
     }
 
+    // What the type needs of its scene; checked by the loader (see SceneNeed).
+
+    /// A component of type S on an active object of the scene (a service reached through MyInstance).
+    template <class S> TypeBuilder& Needs(const std::string& description) {
+        return Need(SceneNeed::Kind::Service, "", description, Accepts<S>());
+    }
+    /// A component of type S on this component's own object.
+    template <class S> TypeBuilder& NeedsOnObject(const std::string& description) {
+        return Need(SceneNeed::Kind::OnObject, "", description, Accepts<S>());
+    }
+    /// An object tagged `tag` carrying a component of type S.
+    template <class S> TypeBuilder& NeedsTagged(const std::string& tag, const std::string& description) {
+        return Need(SceneNeed::Kind::Tagged, tag, description, Accepts<S>());
+    }
+    /// An object named `name`.
+    TypeBuilder& NeedsNamed(const std::string& name, const std::string& description) {
+        return Need(SceneNeed::Kind::Named, name, description, {});
+    }
+    /// The authored field `field` given and not null.
+    TypeBuilder& NeedsSet(const std::string& field, const std::string& description) {
+        return Need(SceneNeed::Kind::FieldSet, field, description, {});
+    }
+    /// The template field `field` naming a template whose root object carries a component of type S.
+    template <class S>
+    TypeBuilder& NeedsTemplateWith(const std::string& field, const std::string& description) {
+        return Need(SceneNeed::Kind::TemplateWith, field, description, Accepts<S>());
+    }
+
   private:
+    template <class S> static std::function<bool(const Component&)> Accepts() {
+        return [](const Component& c) { return dynamic_cast<const S*>(&c) != nullptr; };
+    }
+    TypeBuilder& Need(SceneNeed::Kind kind, const std::string& name, const std::string& description,
+                      std::function<bool(const Component&)> accepts) {
+        d_.needs.push_back({kind, name, description, std::move(accepts)});
+        return *this;
+    }
     TypeDesc& d_;
 };
 
