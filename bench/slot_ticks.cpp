@@ -1,5 +1,7 @@
-// Simulation speed of the slot game and scene load time.
-//   slot_autoplay_ticks: whole autoplayed games; items_per_second = ticks per second.
+// Simulation speed of the sorting games and scene load time.
+//   BM_AutoplayTicks/scene:N: whole autoplayed games of scene N (1 the slot
+//     game, 2 the multi-container game; goal for scene 2: 20,000 ticks a
+//     second); items_per_second = ticks per second.
 //   scene_load: loading the slot scene (parse cached after the first load, as in a run).
 #include "app/headless/runner.h"
 #include "game/register.h"
@@ -9,13 +11,13 @@
 
 namespace {
 
-void BM_SlotAutoplayTicks(benchmark::State& state) {
+void BM_AutoplayTicks(benchmark::State& state) {
     int64_t ticks = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
         headless::RunOptions o;
         o.root = SORTPLAY_SOURCE_ROOT;
-        o.scene = 1;
+        o.scene = int(state.range(0));
         o.seed = seed++;
         o.seconds = 120;
         o.autoplay = true;
@@ -25,7 +27,7 @@ void BM_SlotAutoplayTicks(benchmark::State& state) {
     }
     state.SetItemsProcessed(ticks);
 }
-BENCHMARK(BM_SlotAutoplayTicks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayTicks)->Arg(1)->Arg(2)->ArgNames({"scene"})->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state) {
     game::RegisterGame();

@@ -116,3 +116,13 @@ TEST(SlotGolden, FramesMatchTheGoldenPictures) {
 TEST(ShapePuzzleGolden, MidGameFrameMatchesTheGoldenPicture) {
     CheckGoldenRuns({{"autoplay", true, "", {{3.6, "shapes_mid.png"}}, 8}});
 }
+
+// Scenes 2, 4 and 5 mid-game under autoplay: homes filling with their
+// animals, vehicles lined up on road, water and sky, a fed animal munching.
+TEST(SortingScenesGolden, MidGameFramesMatchTheGoldenPictures) {
+    CheckGoldenRuns({
+        {"animal homes", true, "", {{4.3, "animal_homes_mid.png"}}, 2},
+        {"road, water, sky", true, "", {{4.0, "road_water_sky_mid.png"}}, 4},
+        {"feeding", true, "", {{3.4, "feeding_mid.png"}}, 5},
+    });
+}

@@ -71,3 +71,23 @@ TEST(SortingScenes, EverySortedPictureShowsAtItsContainerAndFedAnimalsMunch) {
         EXPECT_EQ(Count(t, "\"name\":\"Activate\""), s.munches) << s.name;
     }
 }
+
+TEST(SortingScenes, TheirTilesInTheStartSceneOpenThem) {
+    for (const SceneCase& s : kScenes) {
+        testing_support::Harness h(testing_support::ProjectRoot());
+        h.Load(0);
+        h.Run(1.0);
+        auto tap = [&h](const std::string& name) {
+            sp::SceneObject* o = h.engine->Find(name);
+            ASSERT_NE(o, nullptr) << name;
+            const sp::Vec2 at = h.ScreenOf(*o);
+            h.Tick(testing_support::Harness::Finger(sp::FingerEvent::Down, at));
+            h.Tick(testing_support::Harness::Finger(sp::FingerEvent::Up, at));
+        };
+        tap("ArrowButton");
+        h.Run(2.0); // the camera goes down to the tiles
+        tap("Tile" + std::to_string(s.index));
+        h.Run(2.0); // the tile's scene loads 1.7 s after the tap
+        EXPECT_EQ(h.engine->activeSceneIndex(), s.index) << s.name;
+    }
+}
