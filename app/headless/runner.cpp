@@ -84,6 +84,13 @@ RunResult Run(const RunOptions& o) {
     }
     sp::Engine engine({o.root, o.seed});
     if (o.trace) engine.trace().SetSink([&](const std::string& line) { *o.trace << line << '\n'; });
+    // Errors the engine caught: the run goes on, but it does not count as a clean one.
+    int errors = 0;
+    std::string firstError;
+    engine.onError = [&](const std::string& text) {
+        std::fprintf(stderr, "sortplay-headless: error: %s\n", text.c_str());
+        if (errors++ == 0) firstError = text;
+    };
     bool completedGame = false; // a game scene loaded scene 0 again
     bool inGame = false;        // a game scene has been loaded (a run may start in scene 0)
     engine.onSceneLoaded = [&](int index) {
@@ -120,6 +127,10 @@ RunResult Run(const RunOptions& o) {
         result.exitCode = 1;
         result.message = "autoplay: the game did not complete and return to scene 0 within " +
                          sp::JsonNumber(o.seconds) + " s";
+    } else if (errors > 0) {
+        result.exitCode = 4;
+        result.message = std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                         " logged while the scene ran (the first: " + firstError + ")";
     }
     return result;
 }

@@ -2,9 +2,10 @@
 //
 //   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N]
 //
-// The engine ticks at a fixed 60 Hz behind the display's own rate (an
-// accumulator over the real time between frames, with long stalls clamped);
-// every display frame draws the latest tick. Touches and the left mouse
+// The engine ticks at a fixed 60 Hz behind the display's own rate, by the
+// fixed-step clock the web shell uses too (platform/core/fixed_step_clock.h);
+// every display frame draws the latest tick. While the window is hidden or
+// minimised no game time passes and the loop sleeps until an event comes. Touches and the left mouse
 // button are fingers in logical pixels; F11 toggles full screen (Escape leaves
 // it). Sound goes through SDL's audio callback into the mixer; with no sound
 // device SDL's dummy driver is tried, and failing that the game runs silent.
@@ -16,6 +17,7 @@
 #include "game/register.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/engine.h"
+#include "platform/core/fixed_step_clock.h"
 #include "platform/core/library.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/renderer.h"
@@ -167,19 +169,6 @@ bool IsFullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-/// Real time between two frames as a number of 60 Hz ticks, in counter units
-/// times 60. Close to a whole number of ticks it snaps to it, so a 60 Hz
-/// display's jitter does not give 0 then 2 ticks in a row.
-Uint64 TickTime(Uint64 elapsed, Uint64 frequency) {
-    const Uint64 maxStall = frequency / 4; // at most 15 ticks of catching up
-    if (elapsed > maxStall) elapsed = maxStall;
-    Uint64 scaled = elapsed * sp::Engine::kTicksPerSecond;
-    const Uint64 nearest = (scaled + frequency / 2) / frequency * frequency;
-    const Uint64 snap = frequency * sp::Engine::kTicksPerSecond / 2000; // 0.5 ms
-    if (nearest > 0 && (scaled > nearest ? scaled - nearest : nearest - scaled) < snap) scaled = nearest;
-    return scaled;
-}
-
 // Taken when the program starts, for the launch-to-first-frame figure (SORTPLAY_TIMING).
 const auto launched = std::chrono::steady_clock::now();
 
@@ -228,6 +217,7 @@ int main(int argc, char** argv) {
     Audio audio;
     game::RegisterGame();
     auto engine = std::make_unique<sp::Engine>(sp::EngineConfig{root, options.seed});
+    engine->onError = [](const std::string& text) { Log("error: " + text); };
     int status = 0;
     try {
         engine->library().LoadIndex();
@@ -311,9 +301,10 @@ int main(int argc, char** argv) {
 
     native::NativeInput input;
     sp::DrawList drawList;
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    Uint64 owed = 0; // real time not yet ticked, in counter units times 60
+    const double counterSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
+    const Uint64 loopStart = SDL_GetPerformanceCounter();
+    sp::FixedStepClock clock;
+    bool hidden = false;
     long long ticks = 0;
     bool redraw = true;
     long long presented = 0; // frames shown so far
@@ -330,6 +321,13 @@ int main(int argc, char** argv) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
+                if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
+                    event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    hidden = true;
+                if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    hidden = false;
+                clock.SetHidden(hidden);
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     redraw = true;
@@ -343,12 +341,13 @@ int main(int argc, char** argv) {
             input.Handle(event);
         }
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        owed += TickTime(now - last, frequency);
-        last = now;
+        if (hidden && running) {
+            SDL_WaitEventTimeout(nullptr, 250); // nothing to draw: wait for the window to come back
+            continue;
+        }
         bool ticked = false;
-        while (owed >= frequency && running) {
-            owed -= frequency;
+        for (int due = clock.Frame(double(SDL_GetPerformanceCounter() - loopStart) * counterSeconds);
+             due > 0 && running; --due) {
             // The first tick of a frame takes the input; any catch-up ticks get none.
             engine->Tick(input.Take());
             ticked = true;
@@ -371,8 +370,7 @@ int main(int argc, char** argv) {
             redraw = false;
             if (vsync) continue;
         }
-        const Uint64 untilTick = (frequency - owed) / sp::Engine::kTicksPerSecond; // counter units
-        SDL_Delay(Uint32(untilTick * 1000 / frequency));
+        SDL_Delay(Uint32(clock.SecondsUntilNextTick() * 1000));
     }
 
     // The engine goes first (its sound players stop their voices), then the

@@ -1,7 +1,9 @@
 // The browser shell: the engine in a canvas.
 //
 // It creates the engine, registers the game, loads scene 0, and runs the fixed
-// 60 Hz tick from requestAnimationFrame with an accumulator. Touches (and the
+// 60 Hz tick from requestAnimationFrame by the fixed-step clock the native
+// shell uses too (platform/core/fixed_step_clock.h); a hidden page counts no
+// game time. Touches (and the
 // mouse, as finger 0) arrive in CSS pixels of the canvas and are turned into
 // logical 1920 x 1080 pixels through the same letterbox fit the renderer
 // draws with; the canvas backing store follows the element's size times the
@@ -16,6 +18,7 @@
 
 #include "game/register.h"
 #include "platform/core/engine.h"
+#include "platform/core/fixed_step_clock.h"
 #include "platform/core/library.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/renderer.h"
@@ -37,8 +40,6 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kRoot = "/sortplay";
-constexpr double kTickMs = 1000.0 / sp::Engine::kTicksPerSecond;
-constexpr int kMaxTicksPerFrame = 4; // after that, drop time rather than spiral
 constexpr double kMaxPixelsPerLogical = 2;
 constexpr double kTouchCssPixelsPerMm = 150 / 25.4, kDesktopCssPixelsPerMm = 96 / 25.4;
 
@@ -50,13 +51,12 @@ struct Shell {
     bool contextLost = false;
     sp::DrawList drawList;
     sp::InputFrame pending; // events since the last tick
-    double lastFrameMs = -1, accumulatorMs = 0;
+    sp::FixedStepClock clock;
+    bool pageHidden = false; // the page is in a background tab or minimised
     bool firstFrameShown = false;
     bool mouseDown = false;
     std::vector<sp::FingerEvent> held; // fingers now down (the mouse is finger 0), at their last place
-    int speed = 1;
-    bool paused = false; // tests: hold the game still (frames are still drawn)
-    bool redraw = true;  // the canvas needs drawing even without a new tick
+    bool redraw = true;                // the canvas needs drawing even without a new tick
 
     // Canvas size in CSS pixels and its backing store in device pixels.
     double cssWidth = 0, cssHeight = 0, dpr = 1;
@@ -187,6 +187,14 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
     return EM_FALSE;
 }
 
+/// A hidden page gets no frames; once shown again it goes on where it was.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    s.pageHidden = e->hidden != 0;
+    s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+    return EM_FALSE;
+}
+
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     Shell& s = *static_cast<Shell*>(user);
     if (e->repeat) return EM_FALSE;
@@ -278,38 +286,26 @@ void Render(Shell& s) {
 
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     Shell& s = *static_cast<Shell*>(user);
-    double step = nowMs - s.lastFrameMs;
-    // The first timestamp may be stale, and a hidden tab gets no frames at all:
-    // such a gap counts as one tick, not as time to catch up on.
-    if (s.lastFrameMs < 0 || step < 0 || step > 250) step = kTickMs;
-    // Display intervals jitter around 1/60 s; take them as exactly one tick.
-    if (std::fabs(step - kTickMs) < 1.0) step = kTickMs;
-    s.lastFrameMs = nowMs;
-    s.accumulatorMs += s.paused ? 0 : step * s.speed;
-
     FollowCanvasSize(s);
     // In portrait the page shows the turn-the-device picture over the canvas:
-    // the game waits (no ticks, no drawing) and goes on where it was once turned.
+    // the game waits (no ticks, no drawing, no game time) and goes on where it
+    // was once turned.
+    s.clock.SetHidden(s.pageHidden || s.fit.portrait);
     if (s.fit.portrait) {
-        s.accumulatorMs = 0;
         s.pending.fingers.clear();
         s.pending.keys.clear();
         if (!s.firstFrameShown) Render(s);
         sp::web::AudioAfterFrame();
         return EM_TRUE;
     }
-    int ticks = 0;
-    const int maxTicks = kMaxTicksPerFrame * s.speed;
-    while (s.accumulatorMs >= kTickMs - 1e-6 && ticks < maxTicks) {
+    const int ticks = s.clock.Frame(nowMs / 1000);
+    for (int i = 0; i < ticks; ++i) {
         s.pending.logicalPixelsPerMillimetre = s.logicalPixelsPerMm;
         s.engine->Tick(s.pending);
         sp::web::AudioAfterTick();
         s.pending.fingers.clear();
         s.pending.keys.clear();
-        s.accumulatorMs -= kTickMs;
-        ++ticks;
     }
-    if (ticks == maxTicks) s.accumulatorMs = std::min(s.accumulatorMs, kTickMs);
     // A display faster than 60 Hz gets frames without a tick: nothing new to draw then.
     if (ticks > 0 || s.redraw || !s.firstFrameShown) Render(s);
     sp::web::AudioAfterFrame();
@@ -369,8 +365,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const double* sortplay_fit() {
 /// Holds the game still, or lets it run again (tests: Module.sortplayPause(true)).
 extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_pause(int paused) {
     if (!g_shell) return;
-    g_shell->paused = paused != 0;
-    g_shell->accumulatorMs = 0;
+    g_shell->clock.SetPaused(paused != 0);
 }
 
 int main() {
@@ -381,7 +376,10 @@ int main() {
 
     game::RegisterGame();
     s.engine = std::make_unique<sp::Engine>(sp::EngineConfig{kRoot, SeedFromPage()});
-    s.speed = SpeedFromPage();
+    s.clock.SetSpeed(SpeedFromPage());
+    s.engine->onError = [](const std::string& text) {
+        std::fprintf(stderr, "sortplay: error: %s\n", text.c_str());
+    };
     sp::web::KeepTrace(*s.engine);
 
     // The catalogs first: the mixer decodes the clips before scene 0 can play one.
@@ -424,6 +422,7 @@ int main() {
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnKey);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_FALSE, OnBlur);
+    emscripten_set_visibilitychange_callback(&s, EM_FALSE, OnVisibility);
 
     emscripten_request_animation_frame_loop(OnAnimationFrame, &s);
     return 0; // the runtime stays alive for the frame loop

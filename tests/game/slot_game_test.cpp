@@ -226,10 +226,13 @@ TEST(SlotGame, FullGameCompletesOnTheThirdFlagAndLoadsSceneZeroSixSecondsLater) 
             if (ItemIn(h, s)) slot = s;
         ASSERT_FALSE(slot.empty()) << "no item after " << sorted << " drops";
         DropOn(h, slot, OwnContainer(h, slot));
-        if (sorted == 10)
+        if (sorted == 10) {
             EXPECT_FALSE(h.engine->Find("ConfettiWindow")) << "two of the last three sorted: not yet";
+        }
         h.Run(0.6);
-        if (sorted < 11) EXPECT_EQ(h.engine->activeSceneIndex(), kFull);
+        if (sorted < 11) {
+            EXPECT_EQ(h.engine->activeSceneIndex(), kFull);
+        }
     }
     (void)m;
     auto shown = h.Lines("active");
