@@ -45,9 +45,11 @@ struct QuickHands : Harness {
         if (engine->activeSceneIndex() == 0) return;
         for (const char* slot : kSlots)
             ASSERT_LE(ItemsIn(slot).size(), 1u) << slot << " at frame " << engine->frame();
-        if (Completions() > before)
-            for (const char* slot : kSlots)
+        if (Completions() > before) {
+            for (const char* slot : kSlots) {
                 EXPECT_TRUE(ItemsIn(slot).empty()) << "completed with a picture in " << slot;
+            }
+        }
     }
     /// Sorts the item of `slot` into its own container, a quick 8-frame drag.
     void Sort(sp::SceneObject* item) {
