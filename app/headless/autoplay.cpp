@@ -44,7 +44,8 @@ void Autoplay::Plan(sp::Engine& e, InputScript& script, int64_t frame) {
     // Canvas games name their drag in logical pixels themselves.
     const bool canvasPiece = worldItem || FirstReady<sp::AutoplayCanvasTarget>(
                                               e, [&](sp::SceneObject&, sp::AutoplayCanvasTarget& t) {
-                                                  return t.AutoplayCanvasDrag(from, to);
+                                                  std::string piece;
+                                                  return t.AutoplayCanvasDrag(from, to, piece);
                                               });
     if (!worldItem && !canvasPiece) return;
     script.AddDrag(frame, from, to, kDragFrames);

@@ -100,20 +100,32 @@ EMSCRIPTEN_KEEPALIVE const char* sortplay_goals() {
     if (!cam) return Answer("[]");
     std::string out = "[";
     bool first = true;
+    auto add = [&](const std::string& name, sp::Vec2 from, sp::Vec2 to) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"name\":" + sp::JsonString(name) + ",\"screen\":[" + sp::JsonNumber(from.x) + "," +
+               sp::JsonNumber(from.y) + "],\"goal\":[" + sp::JsonNumber(to.x) + "," + sp::JsonNumber(to.y) +
+               "]}";
+    };
     e->ForEachObject([&](sp::SceneObject& o) {
         if (!o.activeInHierarchy() || o.destroyed()) return;
         for (auto& c : o.components()) {
-            auto* t = dynamic_cast<sp::AutoplayTarget*>(c.get());
+            if (!c->isActiveAndEnabled()) continue;
             sp::Vec3 goal;
-            if (!t || !c->isActiveAndEnabled() || !t->AutoplayGoal(goal)) continue;
-            sp::Vec3 from = cam->WorldToScreenPoint(o.transform.position());
-            sp::Vec3 to = cam->WorldToScreenPoint(goal);
-            if (!first) out += ',';
-            first = false;
-            out += "{\"name\":" + sp::JsonString(o.name) + ",\"screen\":[" + sp::JsonNumber(from.x) + "," +
-                   sp::JsonNumber(from.y) + "],\"goal\":[" + sp::JsonNumber(to.x) + "," +
-                   sp::JsonNumber(to.y) + "]}";
-            break;
+            sp::Vec2 from, to;
+            std::string piece;
+            if (auto* t = dynamic_cast<sp::AutoplayTarget*>(c.get()); t && t->AutoplayGoal(goal)) {
+                sp::Vec3 a = cam->WorldToScreenPoint(o.transform.position()),
+                         b = cam->WorldToScreenPoint(goal);
+                add(o.name, {a.x, a.y}, {b.x, b.y});
+                break;
+            }
+            // Canvas games name their piece and its drag in logical pixels.
+            if (auto* t = dynamic_cast<sp::AutoplayCanvasTarget*>(c.get());
+                t && t->AutoplayCanvasDrag(from, to, piece)) {
+                add(piece, from, to);
+                break;
+            }
         }
     });
     return Answer(out + "]");

@@ -94,7 +94,7 @@ void Manager::Drop(int i) {
         sp::SetCanvasPosition(*s, Home(i));
 }
 
-bool Manager::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to) const {
+bool Manager::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const {
     for (int i = 0; i < kShapes; ++i) {
         sp::SceneObject* s = Shape(i);
         sp::SceneObject* outline = Outline(i);
@@ -103,6 +103,7 @@ bool Manager::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to) const {
         if (!image || !image->raycastTarget) continue;
         from = sp::CanvasPosition(*s);
         to = sp::CanvasPosition(*outline);
+        piece = s->name;
         return true;
     }
     return false;

@@ -64,7 +64,7 @@ class Manager : public sp::Component, public sp::AutoplayCanvasTarget {
     void Parked(int i) { parked_[size_t(i)] = true; }
     bool Placed(int i) const { return placed_[size_t(i)]; }
 
-    bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to) const override;
+    bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const override;
 
   private:
     void Drag(int i);

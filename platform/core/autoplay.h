@@ -4,6 +4,8 @@
 
 #include "platform/core/math.h"
 
+#include <string>
+
 namespace sp {
 
 class AutoplayTarget {
@@ -14,11 +16,12 @@ class AutoplayTarget {
 };
 
 /// A canvas game that can tell an autoplayer the next drag to make, in logical
-/// pixels of the safe area: from the piece's centre to where it belongs.
+/// pixels of the safe area: from the piece's centre to where it belongs, and
+/// the piece's object name.
 class AutoplayCanvasTarget {
   public:
     virtual ~AutoplayCanvasTarget() = default;
-    virtual bool AutoplayCanvasDrag(Vec2& from, Vec2& to) const = 0;
+    virtual bool AutoplayCanvasDrag(Vec2& from, Vec2& to, std::string& piece) const = 0;
 };
 
 } // namespace sp
