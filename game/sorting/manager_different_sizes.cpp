@@ -68,6 +68,10 @@ void ManagerDifferentSizes::DressClone(sp::SceneObject& clone, sp::SceneObject& 
     sizeTransform = clone.ref();
     tempImage = picture.GetComponent<sp::SpriteRenderer>()->ref<sp::SpriteRenderer>();
     sizeTransform->transform.localScale = SizeOfBox();
+    // The grab area keeps the world size the template gives it, whatever size is
+    // dealt, so a small picture is as easy to pick up as a large one.
+    if (auto* grab = clone.GetComponent<sp::BoxCollider2D>())
+        if (boxSize.x > 0 && boxSize.y > 0) grab->size = {grab->size.x / boxSize.x, grab->size.y / boxSize.y};
     // Every dealt handler on the clone takes the size, the pointer twin as well as
     // the gesture handler, so a template with either finds its container.
     const int dropNr = tempSizeValue == 1 ? 1 : tempSizeValue == 2 ? 2 : 3;
