@@ -72,24 +72,7 @@ void CheckGoldenRuns(const std::vector<GoldenRun>& runs) {
             ASSERT_EQ(frames[i].size(), size_t(shot.width * shot.height * 4)) << run.what << " " << shot.file;
             EXPECT_FALSE(MarginIsUniform(frames[i], shot.width, shot.height))
                 << shot.file << ": the margin around the safe area is one flat colour";
-            if (update) {
-                ASSERT_TRUE(sp::gl::WritePng(path, shot.width, shot.height, frames[i], &err)) << err;
-            }
-            int w = 0, h = 0;
-            std::vector<uint8_t> golden;
-            ASSERT_TRUE(sp::test::ReadPng(path, w, h, golden)) << path;
-            ASSERT_EQ(w, shot.width);
-            ASSERT_EQ(h, shot.height);
-            int worst = 0;
-            size_t off = 0;
-            for (size_t k = 0; k < golden.size(); ++k) {
-                int d = std::abs(int(golden[k]) - int(frames[i][k]));
-                if (d > 2) ++off;
-                worst = std::max(worst, d);
-            }
-            EXPECT_EQ(off, 0u) << shot.file << ": " << off << " channels differ by more than 2 (worst "
-                               << worst
-                               << "); write the new frame with SORTPLAY_UPDATE_GOLDEN=1 and look at it";
+            EXPECT_EQ(sp::test::CompareWithGolden(path, shot.width, shot.height, frames[i], update), "");
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/render/gl/offscreen.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -90,6 +92,28 @@ DrawQuad Quad(const SpriteInfo* sprite, float x0, float y0, float x1, float y1, 
     q.corner[3] = {x0, y0};
     q.color = color;
     return q;
+}
+
+std::string CompareWithGolden(const std::string& path, int width, int height,
+                              const std::vector<uint8_t>& rgba, bool update) {
+    std::string err;
+    if (update && !gl::WritePng(path, width, height, rgba, &err)) return err;
+    int w = 0, h = 0;
+    std::vector<uint8_t> golden;
+    if (!ReadPng(path, w, h, golden)) return "cannot read " + path;
+    if (w != width || h != height || golden.size() != rgba.size())
+        return path + ": " + std::to_string(w) + "x" + std::to_string(h) + ", the frame is " +
+               std::to_string(width) + "x" + std::to_string(height);
+    int worst = 0;
+    size_t off = 0;
+    for (size_t k = 0; k < golden.size(); ++k) {
+        const int d = std::abs(int(golden[k]) - int(rgba[k]));
+        if (d > 2) ++off;
+        worst = std::max(worst, d);
+    }
+    if (off == 0) return "";
+    return path + ": " + std::to_string(off) + " channels differ by more than 2 (worst " +
+           std::to_string(worst) + "); write the new frame with SORTPLAY_UPDATE_GOLDEN=1 and look at it";
 }
 
 } // namespace sp::test

@@ -29,6 +29,12 @@ std::string TestAtlasDir();
 
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
 
+/// Compares a rendered frame with the golden picture at `path` (writing the
+/// frame there first when `update`): empty when every channel is within 2,
+/// else what differs.
+std::string CompareWithGolden(const std::string& path, int width, int height,
+                              const std::vector<uint8_t>& rgba, bool update);
+
 /// An axis-aligned quad over logical pixels [x0, x1] x [y0, y1] (y down).
 DrawQuad Quad(const SpriteInfo* sprite, float x0, float y0, float x1, float y1, Color color = {1, 1, 1, 1});
 
