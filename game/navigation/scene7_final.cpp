@@ -27,6 +27,9 @@ void Scene7Final::PlaySoundBrakeTrain() {
 
 void RegisterScene7Final(sp::Registry& r) {
     r.Add<Scene7Final>("Scene7Final")
+        .Needs<AudioManager>("the sound table AudioManager")
+        .Needs<sp::FollowCamera>("a follow camera")
+        .NeedsSet("moveHere", "where MoveCam sends the camera")
         .Field("moveHere", &Scene7Final::moveHere)
         .Op("RemoveCam", &Scene7Final::RemoveCam)
         .Op("MoveCam", &Scene7Final::MoveCam)

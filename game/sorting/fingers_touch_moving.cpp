@@ -38,7 +38,9 @@ bool FingersTouchMoving::AutoplayGoal(sp::Vec3& goal) const {
 }
 
 void RegisterFingersTouchMoving(sp::Registry& r) {
-    r.Add<FingersTouchMoving>("FingersTouchMoving")
+    auto b = r.Add<FingersTouchMoving>("FingersTouchMoving");
+    RegisterDropNeeds(b, FingersTouchMoving::kFeedback, 3);
+    b.Needs<ManagerMoving>("the train game's controller ManagerMoving")
         .Field("BringToFront", &FingersTouchMoving::BringToFront)
         .Field("DragScale", &FingersTouchMoving::DragScale)
         .Field("effects", &FingersTouchMoving::effects);

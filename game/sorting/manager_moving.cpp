@@ -86,7 +86,17 @@ void ManagerMoving::ReturnToMain() {
 }
 
 void RegisterManagerMoving(sp::Registry& r) {
-    r.Add<ManagerMoving>("ManagerMoving")
+    auto b = r.Add<ManagerMoving>("ManagerMoving");
+    // The roll-out reads the pool on its own object and clones the template (a
+    // drawable and a dealt item) under each position; the completion plays its
+    // sound, fires the train's "Final" and switches the music off.
+    RegisterContainerNeeds(b, 3);
+    b.NeedsOnObject<RandomItemInstatiater>("the item pool RandomItemInstatiater")
+        .Needs<AudioManager>("the sound table AudioManager")
+        .NeedsTemplateWith<DealtItem>("dragablePrefab", "a drag handler to roll out")
+        .NeedsTemplateWith<sp::SpriteRenderer>("dragablePrefab", "a sprite drawable for the picture")
+        .NeedsSet("movingAnim", "the train's animation controller")
+        .NeedsSet("gameAudioTrack", "the music to switch off")
         .Field("sceneStartCloud", &ManagerMoving::sceneStartCloud)
         .Field("cameraSceneTarget", &ManagerMoving::cameraSceneTarget)
         .Field("pos", &ManagerMoving::pos)

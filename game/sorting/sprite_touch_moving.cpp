@@ -2,6 +2,7 @@
 #include "game/sorting/sprite_touch_moving.h"
 
 #include "game/sorting/fingers_touch_moving.h"
+#include "game/sorting/manager_moving.h"
 
 namespace game {
 
@@ -30,7 +31,9 @@ void SpriteTouchMoving::DragReleased(DragSource) {
 }
 
 void RegisterSpriteTouchMoving(sp::Registry& r) {
-    r.Add<SpriteTouchMoving>("SpriteTouchMoving");
+    auto b = r.Add<SpriteTouchMoving>("SpriteTouchMoving");
+    RegisterDropNeeds(b, SpriteTouchMoving::kFeedback, 3);
+    b.Needs<ManagerMoving>("the train game's controller ManagerMoving");
 }
 
 } // namespace game
