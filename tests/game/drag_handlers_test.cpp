@@ -1,0 +1,179 @@
+// Every drag handler of the family through the same cases, on the game's own
+// scenes: a release just inside its tolerance box (both axes at once) sorts
+// the item, one just outside on either axis sends it home; each with the
+// handler's sound call and numbers, its panda reaction and its hint restart.
+// Gesture handlers are the items the scene deals; a pointer twin takes the
+// place of a dealt item (same slot, picture and container) and is dragged by
+// the same finger, which drives touch 0 and the pointer alike.
+#include "game/sorting/drag_family.h"
+#include "game/sorting/manager_different_sizes.h"
+#include "game/sorting/manager_multi.h"
+#include "harness.h"
+#include "platform/anim/animator.h"
+#include "platform/core/autoplay.h"
+
+using nlohmann::json;
+using testing_support::Harness;
+using testing_support::ProjectRoot;
+
+namespace {
+
+struct HandlerCase {
+    const char* handler;             ///< the handler under test
+    int scene;                       ///< the game scene it plays in
+    const char* dealtAs;             ///< the gesture handler that scene deals (a twin takes its item's place)
+    bool usingComputer;              ///< for a twin: the pointer path (else touch 0)
+    sp::Vec2 (*tolerance)(Harness&); ///< per axis, world units
+    const char* soundCall;           ///< "PlayOneShotSound" or "PlaySound"
+    std::vector<int> correctSounds;
+    bool headShake; ///< Panda.PlayNo on a wrong drop
+    bool hint;      ///< restarts the hint: 5.5 s after a correct drop, 1 s after a wrong one
+};
+
+/// A fixed box of `tenths` / 10 world units per axis.
+template <int tenths> sp::Vec2 Box(Harness&) {
+    return {tenths / 10.0f, tenths / 10.0f};
+}
+/// The boxes the controllers author.
+sp::Vec2 MultiBox(Harness&) {
+    const float t = float(game::ManagerMulti::MyInstance()->DistanceToDropPoint());
+    return {t, t};
+}
+sp::Vec2 SizesBox(Harness&) {
+    auto* m = game::ManagerDifferentSizes::MyInstance();
+    return {m->DistanceToDropPointX(), m->DistanceToDropPointY()};
+}
+
+/// The first dealt item of `handler` that rests in its slot, its slot's bounce over.
+sp::SceneObject* ReadyItem(Harness& h, const std::string& handler, sp::Vec3& goal) {
+    sp::SceneObject* found = nullptr;
+    h.engine->ForEachObject([&](sp::SceneObject& o) {
+        if (found || o.destroyed() || !o.activeInHierarchy()) return;
+        for (auto& c : o.components()) {
+            auto* t = dynamic_cast<sp::AutoplayTarget*>(c.get());
+            if (!t || c->TypeName() != handler || !t->AutoplayGoal(goal)) continue;
+            if (sp::SceneObject* slot = o.parent())
+                if (auto* a = slot->GetComponent<sp::Animator>(); a && a->currentState() == "PosMove")
+                    continue;
+            found = &o;
+        }
+    });
+    return found;
+}
+
+/// The number of the container standing at `goal`.
+int ContainerAt(Harness& h, sp::Vec3 goal) {
+    for (int n = 1; n <= 10; ++n)
+        if (sp::SceneObject* c = h.engine->FindWithTag(game::ContainerTag(n)))
+            if (c->transform.position() == goal) return n;
+    return 0;
+}
+
+/// A pointer twin in the place of the dealt item `dealt`: same slot, spot, picture and collider.
+sp::SceneObject* TwinInPlaceOf(Harness& h, sp::SceneObject& dealt, const HandlerCase& c, int container) {
+    sp::SceneObject* twin = h.engine->CreateObject(std::string(c.handler) + "Item", dealt.parent());
+    twin->transform.localPosition = dealt.transform.localPosition;
+    twin->transform.localScale = dealt.transform.localScale;
+    const sp::Registry& r = sp::Registry::Get();
+    auto* drawable = static_cast<sp::SpriteRenderer*>(twin->AddComponentOfType(*r.Find("SpriteRenderer")));
+    drawable->SetSprite(dealt.GetComponent<sp::SpriteRenderer>()->spriteName());
+    auto* collider = static_cast<sp::BoxCollider2D*>(twin->AddComponentOfType(*r.Find("BoxCollider2D")));
+    if (auto* own = dealt.GetComponent<sp::BoxCollider2D>()) {
+        collider->size = own->size;
+        collider->offset = own->offset;
+    } else {
+        collider->size = {16, 16};
+    }
+    sp::Component* handler = twin->AddComponentOfType(*r.Find(c.handler));
+    dynamic_cast<game::PointerDrag&>(*handler).usingComputer = c.usingComputer;
+    dynamic_cast<game::DealtItem&>(*handler).TakeDropNumber(container);
+    h.engine->Destroy(&dealt);
+    h.Tick(); // the twin's start step; the dealt item is gone
+    return twin;
+}
+
+size_t CountSince(const Harness& h, size_t mark, const std::string& ev, const json& fields) {
+    size_t n = 0;
+    for (size_t i = mark; i < h.traced.size(); ++i)
+        n += Harness::Matches(h.traced[i], ev, fields);
+    return n;
+}
+
+// Columns: handler, scene, the handler the scene deals, usingComputer, box, sound call,
+// correct-drop sounds, head shake on a wrong drop, hint restarts.
+constexpr const char* kOneShot = "PlayOneShotSound";
+constexpr const char* kClip = "PlaySound";
+const HandlerCase kCases[] = {
+    {"FingersTouchPos", 1, "FingersTouchPos", false, Box<130>, kOneShot, {0}, true, true},
+    {"SpriteTouchPos", 1, "FingersTouchPos", false, Box<25>, kClip, {0}, true, false},
+    {"FingersTouchMulti", 2, "FingersTouchMulti", false, MultiBox, kOneShot, {0}, true, true},
+    {"SpriteTouchMulti", 2, "FingersTouchMulti", true, Box<25>, kClip, {0}, true, false},
+    {"FingersTouchDefault", 3, "FingersTouchDefault", false, SizesBox, kOneShot, {0, 2}, true, true},
+    {"SpriteTouchDefault", 3, "FingersTouchDefault", true, Box<55>, kClip, {0, 2}, true, false},
+    {"FingersTouchMoving", 7, "FingersTouchMoving", false, Box<60>, kOneShot, {0}, true, false},
+    {"SpriteTouchMoving", 7, "FingersTouchMoving", true, Box<25>, kClip, {0}, false, false},
+};
+
+} // namespace
+
+TEST(DragHandlers, JustInsideSortsJustOutsideSlidesHomeWithEachHandlersSoundsPandaAndHint) {
+    constexpr float kMargin = 0.1f; // world units either side of the bound
+    for (const HandlerCase& c : kCases) {
+        struct Drop {
+            const char* what;
+            sp::Vec2 sign; ///< offset in tolerances, with the margin added outward
+            bool correct;
+        } drops[] = {{"just inside on both axes", {-1, -1}, true},
+                     {"just outside in x", {1, 0}, false},
+                     {"just outside in y", {0, 1}, false}};
+        for (const Drop& d : drops) {
+            SCOPED_TRACE(std::string(c.handler) + ", " + d.what);
+            Harness h(ProjectRoot(), 3);
+            ASSERT_TRUE(h.Load(c.scene));
+            sp::Vec3 goal;
+            sp::SceneObject* item = nullptr;
+            for (int i = 0; i < 600 && !item; ++i, h.Tick())
+                item = ReadyItem(h, c.dealtAs, goal);
+            ASSERT_NE(item, nullptr) << "no " << c.dealtAs << " dealt in scene " << c.scene;
+            if (std::string(c.handler) != c.dealtAs) item = TwinInPlaceOf(h, *item, c, ContainerAt(h, goal));
+            const sp::Vec2 tol = c.tolerance(h);
+            ASSERT_GT(tol.x, 2 * kMargin);
+            // Inside: the bound less the margin, on both axes at once; outside: the bound plus the margin.
+            const sp::Vec2 off{d.sign.x * (tol.x + (d.correct ? -kMargin : kMargin)) * (d.sign.x != 0),
+                               d.sign.y * (tol.y + (d.correct ? -kMargin : kMargin)) * (d.sign.y != 0)};
+            const sp::Ref<sp::SceneObject> held = item->ref();
+            const size_t mark = h.traced.size();
+            h.Drag(h.ScreenOf(*item), h.ScreenOf(goal + sp::Vec3{off.x, off.y, 0}));
+
+            const json audio{{"object", "AudioManager"}, {"call", c.soundCall}};
+            auto sound = [&](int nr) {
+                json f = audio;
+                f["nr"] = nr;
+                return CountSince(h, mark, "sound", f);
+            };
+            if (d.correct) {
+                for (int nr : c.correctSounds)
+                    EXPECT_EQ(sound(nr), 1u) << "correct-drop sound " << nr;
+                EXPECT_EQ(sound(1), 0u);
+                EXPECT_EQ(CountSince(h, mark, "fill", json::object()), 1u) << "one bar step";
+                EXPECT_FALSE(held) << "a sorted item is gone";
+            } else {
+                EXPECT_EQ(sound(1), 1u) << "wrong-drop sound";
+                EXPECT_EQ(sound(0), 0u);
+                EXPECT_EQ(CountSince(h, mark, "fill", json::object()), 0u);
+                EXPECT_TRUE(held) << "a wrong drop keeps the item";
+                EXPECT_EQ(CountSince(h, mark, "panda", {{"call", "PlayNo"}}), c.headShake ? 1u : 0u);
+            }
+            const size_t restarts = CountSince(h, mark, "hint", {{"field", "TouchCountTime"}});
+            if (c.hint) {
+                EXPECT_EQ(restarts, 1u);
+                EXPECT_EQ(CountSince(h, mark, "hint",
+                                     {{"field", "TouchCountTime"}, {"value", d.correct ? 5.5 : 1.0}}),
+                          1u)
+                    << "the hint restarts " << (d.correct ? "5.5" : "1") << " s later";
+            } else {
+                EXPECT_EQ(restarts, 0u) << "this handler leaves the hint alone";
+            }
+        }
+    }
+}
