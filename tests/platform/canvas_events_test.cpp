@@ -20,12 +20,20 @@ class EventRecorder : public sp::Component {
     void Follow() { sp::SetCanvasPosition(gameObject(), sp::engine().input().pointerPosition()); }
 };
 
+/// A world collider's pointer callbacks.
+class PressRecorder : public sp::Component {
+  public:
+    int presses = 0;
+    void OnMouseDown() override { ++presses; }
+};
+
 struct Scene : Harness {
     Scene() : Harness(FixtureRoot("canvas")) {
         sp::Registry::Get()
             .Add<EventRecorder>("EventRecorder")
             .Op("Mark", &EventRecorder::Mark)
             .Op("Follow", &EventRecorder::Follow);
+        sp::Registry::Get().Add<PressRecorder>("PressRecorder");
         Load(1);
     }
     sp::SceneObject& Get(const std::string& name) {
@@ -155,6 +163,21 @@ TEST(CanvasPointerEvents, DragFiresOnEveryMovementOnly) {
     s.Tick(Harness::Finger(K::Up, {425, 550})); // 27 px from the press: still a click
     EXPECT_EQ(drags, 3);
     EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up", "click"}));
+}
+
+TEST(CanvasPointerEvents, APressAnElementTakesDoesNotReachTheWorldBehindIt) {
+    Scene s;
+    auto presses = [&](const char* name) { return s.Get(name).GetComponent<PressRecorder>()->presses; };
+    const sp::Vec2 under = s.ScreenOf(s.Get("UnderA"));
+    ASSERT_TRUE(s.Get("A").GetComponent<sp::UIRect>()->ScreenRect().Contains(under)); // the box lies under A
+    s.Tick(Harness::Finger(K::Down, under));
+    s.Tick(Harness::Finger(K::Up, under));
+    EXPECT_EQ(presses("UnderA"), 0);
+    EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up", "click"}));
+    const sp::Vec2 open = s.ScreenOf(s.Get("InTheOpen"));
+    s.Tick(Harness::Finger(K::Down, open));
+    s.Tick(Harness::Finger(K::Up, open));
+    EXPECT_EQ(presses("InTheOpen"), 1);
 }
 
 TEST(CanvasPointerEvents, BadBindingsAreRefusedAtLoadNamingFileAndPath) {
