@@ -5,6 +5,7 @@
 //   h.Frames("clone", {{"object", "Hand(Clone)"}})  // frames of matching events
 //   h.Count("sound", {{"object", "Audio"}, {"nr", 2}})
 //   h.Errors()                                       // texts of "error: ..." log lines
+//   Harness::Select(ParseTrace(text), "fill")          // the same on a headless runner's trace
 #pragma once
 
 #include "game/register.h"
@@ -24,6 +25,18 @@ inline std::string FixtureRoot(const std::string& name) {
 }
 inline std::string ProjectRoot() {
     return SORTPLAY_SOURCE_ROOT;
+}
+
+/// Trace text as the headless runner writes it (JSON Lines), parsed.
+inline std::vector<nlohmann::json> ParseTrace(const std::string& text) {
+    std::vector<nlohmann::json> out;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) out.push_back(nlohmann::json::parse(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    return out;
 }
 
 class Harness {
@@ -94,13 +107,19 @@ class Harness {
             if (!event.contains(key) || event[key] != value) return false;
         return true;
     }
+    /// Events of kind `ev` with the given field values, in order.
+    static std::vector<nlohmann::json> Select(const std::vector<nlohmann::json>& events,
+                                              const std::string& ev,
+                                              const nlohmann::json& fields = nlohmann::json::object()) {
+        std::vector<nlohmann::json> out;
+        for (auto& e : events)
+            if (Matches(e, ev, fields)) out.push_back(e);
+        return out;
+    }
     /// Trace events of kind `ev` with the given field values, in order.
     std::vector<nlohmann::json> Events(const std::string& ev,
                                        const nlohmann::json& fields = nlohmann::json::object()) const {
-        std::vector<nlohmann::json> out;
-        for (auto& e : traced)
-            if (Matches(e, ev, fields)) out.push_back(e);
-        return out;
+        return Select(traced, ev, fields);
     }
     /// The frames of those events.
     std::vector<int64_t> Frames(const std::string& ev,

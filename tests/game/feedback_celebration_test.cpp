@@ -14,10 +14,6 @@ namespace {
 constexpr int kCelebrationScene = 4; // fixture "feedback": an 800 x 500 window
 constexpr float kWindowW = 800, kWindowH = 500;
 
-int64_t FrameOf(const std::string& line) {
-    return std::stoll(line.substr(line.find(':') + 1));
-}
-
 struct Celebration {
     Celebration() : h(FixtureRoot("feedback"), 5) {
         h.Load(kCelebrationScene);
@@ -68,12 +64,12 @@ TEST(Confetti, APieceLivesUntilItIsBelowTheBottomEdge) {
 TEST(Confetti, BatchesOfOneToThreeEvery33MillisecondsAtMostOnePerFrame) {
     Celebration s;
     s.h.Run(1);
-    EXPECT_TRUE(s.h.Lines("clone").empty()) << "nothing before the window opens";
+    EXPECT_FALSE(s.h.Traced("clone")) << "nothing before the window opens";
     s.window->SetActive(true);
     s.h.Run(2);
     std::map<int64_t, int> perFrame;
-    for (auto& l : s.h.Lines("clone"))
-        perFrame[FrameOf(l)]++;
+    for (int64_t frame : s.h.Frames("clone", {{"parent", "ConfettiWindow"}}))
+        perFrame[frame]++;
     for (auto& [frame, n] : perFrame)
         EXPECT_TRUE(n >= 1 && n <= 3) << "frame " << frame << ": " << n;
     EXPECT_NEAR(double(perFrame.size()), 2 / 0.033, 1.0) << "one batch per 0.033 s";

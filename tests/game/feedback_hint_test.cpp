@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kHintScene = 5; // fixture "feedback"
 
-int64_t FrameOf(const std::string& line) {
-    return std::stoll(line.substr(line.find(':') + 1));
-}
-
 struct HintScene {
     explicit HintScene(uint32_t seed = 1) : h(FixtureRoot("feedback"), seed) {
         h.Load(kHintScene);
@@ -49,18 +45,8 @@ struct HintScene {
         ps->TouchCountTime(1);
         ps->ActiveTimer(true);
     }
-    std::vector<int64_t> HandClones() const {
-        std::vector<int64_t> out;
-        for (auto& l : h.Lines("clone"))
-            if (l.find("\"Hand(Clone)\"") != std::string::npos) out.push_back(FrameOf(l));
-        return out;
-    }
-    std::vector<int64_t> HandDestroys() const {
-        std::vector<int64_t> out;
-        for (auto& l : h.Lines("destroy"))
-            if (l.find("\"Hand(Clone)\"") != std::string::npos) out.push_back(FrameOf(l));
-        return out;
-    }
+    std::vector<int64_t> HandClones() const { return h.Frames("clone", {{"object", "Hand(Clone)"}}); }
+    std::vector<int64_t> HandDestroys() const { return h.Frames("destroy", {{"object", "Hand(Clone)"}}); }
     sp::SceneObject* Hand() const { return h.engine->Find("Hand(Clone)"); }
     Harness h;
     game::PointerStarter* ps = nullptr;
@@ -175,12 +161,10 @@ TEST(Hint, TheSlotGameShowsItsFirstHintAfterFiveAndAHalfSeconds) {
     Harness h(ProjectRoot());
     h.Load(1);
     h.Run(6);
-    std::vector<std::string> hands;
-    for (auto& l : h.Lines("clone"))
-        if (l.find("HintHand(Clone)") != std::string::npos) hands.push_back(l);
+    auto hands = h.Events("clone", {{"object", "HintHand(Clone)"}});
     ASSERT_EQ(hands.size(), 1u);
-    EXPECT_EQ(FrameOf(hands[0]), 329);
-    EXPECT_NE(hands[0].find("\"sprite\":\"hand_point\""), std::string::npos);
+    EXPECT_EQ(hands[0]["frame"], 329);
+    EXPECT_EQ(hands[0]["sprite"], "hand_point");
     // A finger coming down on an item removes the hand in the frame the pan begins.
     sp::SceneObject* item = nullptr;
     h.engine->ForEachObject([&](sp::SceneObject& o) {
@@ -190,13 +174,7 @@ TEST(Hint, TheSlotGameShowsItsFirstHintAfterFiveAndAHalfSeconds) {
     sp::Vec2 at = h.ScreenOf(*item);
     h.Tick(Harness::Finger(sp::FingerEvent::Down, at));
     h.Tick(Harness::Finger(sp::FingerEvent::Move, at + sp::Vec2{40, 0})); // past the 2 mm threshold
-    int64_t began = -1, removed = -1;
-    for (size_t k = 0; k < h.lines.size(); ++k) {
-        if (began < 0 && h.lines[k].find("\"value\":true,\"field\":\"ScreenTouched\"") != std::string::npos)
-            began = FrameOf(h.lines[k]);
-        if (h.events[k] == "destroy" && h.lines[k].find("HintHand(Clone)") != std::string::npos)
-            removed = FrameOf(h.lines[k]);
-    }
-    EXPECT_GE(began, 0);
-    EXPECT_EQ(removed, began);
+    const auto began = h.Frames("hint", {{"field", "ScreenTouched"}, {"value", true}});
+    ASSERT_FALSE(began.empty());
+    EXPECT_EQ(h.Frames("destroy", {{"object", "HintHand(Clone)"}}), std::vector<int64_t>{began[0]});
 }

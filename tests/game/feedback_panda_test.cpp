@@ -13,20 +13,6 @@ namespace {
 
 constexpr int kPandaScene = 0, kStartPandaScene = 1; // fixture "feedback"
 
-int64_t FrameOf(const std::string& line) {
-    return std::stoll(line.substr(line.find(':') + 1));
-}
-
-std::string TextOf(const std::string& logLine) {
-    auto at = logLine.find("\"text\":\"") + 8;
-    return logLine.substr(at, logLine.find('"', at) - at);
-}
-
-std::string NameOf(const std::string& line) {
-    auto at = line.find("\"name\":\"") + 8;
-    return line.substr(at, line.find('"', at) - at);
-}
-
 /// Voices as the mixer sees them, in order: "start <clip>" and "stop".
 struct VoiceRecorder : sp::AudioBackend {
     std::vector<std::string> calls;
@@ -63,19 +49,19 @@ TEST(PandaCheer, DrawsOneToAnimationsAndCheersOnlyForOneToNine) {
         s.panda->animations = c.animations;
         std::map<int, int> draws;
         for (int i = 0; i < 400; ++i) {
-            size_t before = s.h.lines.size();
+            size_t before = s.h.traced.size();
             s.panda->PlayRandomAnim();
-            std::vector<std::string> logs, triggers;
-            for (size_t k = before; k < s.h.lines.size(); ++k) {
-                if (s.h.events[k] == "log") logs.push_back(s.h.lines[k]);
-                if (s.h.events[k] == "trigger") triggers.push_back(s.h.lines[k]);
+            std::vector<nlohmann::json> logs, triggers;
+            for (size_t k = before; k < s.h.traced.size(); ++k) {
+                if (Harness::Matches(s.h.traced[k], "log", {})) logs.push_back(s.h.traced[k]);
+                if (Harness::Matches(s.h.traced[k], "trigger", {})) triggers.push_back(s.h.traced[k]);
             }
             ASSERT_EQ(logs.size(), 1u) << "every unblocked cheer logs its draw";
-            int a = std::stoi(TextOf(logs[0]));
+            int a = std::stoi(logs[0]["text"].get<std::string>());
             draws[a]++;
             if (a <= 9) {
                 ASSERT_EQ(triggers.size(), 1u);
-                EXPECT_EQ(NameOf(triggers[0]), "happy" + std::to_string(a));
+                EXPECT_EQ(triggers[0]["name"], "happy" + std::to_string(a));
             } else {
                 EXPECT_TRUE(triggers.empty()) << "draw " << a;
             }
@@ -106,8 +92,9 @@ TEST(PandaCheer, AFinishedStateBlocksCheersButTheDrawIsStillMade) {
             EXPECT_EQ(s.anim->currentState(), "Idle");
         }
         s.panda->PlayRandomAnim();
-        EXPECT_FALSE(s.h.Lines("log").empty());
-        return TextOf(s.h.Lines("log").back());
+        const auto logs = s.h.Events("log");
+        EXPECT_FALSE(logs.empty());
+        return logs.back()["text"].get<std::string>();
     };
     EXPECT_EQ(fourthDraw(true), fourthDraw(false));
 }
@@ -119,10 +106,11 @@ TEST(PandaCompleteGame, DropsACheerSetJustBeforeTheJump) {
     for (int k = 1; k <= 9; ++k)
         EXPECT_FALSE(s.anim->HasTrigger("happy" + std::to_string(k)));
     std::set<std::string> entered;
-    size_t before = s.h.lines.size();
+    size_t before = s.h.traced.size();
     s.h.Run(1.9);
-    for (size_t k = before; k < s.h.lines.size(); ++k)
-        if (s.h.events[k] == "state") entered.insert(NameOf(s.h.lines[k]));
+    for (size_t k = before; k < s.h.traced.size(); ++k)
+        if (Harness::Matches(s.h.traced[k], "state", {}))
+            entered.insert(s.h.traced[k]["name"].get<std::string>());
     EXPECT_TRUE(entered.empty()) << *entered.begin();
     EXPECT_EQ(s.anim->currentState(), "PandaGameCompleteJump");
 }
@@ -156,11 +144,7 @@ TEST(PandaStartScene, WavesAfterHalfASecondThenAfterSixAndNineInTurn) {
     Harness h(FixtureRoot("feedback"));
     h.Load(kStartPandaScene);
     h.Run(32);
-    std::vector<int64_t> waves;
-    for (auto& l : h.Lines("trigger")) {
-        EXPECT_NE(l.find("\"name\":\"Wave\""), std::string::npos);
-        waves.push_back(FrameOf(l));
-    }
+    EXPECT_EQ(h.Count("trigger"), h.Count("trigger", {{"name", "Wave"}})) << "only waves";
     // 0.5 s, 6.5 s, 15.5 s, 21.5 s, 30.5 s
-    EXPECT_EQ(waves, (std::vector<int64_t>{30, 390, 930, 1290, 1830}));
+    EXPECT_EQ(h.Frames("trigger", {{"name", "Wave"}}), (std::vector<int64_t>{30, 390, 930, 1290, 1830}));
 }

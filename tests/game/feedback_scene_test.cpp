@@ -8,12 +8,13 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& trace, const std::string& fragment) {
-    std::vector<std::string> out;
-    std::istringstream in(trace);
-    for (std::string l; std::getline(in, l);)
-        if (l.find(fragment) != std::string::npos) out.push_back(l);
-    return out;
+using testing_support::Harness;
+
+size_t NamesStartingWith(const std::vector<nlohmann::json>& events, const std::string& prefix) {
+    size_t n = 0;
+    for (auto& e : events)
+        n += e.value("name", "").rfind(prefix, 0) == 0;
+    return n;
 }
 
 } // namespace
@@ -30,25 +31,27 @@ TEST(SlotSceneRewards, EveryDropIsRewardedAndTheEndRainsConfetti) {
     headless::RunResult r = headless::Run(o);
     ASSERT_EQ(r.exitCode, 0) << r.message;
     ASSERT_TRUE(r.completed);
-    const std::string trace = out.str();
+    const auto trace = testing_support::ParseTrace(out.str());
+    auto Events = [&](const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) {
+        return Harness::Select(trace, ev, fields);
+    };
 
-    auto fills = Lines(trace, "\"ev\":\"fill\"");
+    auto fills = Events("fill");
     ASSERT_EQ(fills.size(), 12u) << "one step per picture of the pool";
-    const std::string& last = fills.back();
-    EXPECT_NEAR(std::stod(last.substr(last.find("\"value\":") + 8)), 1.0, 1e-5) << last;
+    EXPECT_NEAR(fills.back()["value"].get<double>(), 1.0, 1e-5) << fills.back();
 
-    auto draws = Lines(trace, "\"ev\":\"log\"");
-    auto cheers = Lines(trace, "\"object\":\"Panda\",\"name\":\"happy");
-    EXPECT_EQ(draws.size(), 12u) << "nothing blocks the cheers in the slot game";
-    EXPECT_EQ(cheers.size(), 12u) << "nine cheer animations: every draw cheers";
-    EXPECT_GE(Lines(trace, "\"ev\":\"state\",\"object\":\"Panda\",\"name\":\"Cheer").size(), 1u);
-    EXPECT_GE(Lines(trace, "\"object\":\"Panda\",\"call\":\"PlayHappySound\"").size(), 1u)
+    EXPECT_EQ(Events("log").size(), 12u) << "nothing blocks the cheers in the slot game";
+    EXPECT_EQ(NamesStartingWith(Events("trigger", {{"object", "Panda"}}), "happy"), 12u)
+        << "nine cheer animations: every draw cheers";
+    EXPECT_GE(NamesStartingWith(Events("state", {{"object", "Panda"}}), "Cheer"), 1u);
+    EXPECT_GE(Events("sound", {{"object", "Panda"}, {"call", "PlayHappySound"}}).size(), 1u)
         << "the cheer animations speak through their events";
 
-    auto opened = Lines(trace, "\"object\":\"ConfettiWindow\",\"value\":true");
+    auto opened = Events("active", {{"object", "ConfettiWindow"}, {"value", true}});
     ASSERT_EQ(opened.size(), 1u);
-    auto pieces = Lines(trace, "\"object\":\"ConfettiPiece(Clone)\",\"parent\":\"ConfettiWindow\"");
+    auto pieces = Events("clone", {{"object", "ConfettiPiece(Clone)"}, {"parent", "ConfettiWindow"}});
     // About 60 pieces a second over the 6 s before the start scene loads.
     EXPECT_NEAR(double(pieces.size()), 6 * 2 / 0.033, 60);
-    EXPECT_LT(trace.find(opened[0]), trace.find(pieces[0]));
+    ASSERT_FALSE(pieces.empty());
+    EXPECT_LE(opened[0]["frame"], pieces[0]["frame"]);
 }

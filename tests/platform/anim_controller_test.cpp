@@ -139,7 +139,7 @@ TEST(AnimController, EventsCallTheFirstComponentWithTheOperationOncePerPass) {
         "first:text:idle@140", "first:int:7@142",        "first:text:idle@143",
     };
     EXPECT_EQ(g_calls, want) << "the second AnimProbe on the object is never called";
-    EXPECT_TRUE(h->Has(R"("ev":"anim_event","object":"Robot","name":"PingFloat"})"));
+    EXPECT_TRUE(h->Traced("anim_event", {{"object", "Robot"}, {"name", "PingFloat"}}));
 }
 
 TEST(AnimController, ClipsPoseTheObjectAndItsChildren) {

@@ -46,7 +46,7 @@ TEST(ColourBaskets, TheHomeControlInTheTopCornerReturnsToTheStartScene) {
     s.Tap(at);
     s.Tick();
     EXPECT_EQ(s.engine->activeSceneIndex(), 0);
-    EXPECT_TRUE(s.Has(R"("ev":"clouds","value":true)"));
+    EXPECT_TRUE(s.Traced("clouds", {{"value", true}}));
 }
 
 // 2 mm on a 6.1-inch phone in landscape (1080 logical rows over 64.6 mm).
@@ -98,7 +98,7 @@ TEST(ColourBaskets, AReleaseOverTheBasketCountsAndOneBesideItDoesNot) {
         sp::Vec2 basket =
             s.ScreenOf(*s.engine->FindWithTag(n == 1 ? "DropPoint" : "DropPoint" + std::to_string(n)));
         s.Drag(s.ScreenOf(*item), basket + c.offset);
-        EXPECT_EQ(s.Has(R"("call":"PlayOneShotSound","nr":0)"), c.counts) << c.where;
-        EXPECT_EQ(s.Has(R"("call":"PlayOneShotSound","nr":1)"), !c.counts) << c.where;
+        EXPECT_EQ(s.Traced("sound", {{"call", "PlayOneShotSound"}, {"nr", 0}}), c.counts) << c.where;
+        EXPECT_EQ(s.Traced("sound", {{"call", "PlayOneShotSound"}, {"nr", 1}}), !c.counts) << c.where;
     }
 }
