@@ -95,6 +95,24 @@ TEST(TrainScene, PicturesAreBigAndTheToleranceCoversHalfOfOne) {
         ++items;
     }
     EXPECT_EQ(items, 4) << "the first station's pictures; the others wait for the train";
+
+    // The grab area covers the picture's pad and about 2 mm (33 logical pixels)
+    // more on every side, and never reaches a neighbour's.
+    std::vector<sp::Rect> grabs;
+    for (auto* handler : h.engine->FindObjectsOfType<game::FingersTouchMoving>()) {
+        const sp::Rect grab = *handler->GetComponent<sp::BoxCollider2D>()->WorldBounds();
+        const sp::Rect pad =
+            *handler->gameObject().parent()->GetComponent<sp::SpriteRenderer>()->WorldBounds();
+        const float margin = 30 / pixelsPerUnit;
+        EXPECT_LE(grab.x0, pad.x0 - margin);
+        EXPECT_GE(grab.x1, pad.x1 + margin);
+        EXPECT_LE(grab.y0, pad.y0 - margin);
+        EXPECT_GE(grab.y1, pad.y1 + margin);
+        for (const sp::Rect& other : grabs)
+            EXPECT_TRUE(grab.x0 >= other.x1 || grab.x1 <= other.x0 || grab.y0 >= other.y1 ||
+                        grab.y1 <= other.y0);
+        grabs.push_back(grab);
+    }
 }
 
 TEST(TrainScene, ItsTileOpensIt) {
