@@ -109,3 +109,15 @@ TEST(SortingScenesGolden, MidGameFramesMatchTheGoldenPictures) {
         {"feeding", true, "", {{3.4, "feeding_mid.png"}}, 5},
     });
 }
+
+// Scenes 3 and 6: a picture dealt in its three sizes, and mid-game under
+// autoplay the first pictures shown in all three boxes or barns with a sparkle
+// over the container that just took one; the farmyard also on a 4:3 tablet.
+TEST(SizeScenesGolden, DealtAndMidGameFramesMatchTheGoldenPictures) {
+    CheckGoldenRuns({
+        {"toy boxes dealt", false, "", {{2.5, "toy_boxes_dealt.png"}}, 3},
+        {"toy boxes", true, "", {{7.8, "toy_boxes_mid.png"}}, 3},
+        {"farmyard dealt", false, "", {{2.5, "farmyard_dealt.png"}}, 6},
+        {"farmyard", true, "", {{7.8, "farmyard_4x3.png", 640, 480}}, 6},
+    });
+}

@@ -1,4 +1,4 @@
-// Scenes 2, 4 and 5 from the project's own scene data: each loads, is
+// Scenes 2 to 6 from the project's own scene data: each loads, is
 // finished by autoplay for twenty seeds, and shows what it is about while
 // it plays (pictures at the containers, the fed animal munching).
 #include "app/headless/runner.h"
@@ -20,6 +20,8 @@ const SceneCase kScenes[] = {
     {2, "AnimalHomes", "_with_", 10, 0},
     {4, "RoadWaterSky", "_shown", 12, 0},
     {5, "Feeding", "_shown", 12, 12},
+    {3, "ToyBoxes", "toy_", 15, 0}, // five toys, each shown in all three boxes
+    {6, "Farmyard", "farm_", 15, 0},
 };
 
 headless::RunOptions Autoplay(int scene, uint32_t seed, std::ostream* trace = nullptr) {
