@@ -46,7 +46,9 @@ void FingersTouchMulti::Update() {
 }
 
 void RegisterFingersTouchMulti(sp::Registry& r) {
-    r.Add<FingersTouchMulti>("FingersTouchMulti")
+    auto b = r.Add<FingersTouchMulti>("FingersTouchMulti");
+    RegisterDropNeeds(b, FingersTouchMulti::kFeedback, 10);
+    b.Needs<ManagerMulti>("the multi-container game's controller ManagerMulti")
         .Field("BringToFront", &FingersTouchMulti::BringToFront)
         .Field("DragScale", &FingersTouchMulti::DragScale)
         .Field("effects", &FingersTouchMulti::effects);

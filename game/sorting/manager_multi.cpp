@@ -113,6 +113,12 @@ void RefuseSharedContainerNumbers(const sp::SceneDesc& scene) {
 void RegisterManagerMulti(sp::Registry& r) {
     auto b = r.Add<ManagerMulti>("ManagerMulti");
     RegisterSlotDealer(b);
+    RegisterContainerNeeds(b, ManagerMulti::kContainers);
+    for (const char* slot : {"POS1", "POS2", "POS3"})
+        b.NeedsNamed(slot, "a slot its items tell by name");
+    b.Needs<Panda>("the panda Panda (its completion jump)")
+        .NeedsSet("confettiWindow", "the completion window")
+        .NeedsSet("gameAudioTrack", "the music to switch off");
     b.Field("sceneStartCloud", &ManagerMulti::sceneStartCloud)
         .Field("cameraSceneTarget", &ManagerMulti::cameraSceneTarget)
         .Field("confettiWindow", &ManagerMulti::confettiWindow)

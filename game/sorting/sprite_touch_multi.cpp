@@ -1,6 +1,8 @@
 // The multi-container item's pointer twin; see sprite_touch_multi.h.
 #include "game/sorting/sprite_touch_multi.h"
 
+#include "game/sorting/manager_multi.h"
+
 namespace game {
 
 void SpriteTouchMulti::Awake() {
@@ -29,7 +31,9 @@ void SpriteTouchMulti::DragReleased(DragSource) {
 }
 
 void RegisterSpriteTouchMulti(sp::Registry& r) {
-    r.Add<SpriteTouchMulti>("SpriteTouchMulti")
+    auto b = r.Add<SpriteTouchMulti>("SpriteTouchMulti");
+    RegisterDropNeeds(b, SpriteTouchMulti::kFeedback, 10);
+    b.Needs<ManagerMulti>("the multi-container game's controller ManagerMulti")
         .Field("usingComputer", &SpriteTouchMulti::usingComputer)
         .Field("effects", &SpriteTouchMulti::effects);
 }
