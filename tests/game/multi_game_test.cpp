@@ -43,16 +43,11 @@ void SortFrom(Harness& h, int slot) {
     DropOn(h, slot, OwnContainer(*ItemIn(h, slot)));
 }
 
-int64_t FrameOf(const std::string& line) {
-    return std::stoll(line.substr(line.find(':') + 1));
+/// A sound of the scene's sound table, by number, as `call` plays it.
+nlohmann::json Sound(int nr, const std::string& call = "PlayOneShotSound") {
+    return {{"call", call}, {"nr", nr}};
 }
-
-size_t Count(const Harness& h, const std::string& fragment) {
-    size_t n = 0;
-    for (auto& l : h.lines)
-        n += l.find(fragment) != std::string::npos;
-    return n;
-}
+const nlohmann::json kConfettiShown = {{"object", "ConfettiWindow"}, {"value", true}};
 
 game::ManagerMulti& Manager() {
     return *game::ManagerMulti::MyInstance();
@@ -64,18 +59,13 @@ TEST(MultiGame, SlotsFillAtOnePointOneOnePointSevenAndTwoPointThreeSeconds) {
     Harness h(FixtureRoot("multi"));
     h.Load(kPool10);
     h.Run(2.5);
-    auto sounds = h.Lines("sound");
-    auto triggers = h.Lines("trigger");
-    ASSERT_EQ(sounds.size(), 3u);
-    ASSERT_EQ(triggers.size(), 3u);
-    const int64_t frames[] = {66, 102, 138};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(FrameOf(sounds[i]), frames[i]);
-        EXPECT_NE(sounds[i].find("\"call\":\"PlayOneShotSound\",\"nr\":8"), std::string::npos) << sounds[i];
-        EXPECT_EQ(FrameOf(triggers[i]), frames[i]);
-        EXPECT_NE(triggers[i].find("\"object\":\"POS" + std::to_string(i + 1) + "\",\"name\":\"PosMove\""),
-                  std::string::npos);
-    }
+    const std::vector<int64_t> frames = {66, 102, 138};
+    EXPECT_EQ(h.Count("sound"), 3u);
+    EXPECT_EQ(h.Frames("sound", Sound(8)), frames);
+    EXPECT_EQ(h.Count("trigger"), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(h.Frames("trigger", {{"object", "POS" + std::to_string(i + 1)}, {"name", "PosMove"}}),
+                  std::vector<int64_t>{frames[i]});
     EXPECT_FALSE(Manager().StartUp());
     EXPECT_EQ(Manager().ArrayItemNr(), 3);
 }
@@ -104,9 +94,8 @@ TEST(MultiGame, ACorrectDropRefillsTheFirstEmptySlotOnly) {
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(Manager().PosFull(n), c.fullAfter[size_t(n - 1)]) << c.what << ": slot " << n;
         EXPECT_EQ(Manager().ArrayItemNr(), c.dealt) << c.what;
-        EXPECT_EQ(Count(h, "\"nr\":8"), size_t(c.dealt)) << c.what;
-        EXPECT_LT(FrameOf(h.Lines("trigger").back()), lastDrop + 36)
-            << c.what << ": dealt 0.6 s after its drop";
+        EXPECT_EQ(h.Count("sound", Sound(8)), size_t(c.dealt)) << c.what;
+        EXPECT_LT(h.Frames("trigger").back(), lastDrop + 36) << c.what << ": dealt 0.6 s after its drop";
     }
     // Once slot 3 is empty with slots 1 and 2 refilled, every later drop empties
     // slot 1 or 2, which come first: slot 3 stays empty for the rest of the game.
@@ -134,17 +123,17 @@ TEST(MultiGame, AfterTheTenthDealNothingIsDealtAndTheLastFillCompletes) {
             if (ItemIn(h, n)) slot = n;
         ASSERT_NE(slot, 0) << "no item after " << sorted << " drops";
         SortFrom(h, slot);
-        const bool confetti = Count(h, "\"object\":\"ConfettiWindow\",\"value\":true") > 0;
+        const bool confetti = h.Traced("active", kConfettiShown);
         EXPECT_EQ(confetti, sorted == 9) << "after " << sorted + 1 << " drops";
         if (sorted == 9) {
-            EXPECT_EQ(FrameOf(h.Lines("active").back()), h.engine->frame() - 1)
+            EXPECT_EQ(h.Frames("active", kConfettiShown).back(), h.engine->frame() - 1)
                 << "confetti in the frame of the drop";
             break;
         }
         h.Run(0.7);
     }
     EXPECT_EQ(Manager().ArrayItemNr(), 10);
-    EXPECT_EQ(Count(h, "\"ev\":\"clone\""), 10u);
+    EXPECT_EQ(h.Count("clone"), 10u);
     for (int n = 1; n <= 10; ++n) {
         EXPECT_TRUE(Manager().dpS[size_t(n - 1)]->IsFull()) << n;
         EXPECT_TRUE(h.engine->Find("Filled" + std::to_string(n))->activeSelf()) << n;
@@ -152,15 +141,15 @@ TEST(MultiGame, AfterTheTenthDealNothingIsDealtAndTheLastFillCompletes) {
             h.engine->FindWithTag(game::ContainerTag(n))->GetComponent<sp::SpriteRenderer>()->enabled())
             << "the empty picture of container " << n << " is hidden";
     }
-    const int64_t confettiFrame = FrameOf(h.Lines("active").back());
-    EXPECT_TRUE(h.Has("\"call\":\"PlayCompleteGame\""));
-    EXPECT_TRUE(h.Has("\"ev\":\"clouds\",\"value\":true"));
-    EXPECT_TRUE(h.Has("\"object\":\"Music\",\"value\":false"));
-    EXPECT_TRUE(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":6"));
+    const int64_t confettiFrame = h.Frames("active", kConfettiShown).back();
+    EXPECT_TRUE(h.Traced("panda", {{"call", "PlayCompleteGame"}}));
+    EXPECT_TRUE(h.Traced("clouds", {{"value", true}}));
+    EXPECT_TRUE(h.Traced("active", {{"object", "Music"}, {"value", false}}));
+    EXPECT_TRUE(h.Traced("sound", Sound(6)));
     h.Run(5.1);
-    auto scenes = h.Lines("scene");
-    EXPECT_EQ(FrameOf(scenes.back()), confettiFrame + 300);
-    EXPECT_NE(scenes.back().find("\"index\":0"), std::string::npos);
+    auto scenes = h.Events("scene");
+    EXPECT_EQ(scenes.back()["frame"], confettiFrame + 300);
+    EXPECT_EQ(scenes.back()["index"], 0);
 }
 
 TEST(MultiGame, TheDropBoxIsTheAuthoredToleranceOnEachAxisBoundsIncluded) {
@@ -176,10 +165,8 @@ TEST(MultiGame, TheDropBoxIsTheAuthoredToleranceOnEachAxisBoundsIncluded) {
         h.Run(2.4);
         sp::SceneObject* item = ItemIn(h, 1);
         DropOn(h, 1, OwnContainer(*item), c.offset);
-        EXPECT_EQ(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":0"), c.correct)
-            << c.offset.x << "," << c.offset.y;
-        EXPECT_EQ(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":1"), !c.correct)
-            << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(h.Traced("sound", Sound(0)), c.correct) << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(h.Traced("sound", Sound(1)), !c.correct) << c.offset.x << "," << c.offset.y;
     }
 }
 
@@ -208,14 +195,13 @@ TEST(MultiGame, TheTwinsDifferAsTheirFeedbackSays) {
             << c.handler;
 
         DropOn(h, 1, own, {4, 0});
-        const std::string call = std::string("\"call\":\"") + c.soundCall + "\",\"nr\":";
-        EXPECT_EQ(h.Has(call + (c.correctAtFourUnits ? "0" : "1")), true) << c.handler;
+        EXPECT_TRUE(h.Traced("sound", Sound(c.correctAtFourUnits ? 0 : 1, c.soundCall))) << c.handler;
         if (!c.correctAtFourUnits) {
             h.Run(2);
             DropOn(h, 1, own);
-            EXPECT_TRUE(h.Has(call + "0")) << c.handler << ": right on the container";
+            EXPECT_TRUE(h.Traced("sound", Sound(0, c.soundCall))) << c.handler << ": right on the container";
         }
-        EXPECT_EQ(h.Has("\"object\":\"Sparkle(Clone)\""), c.scene == kPointerTwin)
+        EXPECT_EQ(h.Traced("clone", {{"object", "Sparkle(Clone)"}}), c.scene == kPointerTwin)
             << c.handler << ": effects";
 
         h.Run(1.0);
@@ -223,7 +209,7 @@ TEST(MultiGame, TheTwinsDifferAsTheirFeedbackSays) {
         ASSERT_NE(item, nullptr);
         const sp::Vec3 home = item->transform.position();
         DropOn(h, 1, OwnContainer(*item) % 10 + 1);
-        EXPECT_TRUE(h.Has("\"call\":\"PlayNo\"")) << c.handler;
+        EXPECT_TRUE(h.Traced("panda", {{"call", "PlayNo"}})) << c.handler;
         const float before = (item->transform.position() - home).Magnitude();
         h.Tick();
         const float after = (item->transform.position() - home).Magnitude();
@@ -243,8 +229,7 @@ TEST(MultiGame, AShortPoolIsDealtToItsEndAndCompletesWithTheContainersItNames) {
         h.Load(c.scene);
         h.Run(2.4);
         for (int sorted = 0; sorted < c.poolSize; ++sorted) {
-            EXPECT_FALSE(h.Has("\"object\":\"ConfettiWindow\",\"value\":true"))
-                << c.poolSize << "/" << sorted;
+            EXPECT_FALSE(h.Traced("active", kConfettiShown)) << c.poolSize << "/" << sorted;
             int slot = 0;
             for (int n = 1; n <= 3 && !slot; ++n)
                 if (ItemIn(h, n)) slot = n;
@@ -253,8 +238,8 @@ TEST(MultiGame, AShortPoolIsDealtToItsEndAndCompletesWithTheContainersItNames) {
             h.Run(0.7);
         }
         EXPECT_EQ(Manager().ArrayItemNr(), c.poolSize);
-        EXPECT_EQ(Count(h, "\"ev\":\"clone\""), size_t(c.poolSize));
-        EXPECT_TRUE(h.Has("\"object\":\"ConfettiWindow\",\"value\":true")) << "pool of " << c.poolSize;
+        EXPECT_EQ(h.Count("clone"), size_t(c.poolSize));
+        EXPECT_TRUE(h.Traced("active", kConfettiShown)) << "pool of " << c.poolSize;
     }
 }
 

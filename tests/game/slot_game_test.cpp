@@ -38,9 +38,11 @@ int OwnContainer(Harness& h, const std::string& slot) {
     return ItemIn(h, slot)->GetComponent<game::FingersTouchPos>()->DropNR();
 }
 
-int64_t FrameOf(const std::string& line) {
-    return std::stoll(line.substr(line.find(':') + 1));
+/// A sound of the scene's sound table, by number.
+nlohmann::json Sound(int nr) {
+    return {{"object", "AudioManager"}, {"call", "PlayOneShotSound"}, {"nr", nr}};
 }
+const nlohmann::json kConfettiShown = {{"object", "ConfettiWindow"}, {"value", true}};
 
 } // namespace
 
@@ -48,18 +50,13 @@ TEST(SlotGame, SlotsFillOneSecondAfterStartThenHalfASecondApart) {
     Harness h(FixtureRoot("slot"));
     h.Load(kFull);
     h.Run(2.5);
-    auto sounds = h.Lines("sound");
-    auto triggers = h.Lines("trigger");
-    ASSERT_EQ(sounds.size(), 3u);
-    ASSERT_EQ(triggers.size(), 3u);
-    const int64_t frames[] = {60, 90, 120};
+    const std::vector<int64_t> frames = {60, 90, 120};
+    EXPECT_EQ(h.Count("sound"), 3u);
+    EXPECT_EQ(h.Frames("sound", Sound(2)), frames);
+    EXPECT_EQ(h.Count("trigger"), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(FrameOf(sounds[size_t(i)]), frames[i]);
-        EXPECT_NE(sounds[size_t(i)].find("\"call\":\"PlayOneShotSound\",\"nr\":2"), std::string::npos);
-        EXPECT_EQ(FrameOf(triggers[size_t(i)]), frames[i]);
-        EXPECT_NE(
-            triggers[size_t(i)].find("\"object\":\"POS" + std::to_string(i + 1) + "\",\"name\":\"PosMove\""),
-            std::string::npos);
+        EXPECT_EQ(h.Frames("trigger", {{"object", "POS" + std::to_string(i + 1)}, {"name", "PosMove"}}),
+                  std::vector<int64_t>{frames[size_t(i)]});
     }
     auto* m = game::ManagerPos::MyInstance();
     EXPECT_FALSE(m->StartUp());
@@ -86,8 +83,8 @@ TEST(SlotGame, DropJustInsideAndJustOutsideTheBoxThroughRealTouches) {
         h.Run(2.2);
         int n = OwnContainer(h, "POS1");
         DropOn(h, "POS1", n, offset);
-        EXPECT_EQ(h.Has("\"nr\":0"), sorted);
-        EXPECT_EQ(h.Has("\"nr\":1"), !sorted);
+        EXPECT_EQ(h.Traced("sound", Sound(0)), sorted);
+        EXPECT_EQ(h.Traced("sound", Sound(1)), !sorted);
     }
 }
 
@@ -109,14 +106,15 @@ TEST(SlotGame, CorrectDropRaisesTheSlotsFlagShowsThePictureAndRefillsHalfASecond
     EXPECT_FALSE(m->Pos2Full());
     EXPECT_TRUE(m->SettingPos(2));
     EXPECT_EQ(h.engine->Find(shown + "_shown") != nullptr, true) << "container picture shown";
-    EXPECT_TRUE(h.Has("\"ev\":\"fill\""));
-    EXPECT_TRUE(h.Has("\"call\":\"PlayRandomAnim\""));
+    EXPECT_TRUE(h.Traced("fill"));
+    EXPECT_TRUE(h.Traced("panda", {{"call", "PlayRandomAnim"}}));
     EXPECT_EQ(ItemIn(h, "POS2"), nullptr) << "the sorted item is gone after its frame";
 
     h.RunUntilFrame(dropFrame + 30);
-    auto triggers = h.Lines("trigger");
-    EXPECT_EQ(FrameOf(triggers.back()), dropFrame + 30);
-    EXPECT_NE(triggers.back().find("POS2"), std::string::npos);
+    auto triggers = h.Events("trigger");
+    ASSERT_FALSE(triggers.empty());
+    EXPECT_EQ(triggers.back()["frame"], dropFrame + 30);
+    EXPECT_EQ(triggers.back()["object"], "POS2");
     ASSERT_NE(ItemIn(h, "POS2"), nullptr);
     EXPECT_EQ(ItemIn(h, "POS2")->GetComponent<sp::SpriteRenderer>()->spriteName(), nextPicture);
     EXPECT_FALSE(m->dpS[1]->IsFull()) << "the flag is cleared when the deal starts";
@@ -130,8 +128,8 @@ TEST(SlotGame, WrongDropPlaysSoundOneAndSlidesHomeTwoUnitsPerFrame) {
     sp::Vec3 home = item->transform.position();
     int wrong = OwnContainer(h, "POS1") % 3 + 1;
     DropOn(h, "POS1", wrong);
-    EXPECT_TRUE(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":1"));
-    EXPECT_TRUE(h.Has("\"call\":\"PlayNo\""));
+    EXPECT_TRUE(h.Traced("sound", Sound(1)));
+    EXPECT_TRUE(h.Traced("panda", {{"call", "PlayNo"}}));
     auto* handler = item->GetComponent<game::FingersTouchPos>();
     EXPECT_TRUE(handler->enableTransform);
     float before = (item->transform.position() - home).Magnitude();
@@ -153,8 +151,7 @@ TEST(SlotGame, APanThatBeginsBesideTheItemDoesNotMoveIt) {
     sp::Vec2 beside = h.ScreenOf(before) + sp::Vec2{0, 100}; // 11 units below the 16-unit item
     h.Drag(beside, h.ScreenOf(*Container(h, 1)));
     EXPECT_EQ(item->transform.position(), before);
-    EXPECT_FALSE(
-        h.Has("\"ev\":\"sound\",\"object\":\"AudioManager\",\"call\":\"PlayOneShotSound\",\"nr\":1"));
+    EXPECT_FALSE(h.Traced("sound", Sound(1)));
 }
 
 TEST(SlotGame, ASlipTapOrACancelledTouchIsNoDrop) {
@@ -173,15 +170,15 @@ TEST(SlotGame, ASlipTapOrACancelledTouchIsNoDrop) {
         h.Run(2.2);
         sp::SceneObject* item = ItemIn(h, "POS1");
         const sp::Vec3 home = item->transform.position();
-        const size_t before = h.lines.size();
+        const size_t before = h.traced.size();
         for (auto& [kind, offset] : c.steps)
             h.Tick(Harness::Finger(kind, h.ScreenOf(home) + offset));
         h.Run(2);
-        for (size_t i = before; i < h.lines.size(); ++i) {
-            EXPECT_EQ(h.lines[i].find("\"nr\":1"), std::string::npos) << c.what << ": " << h.lines[i];
-            EXPECT_EQ(h.lines[i].find("PlayNo"), std::string::npos) << c.what << ": " << h.lines[i];
-            EXPECT_EQ(h.lines[i].find("FillBar"), std::string::npos) << c.what << ": " << h.lines[i];
-        }
+        const std::vector<nlohmann::json> after(h.traced.begin() + long(before), h.traced.end());
+        EXPECT_TRUE(Harness::Select(after, "sound", Sound(1)).empty()) << c.what << ": no wrong-drop sound";
+        EXPECT_TRUE(Harness::Select(after, "sound", Sound(0)).empty()) << c.what << ": no correct-drop sound";
+        EXPECT_TRUE(Harness::Select(after, "panda").empty()) << c.what << ": the panda does nothing";
+        EXPECT_TRUE(Harness::Select(after, "fill").empty()) << c.what << ": the bar does not move";
         EXPECT_EQ(item->transform.position(), home) << c.what;
         EXPECT_EQ(item->transform.localScale, (sp::Vec3{1, 1, 1})) << c.what;
     }
@@ -212,7 +209,7 @@ TEST(SlotGame, TheItemStaysUnderTheFingerAndAFlickIsJudgedWhereTheFingerLifts) {
     h.Tick(flick);
     flick.fingers = {{sp::FingerEvent::Move, 0, last}, {sp::FingerEvent::Up, 0, last}};
     h.Tick(flick);
-    EXPECT_TRUE(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":0")) << "judged where the finger left the glass";
+    EXPECT_TRUE(h.Traced("sound", Sound(0))) << "judged where the finger left the glass";
 }
 
 TEST(SlotGame, FullGameCompletesOnTheThirdFlagAndLoadsSceneZeroSixSecondsLater) {
@@ -235,18 +232,15 @@ TEST(SlotGame, FullGameCompletesOnTheThirdFlagAndLoadsSceneZeroSixSecondsLater) 
         }
     }
     (void)m;
-    auto shown = h.Lines("active");
-    int64_t confetti = -1;
-    for (auto& l : shown)
-        if (l.find("ConfettiWindow") != std::string::npos) confetti = FrameOf(l);
-    ASSERT_GE(confetti, 0);
-    EXPECT_TRUE(h.Has("\"ev\":\"clouds\",\"value\":true"));
-    EXPECT_TRUE(h.Has("\"object\":\"Music\",\"value\":false"));
-    EXPECT_TRUE(h.Has("\"call\":\"PlayOneShotSound\",\"nr\":6"));
+    const auto confetti = h.Frames("active", kConfettiShown);
+    ASSERT_EQ(confetti.size(), 1u);
+    EXPECT_TRUE(h.Traced("clouds", {{"value", true}}));
+    EXPECT_TRUE(h.Traced("active", {{"object", "Music"}, {"value", false}}));
+    EXPECT_TRUE(h.Traced("sound", Sound(6)));
     h.Run(6);
-    auto scenes = h.Lines("scene");
-    EXPECT_EQ(FrameOf(scenes.back()), confetti + 360);
-    EXPECT_NE(scenes.back().find("\"index\":0"), std::string::npos);
+    auto scenes = h.Events("scene");
+    EXPECT_EQ(scenes.back()["frame"], confetti[0] + 360);
+    EXPECT_EQ(scenes.back()["index"], 0);
 }
 
 TEST(SlotGame, PoolOfThreeCompletesOnTheThirdDrop) {
@@ -255,7 +249,7 @@ TEST(SlotGame, PoolOfThreeCompletesOnTheThirdDrop) {
     h.Run(2.2);
     for (const char* s : {"POS3", "POS1", "POS2"})
         DropOn(h, s, OwnContainer(h, s));
-    EXPECT_TRUE(h.Has("\"object\":\"ConfettiWindow\",\"value\":true"));
+    EXPECT_TRUE(h.Traced("active", kConfettiShown));
 }
 
 TEST(SlotGame, TwoDropsWithinHalfASecondOnTheLastPictureDealOnceAndStillComplete) {
@@ -275,9 +269,9 @@ TEST(SlotGame, TwoDropsWithinHalfASecondOnTheLastPictureDealOnceAndStillComplete
     EXPECT_TRUE(m->dpS[1]->IsFull());
     EXPECT_FALSE(m->SettingPos(2));
     DropOn(h, "POS3", OwnContainer(h, "POS3"));
-    EXPECT_FALSE(h.Has("ConfettiWindow\",\"value\":true"));
+    EXPECT_FALSE(h.Traced("active", kConfettiShown));
     DropOn(h, "POS1", OwnContainer(h, "POS1"));
-    EXPECT_TRUE(h.Has("ConfettiWindow\",\"value\":true"));
+    EXPECT_TRUE(h.Traced("active", kConfettiShown));
 }
 
 TEST(SlotGame, PoolOfTwoLeavesTheThirdSlotEmptyAndCompletes) {
@@ -288,7 +282,7 @@ TEST(SlotGame, PoolOfTwoLeavesTheThirdSlotEmptyAndCompletes) {
     EXPECT_FALSE(game::ManagerPos::MyInstance()->StartUp());
     DropOn(h, "POS1", OwnContainer(h, "POS1"));
     DropOn(h, "POS2", OwnContainer(h, "POS2"));
-    EXPECT_TRUE(h.Has("ConfettiWindow\",\"value\":true"));
+    EXPECT_TRUE(h.Traced("active", kConfettiShown));
 }
 
 TEST(SlotGame, ReturnToMainDuringTheWaitLoadsSceneZeroAtOnceAndSetsTheClouds) {

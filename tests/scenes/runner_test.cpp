@@ -58,7 +58,9 @@ TEST(Runner, AutoplayCompletesTheSlotGameAndIsDeterministic) {
         t = out.str();
     }
     EXPECT_EQ(traces[0], traces[1]);
-    EXPECT_NE(traces[0].find("\"ev\":\"scene\",\"index\":0"), std::string::npos);
+    EXPECT_FALSE(
+        testing_support::Harness::Select(testing_support::ParseTrace(traces[0]), "scene", {{"index", 0}})
+            .empty());
     std::ostringstream other;
     auto o = Options(1, 8, 120);
     o.autoplay = true;

@@ -17,11 +17,17 @@ namespace {
 
 constexpr int kShapePuzzle = 8;
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+/// Objects of `active` events with `value` whose names end in `tail`, in order.
+std::vector<std::string> Switched(const std::vector<nlohmann::json>& events, const std::string& tail,
+                                  bool value) {
+    std::vector<std::string> out;
+    for (auto& e : Harness::Select(events, "active", {{"value", value}}))
+        if (EndsWith(e["object"].get<std::string>(), tail)) out.push_back(e["object"]);
+    return out;
 }
 
 struct ShapePuzzle : Harness {
@@ -48,16 +54,17 @@ TEST(ShapePuzzleScene, AutoplayPlacesAllNineShapesAndReturnsHomeForTwentySeeds) 
         headless::RunResult r = headless::Run(o);
         EXPECT_EQ(r.exitCode, 0) << "seed " << seed << ": " << r.message;
         EXPECT_TRUE(r.completed) << "seed " << seed;
-        const std::string t = trace.str();
+        const auto events = testing_support::ParseTrace(trace.str());
         // Nine outlines filled, each with its placement animation and sound; nine throws.
-        EXPECT_EQ(Count(t, "Empty\",\"value\":false"), 9u) << "seed " << seed;
-        EXPECT_EQ(Count(t, "\"trigger\",\"object\":"), 9u) << "seed " << seed;
-        EXPECT_EQ(Count(t, "\"name\":\"Throw\""), 9u) << "seed " << seed;
-        EXPECT_EQ(Count(t, "\"object\":\"ConfettiWindow\",\"value\":true"), 1u) << "seed " << seed;
+        EXPECT_EQ(Switched(events, "Empty", false).size(), 9u) << "seed " << seed;
+        EXPECT_EQ(Harness::Select(events, "trigger").size(), 9u) << "seed " << seed;
+        EXPECT_EQ(Harness::Select(events, "state", {{"name", "Throw"}}).size(), 9u) << "seed " << seed;
+        EXPECT_EQ(Harness::Select(events, "active", {{"object", "ConfettiWindow"}, {"value", true}}).size(),
+                  1u)
+            << "seed " << seed;
         std::string order;
-        for (size_t at = t.find("Anim\",\"value\":true"); at != std::string::npos;
-             at = t.find("Anim\",\"value\":true", at + 1))
-            order += t.substr(t.rfind('"', at - 1) + 1, 2);
+        for (const std::string& shape : Switched(events, "Anim", true))
+            order += shape.substr(0, 2);
         orders.insert(order);
     }
     EXPECT_GT(orders.size(), 10u) << "seeds throw the shapes in different orders";

@@ -35,13 +35,6 @@ headless::RunOptions Autoplay(int scene, uint32_t seed, std::ostream* trace = nu
     return o;
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-    size_t n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(SortingScenes, AutoplayFinishesEachSceneForTwentySeeds) {
@@ -58,19 +51,16 @@ TEST(SortingScenes, EverySortedPictureShowsAtItsContainerAndFedAnimalsMunch) {
     for (const SceneCase& s : kScenes) {
         std::ostringstream trace;
         ASSERT_EQ(headless::Run(Autoplay(s.index, 3, &trace)).exitCode, 0) << s.name;
-        const std::string t = trace.str();
-        EXPECT_NE(t.find("\"ev\":\"scene\",\"index\":" + std::to_string(s.index) + ",\"name\":\"" + s.name),
-                  std::string::npos)
+        const auto events = testing_support::ParseTrace(trace.str());
+        using testing_support::Harness;
+        EXPECT_FALSE(Harness::Select(events, "scene", {{"index", s.index}, {"name", s.name}}).empty())
             << s.name;
         // Every picture is shown at its container once it is sorted.
         size_t shown = 0;
-        std::istringstream lines(t);
-        for (std::string line; std::getline(lines, line);)
-            shown += line.find("\"ev\":\"active\"") != std::string::npos &&
-                     line.find(s.pictureName) != std::string::npos &&
-                     line.find("\"value\":true") != std::string::npos;
+        for (auto& e : Harness::Select(events, "active", {{"value", true}}))
+            shown += e["object"].get<std::string>().find(s.pictureName) != std::string::npos;
         EXPECT_EQ(shown, s.pictures) << s.name;
-        EXPECT_EQ(Count(t, "\"name\":\"Activate\""), s.munches) << s.name;
+        EXPECT_EQ(Harness::Select(events, "trigger", {{"name", "Activate"}}).size(), s.munches) << s.name;
     }
 }
 
