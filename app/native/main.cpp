@@ -290,8 +290,16 @@ int main(int argc, char** argv) {
         }
         // Each scene's pages become resident before its objects are made; the
         // pages only the previous scene used are released.
-        engine->prepareScene = [&renderer](int index, std::string* why) {
-            return renderer.UseScene(index, why);
+        // Music is decoded for the scene that plays it and dropped after.
+        engine->prepareScene = [&renderer, &audio, &engine](int index, std::string* why) {
+            if (!renderer.UseScene(index, why)) return false;
+            if (audio.mixer) {
+                std::vector<std::string> errors;
+                audio.mixer->KeepDecoded(engine->library().NamedStrings(index), &errors);
+                for (const std::string& e : errors)
+                    Log(e);
+            }
+            return true;
         };
         if (!engine->LoadSceneNow(options.scene, &error)) {
             Log(error);

@@ -398,6 +398,7 @@ int main() {
         Fail("the first scene could not be loaded: " + error);
         return 1;
     }
+    sp::web::AudioForScene(*s.engine, 0); // its music, once the clips are in
 
     Mark("sortplay-scene");
     FollowCanvasSize(s);
@@ -407,8 +408,11 @@ int main() {
     Mark("sortplay-renderer");
     // Each scene's pages become resident before its objects are made; the
     // pages only the previous scene used are released.
+    // Music is decoded for the scene that plays it and dropped after.
     s.engine->prepareScene = [&s](int index, std::string* why) {
-        return !s.rendererReady || s.renderer->UseScene(index, why);
+        if (s.rendererReady && !s.renderer->UseScene(index, why)) return false;
+        sp::web::AudioForScene(*s.engine, index);
+        return true;
     };
     emscripten_set_webglcontextlost_callback(kCanvas, &s, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, &s, EM_FALSE, OnContextRestored);

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <vector>
 
 extern "C" {
@@ -25,9 +27,11 @@ namespace {
 
 constexpr int kRate = 22050;        // the rate the clips are made at
 constexpr int kBufferFrames = 1024; // ~46 ms at 22.05 kHz: no gaps on slow tablets
+constexpr double kDecodeBudgetMs = 4; // clip decoding per display frame
 
 struct ClipFile {
     std::string name, path;
+    bool music = false; // held compressed, decoded while a scene plays it
 };
 
 /// The engine's backend: forwards to the mixer once its clips are in, holds
@@ -81,7 +85,19 @@ std::unique_ptr<Mixer> MakeMixer(int rate) {
     return m;
 }
 
+std::set<std::string> g_wanted; // what the running scene names (its music among it)
+
 bool LoadClip(Mixer& m, const ClipFile& c) {
+    if (c.music) {
+        std::ifstream in(c.path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) {
+            Log(c.path + ": cannot read the sound file of clip '" + c.name + "'");
+            return false;
+        }
+        m.AddEncoded(c.name, std::move(bytes), c.path, Mixer::ClipRole::Music);
+        return true;
+    }
     PcmClip pcm;
     std::string error;
     if (!DecodeSoundFile(c.path, &pcm, &error)) {
@@ -92,13 +108,20 @@ bool LoadClip(Mixer& m, const ClipFile& c) {
     return true;
 }
 
+void KeepSceneMusic(Mixer& m) {
+    std::vector<std::string> errors;
+    m.KeepDecoded(g_wanted, &errors);
+    for (const std::string& e : errors)
+        Log(e);
+}
+
 } // namespace
 
 void StartAudio(Engine& engine, const std::string& root) {
     for (const auto& [name, info] : engine.library().sounds().all()) {
         std::string path = root + "/assets/" + info.source;
         if (std::ifstream(path, std::ios::binary))
-            g_clips.push_back({name, path});
+            g_clips.push_back({name, path, info.role == "music"});
         else
             Log(info.source + ": sound file of clip '" + name + "' not found in " + root + "/assets");
     }
@@ -114,8 +137,27 @@ void StartAudio(Engine& engine, const std::string& root) {
 
 void AudioAfterFrame() {
     if (!g_mixer || g_backend.mixer) return;
-    if (g_nextClip < g_clips.size()) LoadClip(*g_mixer, g_clips[g_nextClip++]);
-    if (g_nextClip == g_clips.size()) g_backend.Ready(g_mixer.get());
+    // A few milliseconds of decoding per frame (always at least one clip); the
+    // tunes are only read, so they cost next to nothing here.
+    const double start = emscripten_get_now();
+    while (g_nextClip < g_clips.size()) {
+        LoadClip(*g_mixer, g_clips[g_nextClip++]);
+        if (emscripten_get_now() - start > kDecodeBudgetMs) break;
+    }
+    if (g_nextClip == g_clips.size()) {
+        KeepSceneMusic(*g_mixer);
+        g_backend.Ready(g_mixer.get());
+    }
+}
+
+void AudioForScene(Engine& engine, int index) {
+    try {
+        g_wanted = engine.library().NamedStrings(index);
+    } catch (const std::exception& e) {
+        Log(e.what());
+        g_wanted.clear();
+    }
+    if (g_mixer && g_backend.mixer) KeepSceneMusic(*g_mixer);
 }
 
 void AudioAfterTick() {
@@ -150,6 +192,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sp_web_audio_reopen(int rate) {
     bool ready = g_backend.mixer != nullptr;
     for (size_t i = 0; i < g_nextClip; ++i)
         LoadClip(*fresh, g_clips[i]);
+    if (ready) KeepSceneMusic(*fresh);
     g_mixer = std::move(fresh);
     if (ready) g_backend.mixer = g_mixer.get();
 }

@@ -3,8 +3,9 @@
 //
 // - The mixer runs at the clips' own rate (22.05 kHz): nothing is resampled
 //   at load, and the browser converts to the device's rate on output.
-// - Clips are decoded after the first frame is on screen, one per display
-//   frame, so sound costs the first frame nothing. What the game asks to play
+// - Clips are decoded after the first frame is on screen, a few milliseconds
+//   of them per display frame, so sound costs the first frame nothing. Music stays compressed
+//   until a scene that names it loads, and is dropped when it goes. What the game asks to play
 //   meanwhile is held: clip voices (music) start once their clips are in,
 //   one-shots of that time are dropped.
 // - Browsers start audio only after a user gesture, so the AudioContext is
@@ -28,5 +29,7 @@ void StartAudio(Engine& engine, const std::string& root);
 void AudioAfterTick();
 /// Called once per display frame after drawing: decodes the next clip, if any.
 void AudioAfterFrame();
+/// Called as scene `index` loads: its music is decoded, other music dropped.
+void AudioForScene(Engine& engine, int index);
 
 } // namespace sp::web

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 namespace sp {
 
@@ -19,6 +20,62 @@ void Mixer::AddClip(const std::string& name, const PcmClip& clip, ClipRole role)
     auto resampled = std::make_shared<const PcmClip>(Resample(clip, sampleRate_));
     std::lock_guard<std::mutex> lock(mutex_);
     clips_[name] = Clip{std::move(resampled), role};
+}
+
+void Mixer::AddEncoded(const std::string& name, std::string bytes, const std::string& file, ClipRole role) {
+    auto encoded = std::make_shared<const std::string>(std::move(bytes));
+    std::lock_guard<std::mutex> lock(mutex_);
+    clips_[name] = Clip{nullptr, role, std::move(encoded), file};
+}
+
+bool Mixer::Decode(const std::string& name, std::string* error) {
+    std::shared_ptr<const std::string> encoded;
+    std::string file;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = clips_.find(name);
+        if (it == clips_.end() || it->second.pcm || !it->second.encoded) return true;
+        encoded = it->second.encoded;
+        file = it->second.file;
+    }
+    PcmClip clip;
+    if (!DecodeSound(reinterpret_cast<const uint8_t*>(encoded->data()), encoded->size(), file, &clip, error))
+        return false;
+    auto resampled = std::make_shared<const PcmClip>(Resample(clip, sampleRate_));
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = clips_.find(name);
+    if (it != clips_.end() && it->second.encoded == encoded) it->second.pcm = std::move(resampled);
+    return true;
+}
+
+int Mixer::KeepDecoded(const std::set<std::string>& wanted, std::vector<std::string>* errors) {
+    std::vector<std::string> toDecode;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [name, clip] : clips_) {
+            if (!clip.encoded) continue;
+            if (!wanted.count(name))
+                clip.pcm.reset();
+            else if (!clip.pcm)
+                toDecode.push_back(name);
+        }
+    }
+    int failures = 0;
+    for (const std::string& name : toDecode) {
+        std::string error;
+        if (Decode(name, &error)) continue;
+        ++failures;
+        if (errors) errors->push_back(error);
+    }
+    return failures;
+}
+
+size_t Mixer::decodedBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t bytes = 0;
+    for (const auto& [name, clip] : clips_)
+        if (clip.pcm) bytes += clip.pcm->samples.size() * sizeof(float);
+    return bytes;
 }
 
 int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::string>& searchDirs,
@@ -39,6 +96,16 @@ int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::strin
             error = info.source + ": sound file of clip '" + name + "' not found";
             for (const std::string& dir : searchDirs)
                 error += (&dir == &searchDirs.front() ? " in " : ", ") + dir;
+        } else if (info.role == "music") {
+            // A tune is long: held compressed, decoded while a scene uses it.
+            std::ifstream in(path, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (in.bad() || bytes.empty()) {
+                error = path + ": cannot read the sound file of clip '" + name + "'";
+            } else {
+                AddEncoded(name, std::move(bytes), path, ClipRole::Music);
+                continue;
+            }
         } else if (DecodeSoundFile(path, &clip, &error)) {
             AddClip(name, clip,
                     info.role == "music" ? ClipRole::Music
@@ -86,6 +153,8 @@ void Mixer::StopVoice(Voice& v) {
 
 void Mixer::StartVoice(const void* player, const std::string& clip, bool oneShot, bool loop, float volume) {
     std::string missingLine;
+    // A tune no scene load decoded (one named from a template, say): decoded now.
+    if (std::string error; !Decode(clip, &error) && log_) log_("mixer: " + error);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!oneShot) {
@@ -95,7 +164,7 @@ void Mixer::StartVoice(const void* player, const std::string& clip, bool oneShot
         Voice voice{nextVoiceId_++,   player,  clip, nullptr,
                     ClipRole::Effect, oneShot, loop, std::max(volume, 0.0f)};
         auto it = clips_.find(clip);
-        if (it == clips_.end()) {
+        if (it == clips_.end() || !it->second.pcm) {
             Record(VoiceEvent::Missing, voice);
             if (reportedMissing_.insert(clip).second)
                 missingLine = "mixer: no sound clip '" + clip + "' is loaded; it is not played";

@@ -1,6 +1,8 @@
 // The mixer: our own small software mixer behind sp::AudioBackend.
 //
-// - Clips are decoded at load (decode.h) and resampled to the mixer's rate.
+// - Clips are decoded at load (decode.h) and resampled to the mixer's rate;
+//   music is held compressed and decoded per scene (KeepDecoded), so memory
+//   holds the running scene's tunes, not every tune of the game.
 // - Each sound player (keyed by its `player` pointer) has one clip voice and
 //   any number of one-shot voices. Starting a clip voice replaces the
 //   player's clip voice; one-shots overlap each other and the clip.
@@ -69,11 +71,24 @@ class Mixer : public AudioBackend {
 
     /// Adds (or replaces) a clip under `name`, resampled to the mixer's rate.
     void AddClip(const std::string& name, const PcmClip& clip, ClipRole role = ClipRole::Effect);
-    /// Decodes every clip of the catalog, each file looked up in `searchDirs`
-    /// in order. Returns the number that failed, with one line each in `errors`.
+    /// Adds (or replaces) a clip kept compressed (`bytes` of an .ogg or .wav
+    /// file) until KeepDecoded or a voice needs it; `file` names it in messages.
+    void AddEncoded(const std::string& name, std::string bytes, const std::string& file,
+                    ClipRole role = ClipRole::Music);
+    /// Decodes every effect of the catalog and reads every music clip's file
+    /// (decoded per scene, see KeepDecoded), each file looked up in
+    /// `searchDirs` in order. Returns the number that failed, with one line
+    /// each in `errors`.
     int LoadCatalog(const SoundCatalog& catalog, const std::vector<std::string>& searchDirs,
                     std::vector<std::string>* errors);
     bool HasClip(const std::string& name) const;
+    /// Music is held decoded only while a scene names it: decodes the
+    /// compressed clips named in `wanted` and drops the decoded samples of
+    /// the others (a voice still playing one keeps its own until it ends).
+    /// Returns the number that failed to decode, with one line each in `errors`.
+    int KeepDecoded(const std::set<std::string>& wanted, std::vector<std::string>* errors);
+    /// Bytes of decoded samples held now (effects and music).
+    size_t decodedBytes() const;
 
     /// Volume over everything, 0..1 (and above, for tests).
     void SetMasterVolume(float volume);
@@ -126,9 +141,14 @@ class Mixer : public AudioBackend {
     const int sampleRate_;
     mutable std::mutex mutex_;
     struct Clip {
-        std::shared_ptr<const PcmClip> pcm;
+        std::shared_ptr<const PcmClip> pcm; ///< null while only the compressed bytes are held
         ClipRole role = ClipRole::Effect;
+        std::shared_ptr<const std::string> encoded; ///< the file's bytes (music)
+        std::string file;
     };
+    /// Decodes a compressed clip now if it is not decoded (without the lock
+    /// held); false with the reason.
+    bool Decode(const std::string& name, std::string* error);
     std::map<std::string, Clip> clips_;
     std::vector<Voice> voices_;
     int nextVoiceId_ = 1;

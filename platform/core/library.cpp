@@ -151,6 +151,37 @@ json SceneLibrary::ReadJson(const std::string& relPath) const {
     return ReadJsonFile<LoadError>(root_ + "/" + relPath, relPath);
 }
 
+std::set<std::string> SceneLibrary::NamedStrings(int index) const {
+    std::set<std::string> strings;
+    auto it = sceneFiles_.find(index);
+    if (it == sceneFiles_.end()) return strings;
+    std::set<std::string> visited;
+    std::vector<std::string> files{it->second.second}; // already under scenes/
+    while (!files.empty()) {
+        const std::string file = files.back();
+        files.pop_back();
+        if (!visited.insert(file).second) continue;
+        const json doc = ReadJson(file);
+        std::vector<const json*> stack{&doc};
+        while (!stack.empty()) {
+            const json* v = stack.back();
+            stack.pop_back();
+            if (v->is_structured()) {
+                for (const auto& child : *v)
+                    stack.push_back(&child);
+            } else if (v->is_string()) {
+                const std::string& text = v->get_ref<const std::string&>();
+                strings.insert(text);
+                // Templates and controllers, by their path under scenes/.
+                if (text.ends_with(".json") && text.find("..") == std::string::npos &&
+                    std::ifstream(root_ + "/scenes/" + text))
+                    files.push_back("scenes/" + text);
+            }
+        }
+    }
+    return strings;
+}
+
 void SceneLibrary::LoadIndex() {
     try {
         sprites_.Load(root_ + "/assets/sprites.json");

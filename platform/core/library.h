@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -68,6 +69,10 @@ class SceneLibrary {
 
     /// Parsed and validated scene; cached. Throws LoadError.
     std::shared_ptr<const SceneDesc> Scene(int index);
+    /// Every string of scene `index`'s data, with those of the templates and
+    /// animation controllers it names (the asset build decides the scene's
+    /// art from the same strings; the shells its music). Throws LoadError.
+    std::set<std::string> NamedStrings(int index) const;
     /// Parses a scene file given by path relative to the root (tests, tools).
     std::shared_ptr<const SceneDesc> SceneFile(const std::string& relPath, int index = -1);
     Template LoadTemplate(const std::string& relPath);

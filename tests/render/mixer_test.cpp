@@ -1,6 +1,7 @@
 // The mixer, heard through its recording mode: what a player's clip voice and
 // one-shot voices sound like together, compared with voices mixed alone.
 #include "platform/audio/mixer.h"
+#include "platform/core/library.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
+#include <set>
 
 namespace sp::test {
 namespace {
@@ -362,6 +365,53 @@ TEST(MixerTest, EveryMusicLoopJoinsItselfWithoutAJump) {
         EXPECT_NEAR(clip.seconds(), 16.0, 0.01) << name;
     }
     EXPECT_GE(tunes, 5); // the start scene's tune and at least four for the games
+}
+
+// Music is held decoded only for the scene that names it: a walk through the
+// scenes present holds, at each scene, the effects and that scene's tunes, so
+// memory is the same at every visit of a scene, however long the walk.
+TEST(MixerTest, MusicIsDecodedPerSceneAndDroppedAfter) {
+    SceneLibrary library(SORTPLAY_SOURCE_ROOT);
+    library.LoadIndex();
+    Mixer m(kRate);
+    m.SetLog([](const std::string&) {});
+    std::vector<std::string> errors;
+    ASSERT_EQ(m.LoadCatalog(library.sounds(), {std::string(SORTPLAY_SOURCE_ROOT) + "/assets"}, &errors), 0)
+        << (errors.empty() ? "" : errors.front());
+    std::set<std::string> music;
+    for (const auto& [name, info] : library.sounds().all())
+        if (info.role == "music") music.insert(name);
+    ASSERT_GE(music.size(), 2u);
+    const size_t effects = m.decodedBytes(); // no tune decoded yet
+    std::vector<int> scenes;
+    for (int i = 0; i < 64; ++i)
+        if (library.HasScene(i)) scenes.push_back(i);
+    std::map<int, size_t> bytesAt;
+    for (int round = 0; round < 2; ++round)
+        for (int scene : scenes) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + ", round " + std::to_string(round));
+            const std::set<std::string> named = library.NamedStrings(scene);
+            ASSERT_EQ(m.KeepDecoded(named, &errors), 0);
+            size_t tunes = 0;
+            for (const std::string& name : music)
+                if (named.count(name)) ++tunes;
+            EXPECT_GE(tunes, 1u) << "the scene names no tune";
+            // 16 s tunes, mono at 22.05 kHz: about 1.4 MB each.
+            EXPECT_LE(m.decodedBytes(), effects + tunes * size_t(17 * kRate * 2 * sizeof(float)));
+            EXPECT_GT(m.decodedBytes(), effects + (tunes - 1) * size_t(15 * kRate * sizeof(float)));
+            if (round == 0)
+                bytesAt[scene] = m.decodedBytes();
+            else
+                EXPECT_EQ(m.decodedBytes(), bytesAt[scene]) << "memory grew between visits";
+        }
+    // A tune no scene load asked for is decoded when it starts, and plays.
+    ASSERT_EQ(m.KeepDecoded({}, &errors), 0);
+    EXPECT_EQ(m.decodedBytes(), effects);
+    m.StartVoice(player, *music.begin(), false, true, 1);
+    std::vector<float> out;
+    m.Render(kRate / 2, out);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.01f);
+    EXPECT_GT(m.decodedBytes(), effects);
 }
 
 } // namespace
