@@ -25,8 +25,8 @@ int sp_web_audio_running();
 namespace sp::web {
 namespace {
 
-constexpr int kRate = 22050;        // the rate the clips are made at
-constexpr int kBufferFrames = 1024; // ~46 ms at 22.05 kHz: no gaps on slow tablets
+constexpr int kRate = 22050;          // the rate the clips are made at
+constexpr int kBufferFrames = 1024;   // ~46 ms at 22.05 kHz: no gaps on slow tablets
 constexpr double kDecodeBudgetMs = 4; // clip decoding per display frame
 
 struct ClipFile {
