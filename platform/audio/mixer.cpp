@@ -19,7 +19,7 @@ Mixer::~Mixer() = default;
 void Mixer::AddClip(const std::string& name, const PcmClip& clip, ClipRole role) {
     auto resampled = std::make_shared<const PcmClip>(Resample(clip, sampleRate_));
     std::lock_guard<std::mutex> lock(mutex_);
-    clips_[name] = Clip{std::move(resampled), role};
+    clips_[name] = Clip{std::move(resampled), role, nullptr, ""};
 }
 
 void Mixer::AddEncoded(const std::string& name, std::string bytes, const std::string& file, ClipRole role) {
