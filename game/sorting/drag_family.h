@@ -41,9 +41,9 @@
 // Numbered fields (`pos1` .. `pos3`, `dropPoint1` .. `dropPoint10`) are arrays,
 // entry k-1 for number k, behind the named properties (`Pos2Full()`); register
 // them in a loop with the registry's accessor form:
-//   for (int n = 1; n <= 3; ++n)
-//       b.Field("pos" + std::to_string(n), [n](T& t) -> sp::Ref<sp::SceneObject>& { return t.pos[size_t(n -
-//       1)]; });
+//   using SlotRef = sp::Ref<sp::SceneObject>;
+//   for (size_t k = 0; k < 3; ++k)
+//       b.Field("pos" + std::to_string(k + 1), [k](T& t) -> SlotRef& { return t.pos[k]; });
 #pragma once
 
 #include "game/shared/audio_manager.h"

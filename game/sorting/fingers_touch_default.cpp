@@ -44,7 +44,9 @@ void FingersTouchDefault::Update() {
 }
 
 void RegisterFingersTouchDefault(sp::Registry& r) {
-    r.Add<FingersTouchDefault>("FingersTouchDefault")
+    auto b = r.Add<FingersTouchDefault>("FingersTouchDefault");
+    RegisterDropNeeds(b, FingersTouchDefault::kFeedback, 3);
+    b.Needs<ManagerDifferentSizes>("the size game's controller ManagerDifferentSizes")
         .Field("BringToFront", &FingersTouchDefault::BringToFront)
         .Field("DragScale", &FingersTouchDefault::DragScale)
         .Field("effects", &FingersTouchDefault::effects);

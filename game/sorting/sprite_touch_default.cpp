@@ -1,6 +1,8 @@
 // The size item's pointer twin; see sprite_touch_default.h.
 #include "game/sorting/sprite_touch_default.h"
 
+#include "game/sorting/manager_different_sizes.h"
+
 namespace game {
 
 void SpriteTouchDefault::Awake() {
@@ -29,7 +31,9 @@ void SpriteTouchDefault::DragReleased(DragSource) {
 }
 
 void RegisterSpriteTouchDefault(sp::Registry& r) {
-    r.Add<SpriteTouchDefault>("SpriteTouchDefault")
+    auto b = r.Add<SpriteTouchDefault>("SpriteTouchDefault");
+    RegisterDropNeeds(b, SpriteTouchDefault::kFeedback, 3);
+    b.Needs<ManagerDifferentSizes>("the size game's controller ManagerDifferentSizes")
         .Field("usingComputer", &SpriteTouchDefault::usingComputer)
         .Field("effects", &SpriteTouchDefault::effects)
         .Field("dropNr", &SpriteTouchDefault::dropNr);
