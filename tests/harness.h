@@ -50,6 +50,10 @@ class Harness {
             traced.push_back(nlohmann::json::parse(line));
         });
     }
+    // The engine goes first: its teardown (OnDisable, OnDestroy) may still trace.
+    ~Harness() { engine.reset(); }
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
     bool Load(int scene) {
         std::string err;
         bool ok = engine->LoadSceneNow(scene, &err);
