@@ -101,13 +101,19 @@ sp::Routine ManagerDifferentSizes::GameComplete() {
 }
 
 void ManagerDifferentSizes::ReturnToMain() {
-    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
-    sp::engine().LoadScene(0);
+    LeaveForStartScene();
 }
 
 void RegisterManagerDifferentSizes(sp::Registry& r) {
     auto b = r.Add<ManagerDifferentSizes>("ManagerDifferentSizes");
     RegisterSlotDealer(b);
+    for (const char* slot : {"POS1", "POS2", "POS3"})
+        b.NeedsNamed(slot, "a slot its items tell by name");
+    b.NeedsSet("confettiWindow", "the completion window")
+        .NeedsSet("gameAudioTrack", "the music to switch off")
+        .NeedsSet("dpS1", "the small container's DropPoint")
+        .NeedsSet("dpS2", "the medium container's DropPoint")
+        .NeedsSet("dpS3", "the large container's DropPoint");
     b.Field("sceneStartCloud", &ManagerDifferentSizes::sceneStartCloud)
         .Field("cameraSceneTarget", &ManagerDifferentSizes::cameraSceneTarget)
         .Field("confettiWindow", &ManagerDifferentSizes::confettiWindow)
