@@ -80,6 +80,18 @@ def emoji_at(name, x, y, size):
             f'{emoji_inner(name)}</svg>')
 
 
+def art_at(name, x, y, width):
+    """One of our own drawings in assets/art/, nested at x, y and `width` wide."""
+    text = (ART / f"{name}.svg").read_text()
+    m = re.match(r'\s*<svg[^>]*viewBox="0 0 (\d+) (\d+)"[^>]*>(.*)</svg>\s*$', text, re.S)
+    if not m or "id=" in m.group(3):
+        raise SystemExit(f"unexpected layout of {name}.svg")
+    w, h = int(m.group(1)), int(m.group(2))
+    inner = re.sub(r"<!--.*?-->", "", m.group(3), flags=re.S)
+    return (f'<svg x="{x:g}" y="{y:g}" width="{width:g}" height="{width * h / w:g}" viewBox="0 0 {w} {h}">'
+            f"{inner}</svg>")
+
+
 def basket_at(colour, x, y, width):
     height = width * 300 / 440
     return (f'<svg x="{x:g}" y="{y:g}" width="{width:g}" height="{height:g}" viewBox="0 0 440 300">'
@@ -92,7 +104,7 @@ def basket_at(colour, x, y, width):
 TILES = [
     (("#8fd8ff", "#4fb3f5"), "baskets"),     # 1 colours into baskets
     (("#ffd37a", "#ffad33"), "homes"),       # 2 ten animals into their homes
-    (("#b8f08a", "#7fd14b"), "sizes"),       # 3 small, medium, large
+    (("#b8f08a", "#7fd14b"), "sizes"),       # 3 toys by size into toy boxes
     (("#bfe6ff", "#7cc8f5"), "vehicles"),    # 4 road, water, sky
     (("#ffc7a8", "#ff9a66"), "feeding"),     # 5 hungry animals fed
     (("#d2f5a3", "#9fe05c"), "farm_sizes"),  # 6 farmyard animals by size
@@ -136,8 +148,12 @@ def tile_picture(kind):
             emoji_at("dog", 36, 196, 70), emoji_at("tropical_fish", 190, 52, 56),
         ])
     if kind == "sizes":
-        return "\n  ".join([floor(248), emoji_at("red_apple", 26, 182, 56), emoji_at("red_apple", 76, 142, 96),
-                            emoji_at("red_apple", 154, 100, 126)])
+        # Toys by size into the toy boxes: a small, a middle and a big teddy.
+        boxes = []
+        for x, size in [(20, 50), (107, 72), (194, 94)]:
+            boxes += [art_at("toybox_back", x, 170, 86), emoji_at("teddy_bear", x + 43 - size / 2, 216 - size, size),
+                      art_at("toybox_front", x, 170, 86)]
+        return "\n  ".join(boxes)
     if kind == "vehicles":
         return "\n  ".join([
             '<path d="M18 150 H282 V204 H18 Z" fill="#3aa7e8"/>',
@@ -154,12 +170,11 @@ def tile_picture(kind):
             emoji_at("carrot", 96, 160, 56), emoji_at("leafy_green", 146, 164, 50),
         ])
     if kind == "farm_sizes":
+        # Farmyard animals by size into the barn.
         return "\n  ".join([
-            '<g fill="#fff3dc"><rect x="30" y="120" width="240" height="12" rx="6"/><rect x="30" y="150" width="240" height="12" rx="6"/>'
-            '<rect x="48" y="104" width="14" height="90" rx="6"/><rect x="144" y="104" width="14" height="90" rx="6"/>'
-            '<rect x="240" y="104" width="14" height="90" rx="6"/></g>',
-            floor(252),
-            emoji_at("pig", 28, 196, 56), emoji_at("pig", 82, 158, 94), emoji_at("pig", 162, 116, 126),
+            art_at("barn_back", 40, 36, 220),
+            emoji_at("pig", 60, 186, 52), emoji_at("pig", 104, 160, 78), emoji_at("pig", 166, 128, 108),
+            art_at("barn_front", 40, 36, 220),
         ])
     if kind == "train":
         return "\n  ".join([
