@@ -151,6 +151,18 @@ TEST(MovingGame, AWrongDropSlidesHomeTwoUnitsPerFrame) {
     EXPECT_FALSE(handler->enableTransform);
     EXPECT_EQ(item->transform.position(), home);
     EXPECT_EQ(item->transform.localScale, (sp::Vec3{1, 1, 1}));
+
+    // Grabbed again while it slides, it keeps sliding and ends at home under the held finger.
+    t.DropOn(3, t.OwnContainer(3) % 3 + 1);
+    t.Run(0.1);
+    const sp::Vec2 grab = t.ScreenOf(*item);
+    t.Tick(Harness::Finger(sp::FingerEvent::Down, grab));
+    t.Tick(Harness::Finger(sp::FingerEvent::Move, grab + sp::Vec2{60, 0}));
+    EXPECT_TRUE(handler->enableTransform) << "the grab does not stop the slide";
+    for (int i = 0; i < 120; ++i)
+        t.Tick(Harness::Finger(sp::FingerEvent::Move, grab + sp::Vec2{60, 0}));
+    EXPECT_FALSE(handler->enableTransform);
+    EXPECT_EQ(item->transform.position(), home);
 }
 
 TEST(MovingGame, TheTrainMovesAtTheFourthAndEighthDropAndTheTwelfthCompletesOnce) {
