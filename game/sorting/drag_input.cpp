@@ -76,9 +76,15 @@ void PointerDrag::PointerMoved(sp::Component& self) {
     self.transform().SetPosition({w.x - deltaX, w.y - deltaY, 0});
 }
 
+void PointerDrag::Release(DragSource source) {
+    if (releasedFrame_ == sp::engine().frame()) return;
+    releasedFrame_ = sp::engine().frame();
+    DragReleased(source);
+}
+
 void PointerDrag::PointerUp(sp::Component&) {
     if (!usingComputer) return;
-    DragReleased(DragSource::Pointer);
+    Release(DragSource::Pointer);
 }
 
 void PointerDrag::ReadTouch(sp::Component& self) {
@@ -99,7 +105,7 @@ void PointerDrag::ReadTouch(sp::Component& self) {
             self.transform().SetPosition({w.x - deltaX, w.y - deltaY, 0});
         break;
     case sp::TouchPhase::Ended:
-        if (TouchOnItem(self, touch.position, w)) DragReleased(DragSource::Touch);
+        if (TouchOnItem(self, touch.position, w)) Release(DragSource::Touch);
         break;
     default:
         break;

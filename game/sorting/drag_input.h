@@ -89,6 +89,10 @@ class PointerDrag {
 
   private:
     static bool TouchOnItem(const sp::Component& self, sp::Vec2 screen, sp::Vec3& world);
+    /// One lift is judged once: where the pointer follows touch 0, the pointer's
+    /// release and the touch's end are the same lift.
+    void Release(DragSource source);
+    int64_t releasedFrame_ = -1;
 };
 
 } // namespace game

@@ -177,3 +177,27 @@ TEST(DragHandlers, JustInsideSortsJustOutsideSlidesHomeWithEachHandlersSoundsPan
         }
     }
 }
+
+TEST(DragHandlers, APointerTwinThatAlsoReadsTouchZeroJudgesOneLiftOnce) {
+    // The pointer follows touch 0, so with `usingComputer` one finger is both the
+    // pointer and the touch: its lift is one release, judged once (by the pointer,
+    // with the pointer's tolerance).
+    struct Case {
+        const char* what;
+        sp::Vec2 offsetWorld; // from the container
+        bool correct;
+    } cases[] = {{"far off", {0, 30}, false},
+                 {"ten units off: the pointer's 13, not the touch's 2.5", {10, 0}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(testing_support::FixtureRoot("slot"));
+        ASSERT_TRUE(h.Load(5)); // three pointer twins; ItemC has usingComputer
+        h.Tick();
+        sp::SceneObject* item = h.engine->Find("ItemC");
+        sp::Vec3 goal = h.engine->FindWithTag(game::ContainerTag(3))->transform.position();
+        h.Drag(h.ScreenOf(*item), h.ScreenOf(goal + sp::Vec3{c.offsetWorld.x, c.offsetWorld.y, 0}));
+        EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", c.correct ? 0 : 1}}), 1u);
+        EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", c.correct ? 1 : 0}}), 0u);
+        EXPECT_EQ(h.Count("panda", {{"call", "PlayNo"}}), c.correct ? 0u : 1u);
+    }
+}
