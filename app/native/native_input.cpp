@@ -108,6 +108,7 @@ std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     for (char& c : name)
         c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (key == SDLK_AC_BACK) name = "back"; // Android's back key: the game's Back
     return name;
 }
 

@@ -63,6 +63,8 @@ struct Shell {
     int fbWidth = 0, fbHeight = 0;
     sp::gl::ScreenFit fit;
     float logicalPixelsPerMm = 0; // the screen's density as far as the page can tell
+    bool historyEntry = false;    // the page's own history entry, held while a game runs
+    int64_t backFrame = -1;       // the frame the browser's Back was handed to the game
 };
 Shell* g_shell = nullptr;
 
@@ -148,7 +150,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
         // Touch identifiers may start at 0: shift them past the mouse's finger 0.
         PushFinger(s, kind, int(t.identifier) + 1, double(t.targetX), double(t.targetY));
     }
-    return EM_TRUE; // handled: no emulated mouse events, no scrolling or zooming
+    // Handled: no emulated mouse events, no scrolling or zooming. A touchcancel
+    // cannot be cancelled, and the browser complains when asked to.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
@@ -284,6 +288,33 @@ void Render(Shell& s) {
 
 // ---- the frame loop ------------------------------------------------------------
 
+// ---- the browser's Back --------------------------------------------------------
+
+// While a game runs the page holds one history entry of its own, so the
+// browser's Back (popstate) comes to the game as the key "back", which the
+// home control takes; in the start scene there is none and Back leaves the
+// page as usual.
+void FollowHistory(Shell& s) {
+    const int scene = s.engine->activeSceneIndex();
+    if (scene <= 0) s.backFrame = -1;
+    if (scene > 0 && !s.historyEntry && s.backFrame < 0) {
+        EM_ASM({ history.pushState({sortplay : 1}, document.title); });
+        s.historyEntry = true;
+    } else if (scene == 0 && s.historyEntry) {
+        // Home by the game's own way (the home control, the end of a game): drop the entry.
+        EM_ASM({
+            Module.sortplayOwnBack = true;
+            history.back();
+        });
+        s.historyEntry = false;
+    }
+    // A game scene that did not take the Back (it has no home control): home all the same.
+    if (scene > 0 && s.backFrame >= 0 && s.engine->frame() > s.backFrame + 6) {
+        s.engine->LoadScene(0);
+        s.backFrame = -1;
+    }
+}
+
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     Shell& s = *static_cast<Shell*>(user);
     FollowCanvasSize(s);
@@ -306,6 +337,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
         s.pending.fingers.clear();
         s.pending.keys.clear();
     }
+    FollowHistory(s);
     // A display faster than 60 Hz gets frames without a tick: nothing new to draw then.
     if (ticks > 0 || s.redraw || !s.firstFrameShown) Render(s);
     sp::web::AudioAfterFrame();
@@ -360,6 +392,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const double* sortplay_fit() {
     out[8] = s.fit.height * ky;
     out[9] = s.fit.portrait ? 1 : 0;
     return out;
+}
+
+/// The browser's Back in a game (the page's popstate listener calls it).
+extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_back() {
+    if (!g_shell || !g_shell->historyEntry) return;
+    Shell& s = *g_shell;
+    s.historyEntry = false;
+    s.pending.keys.push_back("back"); // the key name the home control listens for
+    s.backFrame = s.engine->frame();
 }
 
 /// Holds the game still, or lets it run again (tests: Module.sortplayPause(true)).
@@ -417,6 +458,16 @@ int main() {
     emscripten_set_webglcontextlost_callback(kCanvas, &s, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, &s, EM_FALSE, OnContextRestored);
 
+    EM_ASM({
+        addEventListener(
+            'popstate', function() {
+                if (Module.sortplayOwnBack) {
+                    Module.sortplayOwnBack = false;
+                    return;
+                }
+                Module['_sortplay_back']();
+            });
+    });
     emscripten_set_touchstart_callback(kCanvas, &s, EM_FALSE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, &s, EM_FALSE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, &s, EM_FALSE, OnTouch);

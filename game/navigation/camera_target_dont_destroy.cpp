@@ -1,5 +1,7 @@
 #include "game/navigation/camera_target_dont_destroy.h"
 
+#include "platform/camera/camera.h"
+
 namespace game {
 
 void CameraTargetDontDestroy::StartSceneClouds(bool v) {
@@ -9,6 +11,12 @@ void CameraTargetDontDestroy::StartSceneClouds(bool v) {
 
 void CameraDontDestroyPos::Awake() {
     if (CachedHere(instance) && instance.get() != this) {
+        // The camera that lives on takes the arriving scene's scale: each scene
+        // authors its own world units per screen pixel (its drop tolerances
+        // are in world units and must match the containers as drawn).
+        auto* arriving = GetComponent<sp::Camera>();
+        auto* kept = instance->GetComponent<sp::Camera>();
+        if (arriving && kept) kept->orthographicSize = arriving->orthographicSize;
         sp::engine().Destroy(&gameObject());
         return;
     }

@@ -6,13 +6,17 @@ void TapOperation::EndAction() {
     onTap.Call();
 }
 
+void TapOperation::Update() {
+    if (onBack && sp::engine().input().GetKeyDown(kBackKey)) onTap.Call();
+}
+
 void StartSceneLoader::ReturnToMain() {
     sp::engine().LoadScene(0);
 }
 
 void RegisterTapOperations(sp::Registry& r) {
     auto tap = r.Add<TapOperation>("TapOperation");
-    TapHandlerFields(tap).Field("onTap", &TapOperation::onTap);
+    TapHandlerFields(tap).Field("onTap", &TapOperation::onTap).Field("onBack", &TapOperation::onBack);
     r.Add<StartSceneLoader>("StartSceneLoader").Op("ReturnToMain", &StartSceneLoader::ReturnToMain);
 }
 

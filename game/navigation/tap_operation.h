@@ -3,7 +3,9 @@
 // TapOperation (a tap handler): a tap on its object calls the operation named
 //   by `onTap` (an OpBinding: object, op, and the argument where the
 //   operation takes one). The scene loader refuses an unknown operation or a
-//   wrong argument, naming the file and the JSON path.
+//   wrong argument, naming the file and the JSON path. With `onBack` the
+//   system's Back (the browser's Back button, Android's back key: the key
+//   "back") calls it too: the home control is what Back does in a game.
 // StartSceneLoader: `ReturnToMain` loads the start scene. The home control
 //   calls it in scenes whose controller has no `ReturnToMain` of its own.
 #pragma once
@@ -15,6 +17,11 @@ namespace game {
 class TapOperation : public TapHandler {
   public:
     sp::OpBinding onTap;
+    bool onBack = false;
+    /// The key name the shells give the system's Back.
+    static constexpr const char* kBackKey = "back";
+
+    void Update() override;
 
   protected:
     void EndAction() override;

@@ -124,3 +124,47 @@ TEST(StartScene, FromLaunchArrowTileOneSlotGameAndBackWithTheClouds) {
     EXPECT_GT(find(is("trigger", "Clouds", "activate")), back) << "clouds before the first return";
     EXPECT_LT(find(is("trigger", "Clouds", "activate"), back), events.size()) << "no clouds on the way back";
 }
+
+TEST(StartScene, TheGreenButtonAboveTheTilesComesInWholeAndTakesTheChildBackUpToThePanda) {
+    Harness h(ProjectRoot());
+    h.Load(0);
+    h.Run(0.5);
+    sp::SceneObject* arrow = h.engine->Find("ArrowButton");
+    sp::SceneObject* button = nullptr; // inactive until the tiles show
+    h.engine->ForEachObject([&](sp::SceneObject& o) {
+        if (o.name == "StartButton") button = &o;
+    });
+    ASSERT_TRUE(arrow && button);
+    sp::SceneObject* target = h.engine->Find("CameraTarget");
+    const float top = target->transform.position().y;
+    auto tap = [&](sp::SceneObject* o) {
+        sp::Vec2 at = h.ScreenOf(*o);
+        h.Tick(Harness::Finger(sp::FingerEvent::Down, at));
+        h.Tick(Harness::Finger(sp::FingerEvent::Up, at));
+    };
+    tap(arrow);
+    // Down to the tiles; from the moment the button shows it lies wholly on the screen.
+    int shown = 0;
+    for (int i = 0; i < 3 * 60; ++i) {
+        h.Tick();
+        if (!button->activeInHierarchy()) continue;
+        ++shown;
+        sp::Rect b = *button->GetComponent<sp::SpriteRenderer>()->WorldBounds();
+        sp::Vec2 a = h.ScreenOf(sp::Vec3{b.x0, b.y1, 0}), c = h.ScreenOf(sp::Vec3{b.x1, b.y0, 0});
+        EXPECT_TRUE(a.x >= 0 && a.y >= 0 && c.x <= 1920 && c.y <= 1080)
+            << "clipped at frame " << h.engine->frame() << ": " << a.x << "," << a.y << " " << c.x << ","
+            << c.y;
+    }
+    ASSERT_GT(shown, 60);
+    EXPECT_LT(target->transform.position().y, top - 100);
+
+    tap(button);
+    h.Run(1.7);
+    EXPECT_FLOAT_EQ(target->transform.position().y, top) << "back up at the panda";
+    EXPECT_FALSE(button->activeSelf());
+    // The arrow works again.
+    tap(arrow);
+    h.Run(1.6);
+    EXPECT_LT(target->transform.position().y, top - 100);
+    EXPECT_TRUE(button->activeSelf());
+}

@@ -15,6 +15,8 @@ namespace {
 struct ColourBaskets : Harness {
     ColourBaskets() : Harness(ProjectRoot()) {
         engine->library().LoadIndex();
+        Load(0); // as a child comes: the start scene's camera lives on into the game
+        Run(0.5);
         Load(1);
         Run(2.5); // the three slots are dealt
     }
@@ -46,7 +48,23 @@ TEST(ColourBaskets, TheHomeControlInTheTopCornerReturnsToTheStartScene) {
     s.Tap(at);
     s.Tick();
     EXPECT_EQ(s.engine->activeSceneIndex(), 0);
+    EXPECT_EQ(s.engine->mainCamera()->orthographicSize, 60.0f);
     EXPECT_TRUE(s.Traced("clouds", {{"value", true}}));
+}
+
+TEST(ColourBaskets, TheSystemsBackDoesWhatTheHomeControlDoes) {
+    ColourBaskets s;
+    sp::InputFrame back;
+    back.keys.push_back("back");
+    s.Tick(back);
+    s.Tick();
+    EXPECT_EQ(s.engine->activeSceneIndex(), 0);
+    EXPECT_TRUE(s.Traced("clouds", {{"value", true}}));
+    // In the start scene Back is the shell's (the page leaves): the game does nothing with it.
+    s.Run(1);
+    s.Tick(back);
+    s.Run(0.5);
+    EXPECT_EQ(s.engine->activeSceneIndex(), 0);
 }
 
 // 2 mm on a 6.1-inch phone in landscape (1080 logical rows over 64.6 mm).
@@ -54,6 +72,9 @@ constexpr float kTwoMm = 2 * 1080.0f / 64.6f;
 
 TEST(ColourBaskets, PicturesAreBigAndTheirGrabAreasCoverTheRingWithoutOverlapping) {
     ColourBaskets s;
+    // The camera that came from the start scene shows this scene at its own scale, and the
+    // start scene at its own again after.
+    EXPECT_EQ(s.engine->mainCamera()->orthographicSize, 36.0f);
     std::vector<sp::Rect> grabs;
     for (const char* slot : {"POS1", "POS2", "POS3"}) {
         sp::SceneObject* item = s.ItemIn(slot);
@@ -89,7 +110,7 @@ TEST(ColourBaskets, AReleaseOverTheBasketCountsAndOneBesideItDoesNot) {
         {"beside it on the left", {-280, 0}, false},
         {"beside it on the right", {280, 0}, false},
         {"well above it", {0, -280}, false},
-        {"below it", {0, 280}, false},
+        {"below it", {0, 225}, false},
     };
     for (const Case& c : cases) {
         ColourBaskets s;

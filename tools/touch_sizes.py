@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Prints the README's table of sizes for small hands, per scene, measured on
+the running scenes through the headless runner's object dump.
+
+    tools/touch_sizes.py [HEADLESS_BIN]   (default build/debug/app/headless/sortplay-headless)
+
+Per scene: the smallest draggable picture, tile and button (their shorter
+side) in millimetres on a 6.1-inch 19.5:9 phone in landscape (its 1080
+logical rows span 64.6 mm) and on a 10-inch 16:10 tablet (1200 logical rows
+over 134.6 mm), and the drop zone (the handler's box tolerance in world units
+at the scene's camera scale) against the container as drawn.
+"""
+import json
+import os
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PHONE_PX_PER_MM = 1080 / 64.6
+TABLET_PX_PER_MM = 1200 / 134.6
+# Drop box half-sizes in world units of the gesture handlers.
+TOLERANCE = {"FingersTouchPos": 13.0, "FingersTouchMoving": 6.0}
+PICTURES = set(TOLERANCE) | {"FingersTouchMulti", "FingersTouchDefault"}
+
+
+def dump(binary, scene, at):
+    out = subprocess.run([binary, "--scene", str(scene), "--seconds", str(at + 0.1), "--dump-at", str(at),
+                          "--root", ROOT], capture_output=True, text=True, check=True).stdout
+    return [json.loads(line) for line in out.splitlines() if line.startswith("{")]
+
+
+def side(o):
+    b = o["bounds"]
+    return min(b[2] - b[0], b[3] - b[1])
+
+
+def mm(px):
+    return "—" if px is None else f"{px / PHONE_PX_PER_MM:.1f} / {px / TABLET_PX_PER_MM:.1f}"
+
+
+def camera_size(scene_file):
+    for o in json.load(open(os.path.join(ROOT, "scenes", scene_file)))["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "Camera":
+                return c.get("orthographicSize", 60)
+    return 60
+
+
+def main():
+    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/debug/app/headless/sortplay-headless")
+    index = json.load(open(os.path.join(ROOT, "scenes/index.json")))["scenes"]
+    print("| scene | smallest picture | tile | button | drop zone over the drawn container |")
+    print("|---|---|---|---|---|")
+    for s in sorted(index, key=lambda s: s["index"]):
+        objects = [o for o in dump(binary, s["index"], 0.5 if s["index"] == 0 else 3.0) if o["active"] and o["bounds"]]
+        has = lambda o, names: any(c in names for c in o["components"])
+        pictures = [o for o in objects if has(o, PICTURES)]
+        tiles = [o for o in objects if has(o, {"FingersTouchStartScene"})]
+        buttons = [o for o in objects if has(o, {"TapOperation", "FingersTouchButtons"}) and o["name"] != "Panda"]
+        least = lambda group: min((side(o) for o in group), default=None)
+        zone = "—"
+        handler = next((c for o in pictures for c in o["components"] if c in TOLERANCE), None)
+        containers = [o for o in objects if o["tag"].startswith("DropPoint")]
+        if handler and containers:
+            half = TOLERANCE[handler] * 540 / camera_size(s["file"])
+            shares = []
+            for c in containers:
+                x0, y0, x1, y1 = c["bounds"]
+                cx, cy = c["screen"]
+                ix = max(0.0, min(x1, cx + half) - max(x0, cx - half))
+                iy = max(0.0, min(y1, cy + half) - max(y0, cy - half))
+                shares.append((ix * iy / ((x1 - x0) * (y1 - y0)), x1 - x0, y1 - y0))
+            worst = min(shares)
+            zone = (f"{2 * half:.0f} x {2 * half:.0f} px box over {worst[1]:.0f} x {worst[2]:.0f} px: "
+                    f"covers {100 * worst[0]:.0f}%")
+        print(f"| {s['index']} {s['name']} | {mm(least(pictures))} | {mm(least(tiles))} | {mm(least(buttons))} | {zone} |")
+
+
+if __name__ == "__main__":
+    main()
