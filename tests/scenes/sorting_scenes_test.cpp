@@ -83,3 +83,19 @@ TEST(SortingScenes, TheirTilesInTheStartSceneOpenThem) {
         EXPECT_EQ(h.engine->activeSceneIndex(), s.index) << s.name;
     }
 }
+
+TEST(SortingScenes, TheHomeControlLeavesMidGameForTheStartSceneWithItsClouds) {
+    for (const SceneCase& s : kScenes) {
+        testing_support::Harness h(testing_support::ProjectRoot());
+        h.Load(s.index);
+        h.Run(2.5);
+        sp::SceneObject* home = h.engine->Find("HomeButton");
+        ASSERT_NE(home, nullptr) << s.name;
+        const sp::Vec2 at = h.ScreenOf(*home);
+        h.Tick(testing_support::Harness::Finger(sp::FingerEvent::Down, at));
+        h.Tick(testing_support::Harness::Finger(sp::FingerEvent::Up, at));
+        h.Tick();
+        EXPECT_EQ(h.engine->activeSceneIndex(), 0) << s.name;
+        EXPECT_TRUE(h.Has("\"ev\":\"clouds\",\"value\":true")) << s.name;
+    }
+}
