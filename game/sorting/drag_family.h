@@ -27,9 +27,12 @@
 //     restart time, lock after a correct drop);
 //   - state its drop rule: `DropRule::Box(13)`, `DropRule::Box(x, y)` (world
 //     units, inclusive) or `DropRule::Distance(r)` (canvas pixels, strict);
-//   - in DragReleased: `if (rule.Accepts(item, target)) PlayCorrectDrop(kFeedback, Dropped(), steps)
-//     else PlayWrongDrop(kFeedback, Dropped())`, where `steps` are the game's
-//     rules (sort into the container, tell the controller, anything after the snap).
+//   - in DragReleased: build a DroppedItem (handler, target position, effects,
+//     hint slot, enableTransform, locked), then `rule.Accepts(position, target)
+//     ? PlayCorrectDrop(kFeedback, item, steps) : PlayWrongDrop(kFeedback, item)`,
+//     where `steps` are the game's rules (sort into the container, tell the
+//     controller, anything after the snap); DragBegan calls PlayGrab and
+//     DragCancelled PlayCancelledDrop (fingers_touch_pos.cpp is the example).
 //   The game's rules (which container, what a correct drop shows, what the
 //   controller is told) live once per game and are shared by the gesture
 //   handler, its pointer twin and the canvas item (see slot_rules.h).
