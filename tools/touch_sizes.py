@@ -18,9 +18,12 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PHONE_PX_PER_MM = 1080 / 64.6
 TABLET_PX_PER_MM = 1200 / 134.6
-# Drop box half-sizes in world units of the gesture handlers.
-TOLERANCE = {"FingersTouchPos": 13.0, "FingersTouchMoving": 6.0}
-PICTURES = set(TOLERANCE) | {"FingersTouchMulti", "FingersTouchDefault"}
+# Drop box half-sizes (x, y) in world units of the gesture handlers: fixed, or
+# authored on the scene's controller (component type, field names).
+FIXED = {"FingersTouchPos": (13.0, 13.0), "FingersTouchMoving": (6.0, 6.0)}
+AUTHORED = {"FingersTouchMulti": ("ManagerMulti", "distanceToDropPoint", "distanceToDropPoint"),
+            "FingersTouchDefault": ("ManagerDifferentSizes", "distanceToDropPointX", "distanceToDropPointY")}
+PICTURES = set(FIXED) | set(AUTHORED)
 
 
 def dump(binary, scene, at):
@@ -38,12 +41,25 @@ def mm(px):
     return "—" if px is None else f"{px / PHONE_PX_PER_MM:.1f} / {px / TABLET_PX_PER_MM:.1f}"
 
 
-def camera_size(scene_file):
+def components(scene_file):
+    def walk(o):
+        yield from o.get("components", [])
+        for ch in o.get("children", []):
+            yield from walk(ch)
     for o in json.load(open(os.path.join(ROOT, "scenes", scene_file)))["objects"]:
-        for c in o.get("components", []):
-            if c["type"] == "Camera":
-                return c.get("orthographicSize", 60)
-    return 60
+        yield from walk(o)
+
+
+def camera_size(scene_file):
+    return next((c.get("orthographicSize", 60) for c in components(scene_file) if c["type"] == "Camera"), 60)
+
+
+def tolerance(handler, scene_file):
+    if handler in FIXED:
+        return FIXED[handler]
+    kind, fx, fy = AUTHORED[handler]
+    c = next((c for c in components(scene_file) if c["type"] == kind), {})
+    return (c.get(fx, 0), c.get(fy, 0))
 
 
 def main():
@@ -59,19 +75,20 @@ def main():
         buttons = [o for o in objects if has(o, {"TapOperation", "FingersTouchButtons"}) and o["name"] != "Panda"]
         least = lambda group: min((side(o) for o in group), default=None)
         zone = "—"
-        handler = next((c for o in pictures for c in o["components"] if c in TOLERANCE), None)
+        handler = next((c for o in pictures for c in o["components"] if c in PICTURES), None)
         containers = [o for o in objects if o["tag"].startswith("DropPoint")]
         if handler and containers:
-            half = TOLERANCE[handler] * 540 / camera_size(s["file"])
+            tx, ty = tolerance(handler, s["file"])
+            hx, hy = (t * 540 / camera_size(s["file"]) for t in (tx, ty))
             shares = []
             for c in containers:
                 x0, y0, x1, y1 = c["bounds"]
                 cx, cy = c["screen"]
-                ix = max(0.0, min(x1, cx + half) - max(x0, cx - half))
-                iy = max(0.0, min(y1, cy + half) - max(y0, cy - half))
+                ix = max(0.0, min(x1, cx + hx) - max(x0, cx - hx))
+                iy = max(0.0, min(y1, cy + hy) - max(y0, cy - hy))
                 shares.append((ix * iy / ((x1 - x0) * (y1 - y0)), x1 - x0, y1 - y0))
             worst = min(shares)
-            zone = (f"{2 * half:.0f} x {2 * half:.0f} px box over {worst[1]:.0f} x {worst[2]:.0f} px: "
+            zone = (f"{2 * hx:.0f} x {2 * hy:.0f} px box over {worst[1]:.0f} x {worst[2]:.0f} px: "
                     f"covers {100 * worst[0]:.0f}%")
         print(f"| {s['index']} {s['name']} | {mm(least(pictures))} | {mm(least(tiles))} | {mm(least(buttons))} | {zone} |")
 

@@ -140,7 +140,7 @@ TEST(NativeInputTest, LosingFocusCancelsHeldFingersWhereTheyAre) {
 
 TEST(NativeInputTest, KeysArriveAsLowerCaseNamesOncePerPress) {
     NativeInput input;
-    for (SDL_Keycode key : {SDLK_g, SDLK_h, SDLK_F11, SDLK_ESCAPE, SDLK_LSHIFT}) {
+    for (SDL_Keycode key : {SDLK_g, SDLK_h, SDLK_F11, SDLK_ESCAPE, SDLK_LSHIFT, SDLK_AC_BACK}) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
@@ -148,7 +148,26 @@ TEST(NativeInputTest, KeysArriveAsLowerCaseNamesOncePerPress) {
         e.key.repeat = 1; // held down: no second press
         input.Handle(e);
     }
-    EXPECT_EQ(input.Take().keys, (std::vector<std::string>{"g", "h", "f11", "escape", "left shift"}));
+    EXPECT_EQ(input.Take().keys, (std::vector<std::string>{"g", "h", "f11", "escape", "left shift", "back"}));
+}
+
+TEST(NativeInputTest, TheDisplaysDensityComesWithEachFrameWhereItIsPlausible) {
+    struct Case {
+        int windowW, windowH, drawableW, drawableH;
+        float dotsPerInch;
+        float logicalPerMm; // 0: unknown, the engine keeps its assumption
+    } cases[] = {
+        {1920, 1080, 1920, 1080, 96, 96 / 25.4f},     // a desktop monitor, window at 1:1
+        {960, 540, 960, 540, 96, 2 * 96 / 25.4f},     // half the size: two logical pixels a point
+        {960, 540, 1920, 1080, 192, 2 * 192 / 25.4f}, // high-DPI: half a point a logical pixel
+        {1920, 1080, 1920, 1080, 0, 0},               // SDL did not know
+        {1920, 1080, 1920, 1080, 5000, 0},            // nonsense
+    };
+    for (const Case& c : cases) {
+        NativeInput input;
+        input.SetWindowSize(c.windowW, c.windowH, c.drawableW, c.drawableH, c.dotsPerInch);
+        EXPECT_NEAR(input.Take().logicalPixelsPerMillimetre, c.logicalPerMm, 1e-3f) << c.dotsPerInch;
+    }
 }
 
 } // namespace
