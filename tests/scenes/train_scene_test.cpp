@@ -125,4 +125,10 @@ TEST(TrainScene, ItsTileOpensIt) {
     h.Run(2);
     EXPECT_EQ(h.engine->activeSceneIndex(), kTrainScene);
     EXPECT_EQ(h.engine->activeSceneName(), "TrainRide");
+    // The start scene's camera stays, at this scene's scale and on its train.
+    EXPECT_EQ(h.engine->mainCamera()->orthographicSize, 30.0f);
+    h.Run(0.5);
+    const sp::Vec3 cam = h.engine->mainCamera()->transform().position();
+    EXPECT_EQ(cam.x, 0.0f);
+    EXPECT_EQ(cam.y, 0.0f);
 }
