@@ -1,5 +1,8 @@
 #include "game/register.h"
 
+#include "game/canvas/dragable_object_from.h"
+#include "game/canvas/instantiate_to_pos.h"
+#include "game/navigation/finger_scripts.h"
 #include "game/navigation/navigation.h"
 #include "game/navigation/scene7_final.h"
 #include "game/navigation/special_scene6.h"
@@ -57,6 +60,9 @@ void RegisterGame() {
     RegisterFingersTouchDefault(r);
     RegisterSpriteTouchDefault(r);
     RegisterSpecialScene6(r);
+    RegisterInstantiateToPos(r);
+    RegisterDragableObjectFrom(r);
+    RegisterFingerScripts(r);
 }
 
 } // namespace game

@@ -6,6 +6,9 @@
 //   drag_input.h    input adapters: GestureDrag (pan gesture), PointerDrag (pointer + touch 0)
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
 //   slot_dealer.h   SlotDealer: start delay, slot chain, wait per deal, clone into the slot
+//   game/canvas/canvas_drag.h, canvas_dealer.h  the canvas members: pointer drag of
+//                   UI elements, slide home in pixels, CanvasSlotDealer; their
+//                   own "how to add a canvas game" block is there
 //
 // How to add a game to the family
 // -------------------------------

@@ -13,7 +13,7 @@
 //     whenever the point query at its world point returns the item's own
 //     collider; the grab offset `deltaX` / `deltaY`, `mousePos`.
 //
-// The canvas games' pointer drag on a UI element follows the same pattern.
+// The canvas games' pointer drag on a UI element is CanvasDrag (game/canvas/canvas_drag.h).
 #pragma once
 
 #include "game/shared/game_event.h"

@@ -80,10 +80,10 @@ sp::Routine SlotDealer::DealIntoSlot(int n) {
         settingPos[k] = false;
     } else {
         if (rules.dealSound != kNoSound) AudioManager::MyInstance()->PlayOneShotSound(rules.dealSound);
-        posAnim[k]->SetTrigger("PosMove");
+        if (posAnim[k]) posAnim[k]->SetTrigger("PosMove");
         sp::SceneObject* clone = sp::engine().Instantiate(dragablePrefab, &pos[k]->transform);
         tempGo[k] = clone->ref();
-        clone->transform.localScale = scalePrefab;
+        if (!rules.keepTemplateScale) clone->transform.localScale = scalePrefab;
         sp::SceneObject* picture = randomItem->popUpObjects[size_t(arrayItemNr)].get();
         DressClone(*clone, *picture);
         posFull[k] = true;

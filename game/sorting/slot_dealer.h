@@ -25,6 +25,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/registry.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/ui.h"
 
 #include <array>
 #include <string>
@@ -68,6 +69,7 @@ class SlotDealer : public sp::Component {
         float dealWaitSeconds = 0.5f;
         int dealSound = 2;                   ///< one-shot sound played as the item appears; kNoSound for none
         bool eachPictureInEverySlot = false; ///< one picture into slots 1, 2 and 3, then the next
+        bool keepTemplateScale = false;      ///< the clone keeps the template's scale (canvas items)
     };
     virtual DealRules Dealing() const = 0;
     /// Gives the clone the pool picture: its sprite, and its DropToNr through DealtItem.
@@ -101,26 +103,36 @@ class SlotDealer : public sp::Component {
     bool completed = false; ///< the completion has run
 };
 
+/// What a dealt item shows its picture with.
+enum class DealtPicture { Sprite, CanvasImage };
+
 /// Registers the dealer's authored fields and its deal routines on a controller's type.
-template <class T> void RegisterSlotDealer(sp::TypeBuilder<T>& b) {
-    b.Field("scalePrefab", &T::scalePrefab).Field("dragablePrefab", &T::dragablePrefab);
-    // A deal reads the pool on its own object, clones the template (a drawable and
+template <class T>
+void RegisterSlotDealer(sp::TypeBuilder<T>& b, DealtPicture picture = DealtPicture::Sprite) {
+    b.Field("dragablePrefab", &T::dragablePrefab);
+    // A deal reads the pool on its own object, clones the template (a picture and
     // a dealt item) under the slot and fires "PosMove" there.
     b.template NeedsOnObject<RandomItemInstatiater>("the item pool RandomItemInstatiater")
         .template Needs<AudioManager>("the sound table AudioManager")
-        .template NeedsTemplateWith<DealtItem>("dragablePrefab", "a drag handler to deal")
-        .template NeedsTemplateWith<sp::SpriteRenderer>("dragablePrefab",
-                                                        "a sprite drawable for the picture");
+        .template NeedsTemplateWith<DealtItem>("dragablePrefab", "a drag handler to deal");
+    if (picture == DealtPicture::Sprite)
+        b.Field("scalePrefab", &T::scalePrefab)
+            .template NeedsTemplateWith<sp::SpriteRenderer>("dragablePrefab",
+                                                            "a sprite drawable for the picture");
+    else
+        b.template NeedsTemplateWith<sp::UIImage>("dragablePrefab", "a UI image for the picture");
     using SlotRef = sp::Ref<sp::SceneObject>;
     using AnimRef = sp::Ref<sp::Animator>;
     for (int n = 1; n <= SlotDealer::kSlots; ++n) {
         const std::string nr = std::to_string(n);
         const size_t k = size_t(n - 1);
         b.NeedsSet("pos" + nr, "slot " + nr)
-            .NeedsSet("pos" + nr + "Anim", "slot " + nr + "'s animation controller")
             .Field("pos" + nr, [k](T& t) -> SlotRef& { return t.pos[k]; })
-            .Field("pos" + nr + "Anim", [k](T& t) -> AnimRef& { return t.posAnim[k]; })
             .Routine("setToPos" + nr, [n](T& t) { return t.DealIntoSlot(n); });
+        // Canvas controllers take the slots' animation controllers on start.
+        if (picture == DealtPicture::Sprite)
+            b.NeedsSet("pos" + nr + "Anim", "slot " + nr + "'s animation controller")
+                .Field("pos" + nr + "Anim", [k](T& t) -> AnimRef& { return t.posAnim[k]; });
     }
 }
 

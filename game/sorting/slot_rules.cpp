@@ -15,13 +15,18 @@ void ChangePOScontainer(sp::Component& item, int dropNR, std::string& parentName
         dps[size_t(slot - 1)]->containerfull = true;
     }
     auto* drawable = item.GetComponent<sp::SpriteRenderer>();
-    const std::string shown = drawable ? drawable->spriteName() : "";
-    const auto& names = manager->ObjectNames();
+    ShowContainerPicture(manager->ObjectNames(), manager->CompletePrefabs(), dropNR,
+                         drawable ? drawable->spriteName() : "");
+}
+
+void ShowContainerPicture(const std::vector<std::string>& names,
+                          const std::vector<sp::Ref<sp::SceneObject>>& pictures, int dropNR,
+                          const std::string& shown) {
+    if (dropNR < 1 || dropNR > 3) return;
     for (int k = 4 * (dropNR - 1); k < 4 * dropNR && k < int(names.size()); ++k) {
         if (names[size_t(k)] == shown) {
-            if (k < int(manager->CompletePrefabs().size()))
-                if (sp::SceneObject* picture = manager->CompletePrefabs()[size_t(k)].get())
-                    picture->SetActive(true);
+            if (k < int(pictures.size()))
+                if (sp::SceneObject* picture = pictures[size_t(k)].get()) picture->SetActive(true);
             break;
         }
     }

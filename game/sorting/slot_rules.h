@@ -10,11 +10,19 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace game {
 
 using SlotContainers = std::array<sp::Ref<sp::SceneObject>, 3>;
 using SlotDropPoints = std::array<sp::Ref<DropPoint>, 3>;
+
+/// Activates the container picture of a sorted item: among the four names of
+/// container `dropNR` (1 to 3) in `names`, the first equal to `shown`; none
+/// when no name matches.
+void ShowContainerPicture(const std::vector<std::string>& names,
+                          const std::vector<sp::Ref<sp::SceneObject>>& pictures, int dropNR,
+                          const std::string& shown);
 
 /// Shows the container picture of a sorted item and hands its slot back.
 void ChangePOScontainer(sp::Component& item, int dropNR, std::string& parentName, const SlotDropPoints& dps);

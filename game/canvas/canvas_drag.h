@@ -1,0 +1,96 @@
+// The canvas members of the drag family: items that are UI elements on the
+// screen-space canvas, placed in logical pixels of the 1920 x 1080 safe area.
+//
+//   CanvasDrag        the input adapter: the scene data binds the item's
+//                     CanvasPointerEvents, `onDrag` to DragObject and `onUp`
+//                     to DropObject. The element that takes a press keeps it
+//                     to the lift and only the first finger drives one (the
+//                     platform's canvas pointer), so one finger moves one item.
+//                     A drag puts the item's pivot on the pointer, no grab
+//                     offset; the release is judged by the handler.
+//   SlideHomeOnCanvas the slide home, a fixed number of pixels per frame.
+//   DropRule::Distance(r) the drop rule: straight-line distance strictly below
+//                     r canvas pixels (drag_family.h).
+//   CanvasSlotDealer  the dealer the slot-fed canvas controllers share
+//                     (canvas_dealer.h).
+//
+// How to add a canvas game
+// ------------------------
+// Item (e.g. DragableObjectMultiple): a Component that inherits CanvasDrag
+// (and DealtItem when a controller deals it) and
+//   - finds its containers by tag on creation (FindContainers) and keeps its
+//     home on start: `initalPos = CanvasPlace(*this)`;
+//   - slides home from Update: SlideHomeOnCanvas(gameObject(), initalPos,
+//     enableTransform, kSlideStepPerFrame);
+//   - implements DragReleased: measure with CanvasPlace(*this) against
+//     CanvasPlace(container) under DropRule::Distance(radius), then
+//     PlayCorrectDrop(kFeedback, item, steps) or PlayWrongDrop(kFeedback, item)
+//     with a `kFeedback` of CanvasFeedback(cheer) (sounds as the clip, no
+//     snap, no effects, no hint, no head shake);
+//   - offers AutoplayCanvasDrag through CanvasAutoplayDrag, so --autoplay
+//     plays the game through the real canvas events;
+//   - registers with RegisterCanvasDrag(b) (DragObject / DropObject) and
+//     RegisterDropNeeds(b, kFeedback, containers).
+// Its template: a UIRect, a UIImage (raycastTarget on), CanvasPointerEvents
+// whose onDrag / onUp name the template's own root object, and the item.
+// Controller: derive from CanvasSlotDealer (canvas_dealer.h) and supply
+// ItemInOrder; register with RegisterCanvasSlotDealer(b).
+#pragma once
+
+#include "game/sorting/drag_family.h"
+#include "platform/core/autoplay.h"
+#include "platform/ui/ui.h"
+
+#include <string>
+
+namespace game {
+
+/// The canvas place of an object: its pivot in canvas pixels, depth 0.
+sp::Vec3 CanvasPlace(const sp::SceneObject& o);
+inline sp::Vec3 CanvasPlace(const sp::Component& c) {
+    return CanvasPlace(c.gameObject());
+}
+
+/// Moves a canvas item towards `home` by at most `slideStepPerFrame` canvas
+/// pixels; clears `sliding` on arrival.
+void SlideHomeOnCanvas(sp::SceneObject& item, sp::Vec3 home, bool& sliding, float slideStepPerFrame);
+
+/// The feedback of the canvas items: sounds 0 and 1 replace the sound
+/// player's clip; no snap, effects, hint or head shake; the cheer as given.
+constexpr DropFeedback CanvasFeedback(bool cheer) {
+    return {.soundCall = SoundCall::Clip,
+            .correctSounds = {0, kNoSound},
+            .wrongSound = 1,
+            .cloneEffects = false,
+            .cheer = cheer,
+            .headShake = false,
+            .snap = false,
+            .hint = false};
+}
+
+/// The canvas pointer drag of an item.
+class CanvasDrag {
+  public:
+    virtual ~CanvasDrag() = default;
+
+    /// Every pointer movement while the item is pressed: its pivot to the pointer.
+    void DragObject();
+    /// The release of the item.
+    void DropObject() { DragReleased(DragSource::Pointer); }
+
+  protected:
+    /// The component whose object the drag moves.
+    virtual sp::Component& DraggedItem() = 0;
+    virtual void DragReleased(DragSource source) = 0;
+};
+
+/// An autoplayer's drag for a canvas item at rest: from its pivot to `target`'s.
+bool CanvasAutoplayDrag(const sp::Component& item, const sp::SceneObject* target, bool sliding,
+                        sp::Vec2& from, sp::Vec2& to, std::string& piece);
+
+/// Registers DragObject and DropObject, the calls the item's CanvasPointerEvents make.
+template <class T> void RegisterCanvasDrag(sp::TypeBuilder<T>& b) {
+    b.Op("DragObject", [](T& t) { t.DragObject(); }).Op("DropObject", [](T& t) { t.DropObject(); });
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+// InstantiateToPos, the canvas slot game: the slot game played with UI
+// elements on the screen-space canvas. Three slots fed from the shuffled pool
+// (0.6, 1.1 and 1.6 s after start, then 0.5 s after each correct drop into
+// the slot it emptied), three containers matched by the picture's container
+// number, radii in canvas pixels. When the pool is used up the drop that
+// raises the third container flag shows the completion window; scene 0
+// loads six seconds later. No deal sound, no completion sound, no clouds.
+#pragma once
+
+#include "game/canvas/canvas_dealer.h"
+#include "game/shared/drop_point.h"
+#include "game/shared/singelton.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class InstantiateToPos : public CanvasSlotDealer {
+  public:
+    inline static sp::Ref<InstantiateToPos> instance;
+    static InstantiateToPos* MyInstance() { return LookupInstance(instance); }
+
+    // Authored.
+    std::vector<std::string> objectNames;                  ///< four picture names per container
+    std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< the container pictures, in that order
+    std::vector<int> distanceToDropPoint{0, 0, 0};         ///< radius of containers 1 to 3, canvas pixels
+    std::array<sp::Ref<DropPoint>, 3> dpS;                 ///< "dpS1".."dpS3": flag N stands for slot N
+
+    // Properties
+    std::vector<int>& DropNrArray() { return dropNrArray; }
+    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
+    const std::vector<std::string>& ObjectNames() const { return objectNames; }
+    const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
+    /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
+    float RadiusOf(int n) const;
+
+    void ItemInOrder() override;
+
+  protected:
+    void SlotLeftEmpty(int n) override;
+    void SlotClaimed(int n) override { dpS[size_t(n - 1)]->containerfull = false; }
+
+  private:
+    std::vector<int> dropNrArray;
+};
+
+void RegisterInstantiateToPos(sp::Registry& r);
+
+} // namespace game
