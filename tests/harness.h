@@ -99,11 +99,6 @@ class Harness {
             if (events[i] == ev) out.push_back(lines[i]);
         return out;
     }
-    bool Has(const std::string& fragment) const {
-        for (auto& l : lines)
-            if (l.find(fragment) != std::string::npos) return true;
-        return false;
-    }
     /// Does `event` carry every field of `fields` with the same value?
     static bool Matches(const nlohmann::json& event, const std::string& ev, const nlohmann::json& fields) {
         if (event.value("ev", "") != ev) return false;
@@ -132,6 +127,12 @@ class Harness {
         for (auto& e : Events(ev, fields))
             out.push_back(e["frame"].get<int64_t>());
         return out;
+    }
+    /// The frame of the last of those events, or -1.
+    int64_t LastFrameOf(const std::string& ev,
+                        const nlohmann::json& fields = nlohmann::json::object()) const {
+        const auto frames = Frames(ev, fields);
+        return frames.empty() ? -1 : frames.back();
     }
     size_t Count(const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) const {
         return Events(ev, fields).size();

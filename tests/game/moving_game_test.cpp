@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kTwelve = 1, kThirteen = 2, kShortPool = 3, kPointerItems = 4; // fixture scene indexes
 
-int64_t FrameOf(const std::string& line) {
-    return std::stoll(line.substr(line.find(':') + 1));
-}
-
 struct Train : Harness {
     explicit Train(int scene, uint32_t seed = 1, double settleSeconds = 0.4)
         : Harness(FixtureRoot("moving"), seed) {
@@ -71,14 +67,11 @@ struct Train : Harness {
         }
         frame({{0, sp::FingerEvent::Up}, {1, sp::FingerEvent::Up}});
     }
-    int Count(const std::string& fragment) const {
-        int n = 0;
-        for (auto& l : lines)
-            n += l.find(fragment) != std::string::npos;
-        return n;
+    int Count(const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) const {
+        return int(Harness::Count(ev, fields));
     }
     int Triggers(const std::string& name) const {
-        return Count("\"ev\":\"trigger\",\"object\":\"Train\",\"name\":\"" + name + "\"");
+        return Count("trigger", {{"object", "Train"}, {"name", name}});
     }
 };
 
@@ -88,13 +81,12 @@ TEST(MovingGame, EveryPositionIsFilledOnceAtThreeTenthsOfASecond) {
     Train h(kTwelve, 5, 0.2);
     EXPECT_TRUE(h.Lines("clone").empty());
     h.Run(0.2);
-    auto clones = h.Lines("clone");
+    auto clones = h.Events("clone");
     ASSERT_EQ(clones.size(), 12u);
     auto* pool = h.engine->FindObjectOfType<game::RandomItemInstatiater>();
     for (int i = 0; i < 12; ++i) {
-        EXPECT_EQ(FrameOf(clones[size_t(i)]), 18) << i;
-        EXPECT_NE(clones[size_t(i)].find("\"parent\":\"POS" + std::to_string(i + 1) + "\""),
-                  std::string::npos);
+        EXPECT_EQ(clones[size_t(i)]["frame"], 18) << i;
+        EXPECT_EQ(clones[size_t(i)]["parent"], "POS" + std::to_string(i + 1));
         sp::SceneObject* item = h.engine->Find("POS" + std::to_string(i + 1))->children().at(0);
         sp::SceneObject* picture = pool->popUpObjects[size_t(i)].get();
         EXPECT_EQ(item->GetComponent<sp::SpriteRenderer>()->spriteName(),
@@ -126,11 +118,11 @@ TEST(MovingGame, ReleasesAreJudgedSixUnitsPerAxisFromTheContainer) {
         const std::string picture = t.ItemAt(1)->GetComponent<sp::SpriteRenderer>()->spriteName();
         t.DropOn(1, own, c.offset);
         SCOPED_TRACE(testing::Message() << c.offset.x << "," << c.offset.y);
-        EXPECT_EQ(t.Count("\"call\":\"PlayOneShotSound\",\"nr\":0"), c.correct ? 1 : 0);
-        EXPECT_EQ(t.Count("\"call\":\"PlayOneShotSound\",\"nr\":1"), c.correct ? 0 : 1);
-        EXPECT_EQ(t.Count("\"call\":\"PlayNo\""), c.correct ? 0 : 1);
-        EXPECT_EQ(t.Count("\"ev\":\"fill\""), c.correct ? 1 : 0);
-        EXPECT_EQ(t.Count("PlayRandomAnim"), 0) << "this game never cheers";
+        EXPECT_EQ(t.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 0}}), c.correct ? 1 : 0);
+        EXPECT_EQ(t.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 1}}), c.correct ? 0 : 1);
+        EXPECT_EQ(t.Count("panda", {{"call", "PlayNo"}}), c.correct ? 0 : 1);
+        EXPECT_EQ(t.Count("fill"), c.correct ? 1 : 0);
+        EXPECT_EQ(t.Count("panda", {{"call", "PlayRandomAnim"}}), 0) << "this game never cheers";
         EXPECT_EQ(game::ManagerMoving::MyInstance()->CurrentNrObject(), c.correct ? 1 : 0);
         EXPECT_EQ(t.engine->Find(picture) != nullptr, c.correct) << "the picture shows on its wagon";
         EXPECT_EQ(t.ItemAt(1) == nullptr, c.correct);
@@ -183,19 +175,19 @@ TEST(MovingGame, TheTrainMovesAtTheFourthAndEighthDropAndTheTwelfthCompletesOnce
         EXPECT_EQ(t.Triggers("Final"), e.final);
         if (drop == 12) {
             twelfth = t.engine->frame() - 1;
-            EXPECT_TRUE(t.Has("\"ev\":\"clouds\",\"value\":true"));
-            EXPECT_TRUE(t.Has("\"object\":\"Music\",\"value\":false"));
-            EXPECT_EQ(t.Count("\"call\":\"PlayOneShotSound\",\"nr\":6"), 1);
+            EXPECT_TRUE(t.Traced("clouds", {{"value", true}}));
+            EXPECT_TRUE(t.Traced("active", {{"object", "Music"}, {"value", false}}));
+            EXPECT_EQ(t.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 6}}), 1);
         }
     }
-    EXPECT_EQ(t.Count("\"call\":\"PlayOneShotSound\",\"nr\":6"), 1);
+    EXPECT_EQ(t.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 6}}), 1);
     t.RunUntilFrame(twelfth + 809);
     EXPECT_EQ(t.engine->activeSceneIndex(), kThirteen) << "not before 13.5 s";
     t.Run(3);
-    auto scenes = t.Lines("scene");
+    auto scenes = t.Events("scene");
     ASSERT_EQ(scenes.size(), 2u);
-    EXPECT_EQ(FrameOf(scenes.back()), twelfth + 810);
-    EXPECT_NE(scenes.back().find("\"index\":0"), std::string::npos);
+    EXPECT_EQ(scenes.back()["frame"], twelfth + 810);
+    EXPECT_EQ(scenes.back()["index"], 0);
 }
 
 TEST(MovingGame, TwoDropsInOneFrameFireEachThresholdOnce) {
@@ -213,12 +205,10 @@ TEST(MovingGame, TwoDropsInOneFrameFireEachThresholdOnce) {
         EXPECT_EQ(game::ManagerMoving::MyInstance()->CurrentNrObject(), int(order.size()));
         for (const char* name : {"Trigger1", "Trigger2", "Final"}) {
             EXPECT_EQ(t.Triggers(name), 1) << name;
-            const auto triggers = t.Lines("trigger");
-            for (const std::string& line : triggers) {
-                if (line.find(name) == std::string::npos) continue;
+            for (int64_t frame : t.Frames("trigger", {{"object", "Train"}, {"name", name}})) {
                 int fillsThatFrame = 0;
-                for (const std::string& fill : t.Lines("fill"))
-                    fillsThatFrame += FrameOf(fill) == FrameOf(line);
+                for (int64_t fill : t.Frames("fill"))
+                    fillsThatFrame += fill == frame;
                 EXPECT_EQ(fillsThatFrame, 2) << name << ": both drops in the frame of the trigger";
             }
         }
@@ -253,8 +243,8 @@ TEST(MovingGame, ThePointerTwinTakesItsNumberFromTheControllerAndItsOwnTolerance
     const sp::Vec3 home = item->transform.position();
     t.Tick(Harness::Finger(sp::FingerEvent::Down, t.ScreenOf(home)));
     t.Tick(Harness::Finger(sp::FingerEvent::Up, t.ScreenOf(home)));
-    EXPECT_EQ(t.Count("\"call\":\"PlaySound\",\"nr\":1"), 1);
-    EXPECT_EQ(t.Count("PlayNo"), 0);
+    EXPECT_EQ(t.Count("sound", {{"call", "PlaySound"}, {"nr", 1}}), 1);
+    EXPECT_EQ(t.Count("panda", {{"call", "PlayNo"}}), 0);
     EXPECT_EQ(item->transform.position(), home);
 
     // 2.4 units off its container counts; 2.6 units off does not.
@@ -276,7 +266,7 @@ TEST(MovingGame, ThePointerTwinTakesItsNumberFromTheControllerAndItsOwnTolerance
         EXPECT_EQ(game::ManagerMoving::MyInstance()->CurrentNrObject(), before + (c.correct ? 1 : 0))
             << c.offset;
     }
-    EXPECT_EQ(t.Count("\"call\":\"PlaySound\",\"nr\":0"), 1);
+    EXPECT_EQ(t.Count("sound", {{"call", "PlaySound"}, {"nr", 0}}), 1);
     EXPECT_TRUE(game::ManagerMoving::MyInstance()->PosEmpty()[1]);
     for (const auto& picture : game::ManagerMoving::MyInstance()->CompletePrefabs())
         EXPECT_FALSE(picture->activeSelf()) << picture->name << ": the twin shows no container picture";
@@ -316,7 +306,7 @@ TEST(Scene7Final, TheBrakeReplacesAStillPlayingTrainSoundAndStopEndsEither) {
     final->StopPlaySoundTrain();
     t.Tick();
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_EQ(t.Count("\"call\":\"PlaySound\",\"nr\":3"), 1);
-    EXPECT_EQ(t.Count("\"call\":\"PlaySound\",\"nr\":4"), 1);
-    EXPECT_EQ(t.Count("\"call\":\"StopPlaySound\""), 1);
+    EXPECT_EQ(t.Count("sound", {{"call", "PlaySound"}, {"nr", 3}}), 1);
+    EXPECT_EQ(t.Count("sound", {{"call", "PlaySound"}, {"nr", 4}}), 1);
+    EXPECT_EQ(t.Count("sound", {{"call", "StopPlaySound"}}), 1);
 }

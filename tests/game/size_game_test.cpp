@@ -54,17 +54,6 @@ struct SizeGame : Harness {
         for (int slot = 1; slot <= 3; ++slot)
             if (ItemIn(slot)) DropOn(slot, SizeIn(slot));
     }
-    size_t Count(const std::string& fragment) const {
-        size_t n = 0;
-        for (auto& l : lines)
-            n += l.find(fragment) != std::string::npos;
-        return n;
-    }
-    int64_t LastFrameOf(const std::string& fragment) const {
-        for (size_t i = lines.size(); i-- > 0;)
-            if (lines[i].find(fragment) != std::string::npos) return nlohmann::json::parse(lines[i])["frame"];
-        return -1;
-    }
 };
 
 int SizeOfScale(float s) {
@@ -159,8 +148,8 @@ TEST(SizeGame, EachAxisIsJudgedAgainstItsOwnToleranceAtAndPastItsBound) {
         SizeGame h;
         h.Run(2.1);
         h.DropOn(1, h.SizeIn(1), c.offset);
-        EXPECT_EQ(h.Count("\"nr\":0"), c.sorted ? 1u : 0u) << c.offset.x << "," << c.offset.y;
-        EXPECT_EQ(h.Count("\"nr\":1"), c.sorted ? 0u : 1u) << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(h.Count("sound", {{"nr", 0}}), c.sorted ? 1u : 0u) << c.offset.x << "," << c.offset.y;
+        EXPECT_EQ(h.Count("sound", {{"nr", 1}}), c.sorted ? 0u : 1u) << c.offset.x << "," << c.offset.y;
     }
 }
 
@@ -171,8 +160,8 @@ TEST(SizeGame, AnItemOverAnotherSizesContainerIsAWrongDropAndSlidesHome) {
     const sp::Vec3 home = item->transform.position();
     const sp::Vec3 scale = item->transform.localScale;
     h.DropOn(1, h.SizeIn(1) % 3 + 1);
-    EXPECT_EQ(h.Count("\"call\":\"PlayOneShotSound\",\"nr\":1"), 1u);
-    EXPECT_EQ(h.Count("\"call\":\"PlayNo\""), 1u);
+    EXPECT_EQ(h.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 1}}), 1u);
+    EXPECT_EQ(h.Count("panda", {{"call", "PlayNo"}}), 1u);
     auto* handler = item->GetComponent<game::FingersTouchDefault>();
     EXPECT_TRUE(handler->enableTransform);
     EXPECT_NEAR(item->transform.localScale.x, scale.x, 1e-6f) << "the drag scale is undone, the size kept";
@@ -195,10 +184,10 @@ TEST(SizeGame, ACorrectDropShowsEveryChildNamedLikeThePictureAndTheContainersEff
     EXPECT_EQ(shown, (std::vector<std::string>(picture == "a" ? 2 : 1, picture)))
         << "all matches, nothing else";
     EXPECT_TRUE(game::ManagerDifferentSizes::MyInstance()->Effects()[0]->activeSelf());
-    EXPECT_EQ(h.Count("\"call\":\"PlayOneShotSound\",\"nr\":0"), 1u);
-    EXPECT_EQ(h.Count("\"call\":\"PlayOneShotSound\",\"nr\":2"), 1u) << "both sounds, layered";
-    EXPECT_EQ(h.Count("\"call\":\"PlayRandomAnim\""), 1u);
-    EXPECT_EQ(h.Count("\"ev\":\"fill\""), 1u);
+    EXPECT_EQ(h.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 0}}), 1u);
+    EXPECT_EQ(h.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 2}}), 1u) << "both sounds, layered";
+    EXPECT_EQ(h.Count("panda", {{"call", "PlayRandomAnim"}}), 1u);
+    EXPECT_EQ(h.Count("fill"), 1u);
     EXPECT_TRUE(game::ManagerDifferentSizes::MyInstance()->dpS1->IsFull());
 
     // The effect switches itself off, so the next picture's small item shows it again.
@@ -210,39 +199,41 @@ TEST(SizeGame, ACorrectDropShowsEveryChildNamedLikeThePictureAndTheContainersEff
     small = h.SlotOfSize(1);
     ASSERT_NE(small, 0) << "the next picture is dealt";
     h.DropOn(small, 1);
-    EXPECT_EQ(h.Count("\"object\":\"Effect1\",\"value\":true"), 2u);
+    EXPECT_EQ(h.Count("active", {{"object", "Effect1"}, {"value", true}}), 2u);
 }
 
 TEST(SizeGame, ThePoolSortedInAllSizesCompletesWithNoPandaAndSceneZeroLoadsSixSecondsLater) {
     SizeGame h;
     h.Run(2.1);
     for (int picture = 0; picture < 4; ++picture) {
-        EXPECT_FALSE(h.Has("\"object\":\"ConfettiWindow\",\"value\":true")) << "picture " << picture;
+        EXPECT_FALSE(h.Traced("active", {{"object", "ConfettiWindow"}, {"value", true}}))
+            << "picture " << picture;
         h.SortAll();
         h.Run(1.6);
     }
-    const int64_t confetti = h.LastFrameOf("\"object\":\"ConfettiWindow\",\"value\":true");
+    const int64_t confetti = h.LastFrameOf("active", {{"object", "ConfettiWindow"}, {"value", true}});
     ASSERT_GE(confetti, 0);
-    EXPECT_EQ(h.LastFrameOf("\"object\":\"Finished\",\"value\":true"), confetti);
-    EXPECT_TRUE(h.Has("\"ev\":\"clouds\",\"value\":true"));
-    EXPECT_TRUE(h.Has("\"object\":\"Music\",\"value\":false"));
-    EXPECT_EQ(h.Count("\"call\":\"PlayOneShotSound\",\"nr\":6"), 1u);
-    EXPECT_EQ(h.Count("\"call\":\"PlayRandomAnim\""), 12u) << "one cheer a drop, nothing at completion";
-    EXPECT_EQ(h.Count("\"call\":\"PlayCompleteGame\""), 0u);
+    EXPECT_EQ(h.LastFrameOf("active", {{"object", "Finished"}, {"value", true}}), confetti);
+    EXPECT_TRUE(h.Traced("clouds", {{"value", true}}));
+    EXPECT_TRUE(h.Traced("active", {{"object", "Music"}, {"value", false}}));
+    EXPECT_EQ(h.Count("sound", {{"call", "PlayOneShotSound"}, {"nr", 6}}), 1u);
+    EXPECT_EQ(h.Count("panda", {{"call", "PlayRandomAnim"}}), 12u)
+        << "one cheer a drop, nothing at completion";
+    EXPECT_EQ(h.Count("panda", {{"call", "PlayCompleteGame"}}), 0u);
     // Twelve drops of a pool of four fill the bar in steps of 1/12.
-    auto fills = h.Lines("fill");
+    auto fills = h.Events("fill");
     ASSERT_EQ(fills.size(), 12u);
-    EXPECT_NEAR(nlohmann::json::parse(fills[0])["value"].get<double>(), 1.0 / 12, 1e-5);
-    EXPECT_NEAR(nlohmann::json::parse(fills.back())["value"].get<double>(), 1.0, 1e-5);
+    EXPECT_NEAR(fills[0]["value"].get<double>(), 1.0 / 12, 1e-5);
+    EXPECT_NEAR(fills.back()["value"].get<double>(), 1.0, 1e-5);
     h.Run(6);
-    EXPECT_EQ(h.LastFrameOf("\"ev\":\"scene\""), confetti + 360);
+    EXPECT_EQ(h.LastFrameOf("scene"), confetti + 360);
     EXPECT_EQ(h.engine->activeSceneIndex(), 0);
 }
 
 TEST(SizeGame, AnEmptyPoolCompletesHalfASecondAfterStartWithNothingDealt) {
     SizeGame h(kPool0);
     h.Run(0.6);
-    EXPECT_EQ(h.LastFrameOf("\"object\":\"ConfettiWindow\",\"value\":true"), 30);
+    EXPECT_EQ(h.LastFrameOf("active", {{"object", "ConfettiWindow"}, {"value", true}}), 30);
     EXPECT_TRUE(h.Lines("clone").empty());
 }
 
@@ -267,16 +258,16 @@ TEST(SpriteTouchDefault, TakesItsSizeFromTheDealAndSortsWithinFiveAndAHalfUnitsW
     // Five units beside its container is in; the fixture's gesture tolerance plays no part.
     const sp::Vec3 target = h.Container(twin->DropNr())->transform.position() + sp::Vec3{5, 5, 0};
     h.Drag(h.ScreenOf(*item), h.ScreenOf(target));
-    EXPECT_EQ(h.Count("\"call\":\"PlaySound\",\"nr\":0"), 1u);
-    EXPECT_EQ(h.Count("\"call\":\"PlaySound\",\"nr\":2"), 1u);
-    EXPECT_EQ(h.Count("\"ev\":\"fill\""), 1u);
+    EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", 0}}), 1u);
+    EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", 2}}), 1u);
+    EXPECT_EQ(h.Count("fill"), 1u);
     EXPECT_EQ(h.ItemIn(1), nullptr);
     // Six units beside is out: sound 1 as the clip, and home.
     sp::SceneObject* next = h.ItemIn(2);
     auto* twin2 = next->GetComponent<game::SpriteTouchDefault>();
     h.Drag(h.ScreenOf(*next),
            h.ScreenOf(h.Container(twin2->DropNr())->transform.position() + sp::Vec3{6, 0, 0}));
-    EXPECT_EQ(h.Count("\"call\":\"PlaySound\",\"nr\":1"), 1u);
+    EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", 1}}), 1u);
     EXPECT_TRUE(twin2->enableTransform);
 }
 

@@ -47,17 +47,13 @@ TEST(TrainScene, AutoplayFinishesItForTwentySeeds) {
 TEST(TrainScene, TheTrainsEventsComeInTheirOrder) {
     std::ostringstream out;
     ASSERT_EQ(headless::Run(Autoplay(4, &out)).exitCode, 0);
-    std::istringstream in(out.str());
     std::vector<std::string> seen;
     int picturesShown = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("\"object\":\"TrainGame\"") != std::string::npos &&
-            (line.find("\"ev\":\"trigger\"") != std::string::npos ||
-             line.find("\"ev\":\"anim_event\"") != std::string::npos)) {
-            const size_t at = line.find("\"name\":\"") + 8;
-            seen.push_back(line.substr(at, line.find('"', at) - at));
-        }
-        if (line.find("\"ev\":\"active\",\"object\":\"t7_") != std::string::npos) ++picturesShown;
+    for (const nlohmann::json& e : testing_support::ParseTrace(out.str())) {
+        const std::string object = e.value("object", "");
+        if (object == "TrainGame" && (e["ev"] == "trigger" || e["ev"] == "anim_event"))
+            seen.push_back(e["name"]);
+        if (e["ev"] == "active" && object.rfind("t7_", 0) == 0) ++picturesShown;
     }
     const std::vector<std::string> expected = {"Trigger1",
                                                "PlaySoundTrain",
