@@ -96,6 +96,6 @@ TEST(SortingScenes, TheHomeControlLeavesMidGameForTheStartSceneWithItsClouds) {
         h.Tick(testing_support::Harness::Finger(sp::FingerEvent::Up, at));
         h.Tick();
         EXPECT_EQ(h.engine->activeSceneIndex(), 0) << s.name;
-        EXPECT_TRUE(h.Has("\"ev\":\"clouds\",\"value\":true")) << s.name;
+        EXPECT_TRUE(h.Traced("clouds", {{"value", true}})) << s.name;
     }
 }
