@@ -101,7 +101,7 @@ def write(file, name, background, objects):
 def slot_game(controller_extra):
     base = {
         "type": "ManagerPos", "sceneStartCloud": "StartCloud", "cameraSceneTarget": "CameraTarget",
-        "pos1": "POS1", "pos2": "POS2", "pos3": "POS3", "scalePrefab": [1.4, 1.4, 1],
+        "pos1": "POS1", "pos2": "POS2", "pos3": "POS3", "scalePrefab": [1.5, 1.5, 1],
         "confettiWindow": "ConfettiWindow", "distanceToDropPoint": [], "completeSound": 6,
         "gameAudioTrack": "GameAudio", "pos1Anim": "POS1", "pos2Anim": "POS2", "pos3Anim": "POS3",
     }
@@ -188,7 +188,7 @@ def scene2(shared):
     objects.append(obj("GameManager", components=[{"type": "RandomItemInstatiater"}, {
         "type": "ManagerMulti", "sceneStartCloud": "StartCloud", "cameraSceneTarget": "CameraTarget",
         "pos1": "POS1", "pos2": "POS2", "pos3": "POS3", "dragablePrefab": "templates/multi-item.json",
-        "confettiWindow": "ConfettiWindow", "scalePrefab": [1.4, 1.4, 1], "completeSound": 6,
+        "confettiWindow": "ConfettiWindow", "scalePrefab": [1.5, 1.5, 1], "completeSound": 6,
         "completePrefabs": [f"{home}_with_{animal}" for animal, home in ANIMAL_HOMES],
         "gameAudioTrack": "GameAudio", "pos1Anim": "POS1", "pos2Anim": "POS2", "pos3Anim": "POS3",
         "distanceToDropPoint": 13}]))
