@@ -1,7 +1,9 @@
 #include "game/register.h"
 
 #include "game/canvas/dragable_object_from.h"
+#include "game/canvas/dragable_object_multiple.h"
 #include "game/canvas/instantiate_to_pos.h"
+#include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 #include "game/navigation/finger_scripts.h"
 #include "game/navigation/navigation.h"
 #include "game/navigation/scene7_final.h"
@@ -62,6 +64,8 @@ void RegisterGame() {
     RegisterSpecialScene6(r);
     RegisterInstantiateToPos(r);
     RegisterDragableObjectFrom(r);
+    RegisterInstantiateToPosMultipleDropPoints(r);
+    RegisterDragableObjectMultiple(r);
     RegisterFingerScripts(r);
 }
 

@@ -1,0 +1,55 @@
+// InstantiateToPosMultipleDropPoints, the canvas multi-container game: ten
+// containers on the screen-space canvas fed through three slots (0.6, 1.1
+// and 1.6 s after start, then a deal into the first free slot 0.5 s after
+// each correct drop). A correct drop puts the item's picture into its
+// container. Once everything is dealt, the drop that fills the last
+// container a pool picture names shows the completion window; scene 0 loads
+// six seconds later.
+//
+// A slot whose deal still waits is not dealt again (only the first free slot
+// is looked at, so a drop in that wait deals nothing), and a pool shorter
+// than ten completes once the containers its pictures name are full.
+#pragma once
+
+#include "game/canvas/canvas_dealer.h"
+#include "game/shared/drop_point.h"
+#include "game/shared/singelton.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer {
+  public:
+    static constexpr int kContainers = 10;
+
+    inline static sp::Ref<InstantiateToPosMultipleDropPoints> instance;
+    static InstantiateToPosMultipleDropPoints* MyInstance() { return LookupInstance(instance); }
+
+    // Authored.
+    std::vector<int> distanceToDropPoint;            ///< entry k-1: radius of container k, canvas pixels
+    std::array<sp::Ref<DropPoint>, kContainers> dpS; ///< "dpS1".."dpS10"
+    std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< declared; this game does not read it
+    std::vector<std::string> objectNames;                  ///< declared; this game does not read it
+
+    // Properties
+    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
+    const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
+    /// The radius of container n (1 to 10); 0 when none is given, so no drop counts.
+    float RadiusOf(int n) const;
+
+    void ItemInOrder() override;
+
+  protected:
+    void SlotLeftEmpty(int) override { ItemInOrder(); }
+
+  private:
+    /// Every container that a pool picture belongs to is full.
+    bool ContainersFull() const;
+};
+
+void RegisterInstantiateToPosMultipleDropPoints(sp::Registry& r);
+
+} // namespace game
