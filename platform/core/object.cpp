@@ -92,7 +92,10 @@ void SceneObject::SetActive(bool value) {
 
 void SceneObject::AttachComponent(std::shared_ptr<Component> c) {
     c->object_ = this;
-    if (!c->type_) c->type_ = Registry::Get().FindByCppType(typeid(*c));
+    if (!c->type_) {
+        const Component& component = *c;
+        c->type_ = Registry::Get().FindByCppType(typeid(component));
+    }
     components_.push_back(c);
     if (Engine::HasCurrent()) Engine::Current().ComponentAdded(*c);
 }
