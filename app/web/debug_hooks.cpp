@@ -69,6 +69,11 @@ EMSCRIPTEN_KEEPALIVE int sortplay_scene_index() {
     return e ? e->activeSceneIndex() : -1;
 }
 
+/// Asks for scene `index` as a tile would (the load waits for its files).
+EMSCRIPTEN_KEEPALIVE void sortplay_load_scene(int index) {
+    if (sp::Engine* e = sp::web::CurrentEngine()) e->LoadScene(index);
+}
+
 /// Ticks run so far.
 EMSCRIPTEN_KEEPALIVE double sortplay_frame() {
     sp::Engine* e = sp::web::CurrentEngine();

@@ -10,9 +10,11 @@
 // device pixel ratio, so the picture stays sharp. Sound goes to Web Audio
 // through web_audio.cpp, unlocked by the first touch.
 //
-// The page's data file is mounted at /sortplay (scenes/ and assets/).
+// The page's start package is mounted at /sortplay (scenes/ and assets/); the
+// rest arrives after the first frame (scene_fetch.h).
 // Query options, for tests: ?seed=N fixes the random seed; ?speed=N runs N
 // ticks per display frame of 1/60 s (fast-forward, 1 to 8).
+#include "app/web/scene_fetch.h"
 #include "app/web/web_audio.h"
 #include "app/web/web_shell.h"
 
@@ -278,6 +280,7 @@ void Render(Shell& s) {
     s.redraw = false;
     if (!s.firstFrameShown) {
         s.firstFrameShown = true;
+        sp::web::StartBackgroundFetch(); // the rest of the game, now that it is on screen
         Mark("sortplay-first-frame");
         EM_ASM({
             Module.sortplayFirstFrameAt = performance.now();
@@ -450,7 +453,10 @@ int main() {
     // Each scene's pages become resident before its objects are made; the
     // pages only the previous scene used are released.
     // Music is decoded for the scene that plays it and dropped after.
+    sp::web::SetUpSceneFetch(*s.engine, s.renderer->atlas(), [] { sp::web::SoundFilesArrived(); });
+    s.engine->sceneReady = [](int index) { return sp::web::SceneFilesReady(index); };
     s.engine->prepareScene = [&s](int index, std::string* why) {
+        if (!sp::web::SceneFetchOk(index, why)) return false;
         if (s.rendererReady && !s.renderer->UseScene(index, why)) return false;
         sp::web::AudioForScene(*s.engine, index);
         return true;

@@ -4,10 +4,12 @@ linker writes there):
 
 - the static page files (index.html, icon), the icons as PNG and the web app
   manifest;
-- the data file the game reads at /sortplay: game.data and its loader
-  game.data.js, made by emscripten's file packager from scenes/, the sprite and
-  sound catalogs, the built atlas and the sound clips the catalog names (only
-  what the game reads: no art sources);
+- the data file the game reads at /sortplay before its first frame: game.data
+  and its loader game.data.js, made by emscripten's file packager from
+  scenes/, the sprite and sound catalogs, the atlas table and the shared and
+  start-scene atlas pages (only what the game reads: no art sources);
+- the files the game fetches after its first frame (app/web/scene_fetch.h),
+  plain under assets/: the other scenes' atlas pages and the sound clips;
 - the service worker sw.js, whose cache name is a hash of every page file, so
   each build that changes the page installs a new worker.
 
@@ -80,25 +82,51 @@ def data_inputs(source, assets):
         except ValueError as e:
             fail(f"{full}: not valid JSON ({e})")
 
+    # The shared pages and the start scene's come with the page; the other
+    # scenes' pages and the sound clips are fetched after the first frame.
+    later = []
     atlas_dir = os.path.dirname(asset("atlas.json", "the page"))
     for entry in catalogs["atlas.json"].get("pages", []):
         page = entry["file"] if isinstance(entry, dict) else entry
+        scene = entry.get("scene", -1) if isinstance(entry, dict) else -1
         full = os.path.join(atlas_dir, page)
         if not os.path.isfile(full):
             fail(f"{atlas_dir}/atlas.json names the page {page}, which is missing")
-        files.append((full, f"{MOUNT}/assets/{page}"))
+        (files if scene <= 0 else later).append((full, page))
 
     for name, clip in sorted(catalogs["sounds.json"].get("clips", {}).items()):
         rel = clip.get("source", "")
-        files.append((asset(rel, f"assets/sounds.json: clip {name}"), f"{MOUNT}/assets/{rel}"))
+        later.append((asset(rel, f"assets/sounds.json: clip {name}"), rel))
 
-    # One copy of each destination (a clip file may serve several clips).
-    seen, unique = set(), []
-    for src, dst in files:
-        if dst not in seen:
-            seen.add(dst)
-            unique.append((src, dst))
-    return unique
+    def unique(pairs):
+        # One copy of each destination (a clip file may serve several clips).
+        seen, out = set(), []
+        for src, dst in pairs:
+            if dst not in seen:
+                seen.add(dst)
+                out.append((src, dst))
+        return out
+
+    start = [(src, dst if dst.startswith(MOUNT) else f"{MOUNT}/assets/{dst}") for src, dst in files]
+    return unique(start), unique(later)
+
+
+def copy_later(page, later):
+    """The files fetched after the first frame, as plain files under PAGE/assets/."""
+    names = []
+    for src, rel in later:
+        out = os.path.join(page, "assets", rel)
+        os.makedirs(os.path.dirname(out), exist_ok=True)
+        write_if_changed(out, read(src))
+        names.append(f"assets/{rel}")
+    # Nothing stale: files of an earlier build that no scene names any more.
+    keep = {os.path.normpath(os.path.join(page, n)) for n in names}
+    for top, dirs, found in os.walk(os.path.join(page, "assets")):
+        for f in found:
+            full = os.path.normpath(os.path.join(top, f))
+            if full not in keep:
+                os.remove(full)
+    return names
 
 
 def pack_data(page, files, file_packager):
@@ -158,10 +186,12 @@ def main():
     manifest = read(os.path.join(static, "manifest.webmanifest.in")).decode().replace("@SORTPLAY_ICON_ENTRIES@", entries)
     write_if_changed(os.path.join(a.page, "manifest.webmanifest"), manifest)
 
-    pack_data(a.page, data_inputs(a.source, a.assets), a.file_packager)
+    start, later = data_inputs(a.source, a.assets)
+    pack_data(a.page, start, a.file_packager)
+    later_files = copy_later(a.page, later)
 
     page_files = ["index.html", "game.js", "game.wasm", "game.data.js", "game.data", "manifest.webmanifest",
-                  "icon.svg", "sky.svg", "meadow.svg"] + png_files
+                  "icon.svg", "sky.svg", "meadow.svg"] + png_files + later_files
     h = hashlib.sha256()
     for name in page_files:
         path = os.path.join(a.page, name)

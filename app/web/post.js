@@ -7,6 +7,8 @@
 //   Module.sortplayGoals()       items ready to drag and their goals, in logical pixels
 //   Module.sortplayFit()         where the 1920 x 1080 safe area sits in the canvas, in CSS pixels
 //                                (x, y, width, height), and the whole view (view: x, y, width, height)
+//   Module.sortplayLoadScene(n)  asks for scene n as a tile would
+//   Module.sortplayFetchesLeft() sets of files (sounds, a scene's pages) not fetched yet
 //   Module.sortplayPause(on)     holds the game still (frames are still drawn), or lets it go on
 //   Module.sortplayAudio()       {state: 'none' before the first gesture, else the AudioContext's state,
 //                                 rate, ready: clips decoded, frames: mixer frames produced so far,
@@ -29,6 +31,8 @@ Module['sortplayFit'] = function () {
   return { x: v[0], y: v[1], width: v[2], height: v[3], pixelRatio: v[4],
            view: { x: v[5], y: v[6], width: v[7], height: v[8] }, portrait: v[9] === 1 };
 };
+Module['sortplayLoadScene'] = function (n) { if (calledRun) Module['_sortplay_load_scene'](n); };
+Module['sortplayFetchesLeft'] = function () { return !calledRun ? -1 : Module['_sortplay_fetches_left'](); };
 Module['sortplayPause'] = function (on) { if (calledRun) Module['_sortplay_pause'](on ? 1 : 0); };
 Module['sortplayAudio'] = function () {
   if (!calledRun) return null;
@@ -40,4 +44,24 @@ Module['sortplayAudio'] = function () {
     frames: Module['_sortplay_audio_frames'](),
     peak: Module['_sortplay_audio_peak'](),
   };
+};
+
+// The page loads in steps (scene_fetch.cpp): files fetched after the first
+// frame are written into the file system where the game reads them, and the
+// shell is told when a set is complete or one of its files failed.
+Module['sortplayFetchFiles'] = function (id, list) {
+  var files = list.split('\n').filter(function (f) { return f.length > 0; });
+  Promise.all(files.map(function (rel) {
+    return fetch('assets/' + rel).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status + ' for assets/' + rel);
+      return r.arrayBuffer();
+    }).then(function (bytes) {
+      var path = '/sortplay/assets/' + rel;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+    });
+  })).then(function () { _sortplay_fetched(id, 1); }, function (e) {
+    console.warn('sortplay: ' + (e && e.message ? e.message : e));
+    _sortplay_fetched(id, 0);
+  });
 };

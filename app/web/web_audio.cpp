@@ -86,6 +86,7 @@ std::unique_ptr<Mixer> MakeMixer(int rate) {
 }
 
 std::set<std::string> g_wanted; // what the running scene names (its music among it)
+bool g_filesHere = false;       // the sound files have been fetched
 
 bool LoadClip(Mixer& m, const ClipFile& c) {
     if (c.music) {
@@ -119,11 +120,8 @@ void KeepSceneMusic(Mixer& m) {
 
 void StartAudio(Engine& engine, const std::string& root) {
     for (const auto& [name, info] : engine.library().sounds().all()) {
-        std::string path = root + "/assets/" + info.source;
-        if (std::ifstream(path, std::ios::binary))
-            g_clips.push_back({name, path, info.role == "music"});
-        else
-            Log(info.source + ": sound file of clip '" + name + "' not found in " + root + "/assets");
+        // The files arrive after the first frame (scene_fetch.h); a missing one is said when it is read.
+        g_clips.push_back({name, root + "/assets/" + info.source, info.role == "music"});
     }
     // The longest clips last, so the short effects come in first.
     std::stable_sort(g_clips.begin(), g_clips.end(), [&](const ClipFile& a, const ClipFile& b) {
@@ -135,8 +133,12 @@ void StartAudio(Engine& engine, const std::string& root) {
     sp_web_audio_install(kRate, kBufferFrames, g_buffer.data());
 }
 
+void SoundFilesArrived() {
+    g_filesHere = true;
+}
+
 void AudioAfterFrame() {
-    if (!g_mixer || g_backend.mixer) return;
+    if (!g_mixer || g_backend.mixer || !g_filesHere) return;
     // A few milliseconds of decoding per frame (always at least one clip); the
     // tunes are only read, so they cost next to nothing here.
     const double start = emscripten_get_now();

@@ -27,8 +27,10 @@ namespace sp::web {
 void StartAudio(Engine& engine, const std::string& root);
 /// Called once per tick: keeps a silent mixer in step with game time.
 void AudioAfterTick();
-/// Called once per display frame after drawing: decodes the next clip, if any.
+/// Called once per display frame after drawing: decodes the next clips, if any.
 void AudioAfterFrame();
+/// The sound files are in the file system now (they are fetched after the first frame).
+void SoundFilesArrived();
 /// Called as scene `index` loads: its music is decoded, other music dropped.
 void AudioForScene(Engine& engine, int index);
 

@@ -722,7 +722,8 @@ void Engine::Tick(const InputFrame& in) {
     EmitClones();
     FlushDestroyed();
     // A load asked for during this frame happens now, before the next frame begins.
-    if (pendingScene_ >= 0) {
+    // A scene whose files are still on their way waits, asked again every frame.
+    if (pendingScene_ >= 0 && (!sceneReady || sceneReady(pendingScene_))) {
         int index = pendingScene_;
         pendingScene_ = -1;
         // The camera settles on the new scene's targets before its first

@@ -156,6 +156,10 @@ class Engine {
     /// Called once the scene's data is read, before the running scene goes:
     /// false (with the reason) abandons the load and the running scene stays.
     std::function<bool(int index, std::string* error)> prepareScene;
+    /// Asked before a load that LoadScene scheduled: false keeps the running
+    /// scene going and asks again next frame (the web shell fetching a
+    /// scene's art). Loads by LoadSceneNow do not ask.
+    std::function<bool(int index)> sceneReady;
 
     // Used by the loader and the object model.
     void Attach(std::shared_ptr<SceneObject> object, SceneObject* parent);

@@ -117,6 +117,8 @@ test('the page keeps working offline once loaded (service worker)', async () => 
     });
     assert.ok(cached.active && cached.controlled, JSON.stringify(cached));
     assert.ok(cached.files >= 7, `only ${cached.files} files cached`);
+    // The rest of the game arrives after the first frame; a reload before it is in would cut it off.
+    await page.waitForFunction(() => Module.sortplayFetchesLeft() === 0, null, { timeout: 30000 });
 
     await context.setOffline(true);
     await page.reload();
@@ -134,7 +136,8 @@ test('the first touch starts the sound, and the mixer then plays into Web Audio'
     await waitTicks(page, 30, { absolute: true });
     const before = await page.evaluate(() => Module.sortplayAudio());
     assert.equal(before.state, 'none', 'no AudioContext before a gesture');
-    assert.ok(before.ready, 'the clips are decoded after the first frames');
+    // The clips are fetched after the first frame, then decoded a few at a time.
+    await page.waitForFunction(() => Module.sortplayAudio().ready, null, { timeout: 10000 });
     // A tap on the letterbox-free middle of the screen: whatever it hits, it is a gesture.
     await touchTap(cdp, page, { x: 640, y: 360 });
     await page.waitForFunction(() => Module.sortplayAudio().state === 'running', null, { timeout: 5000 });

@@ -3,11 +3,30 @@
 // and the first frame shows the world to its edges, no flat bar; a portrait
 // phone shows the turn-the-device picture with the game waiting under it,
 // and turning it to landscape goes on in the game at once.
+//
+// And the page loading in steps: a tile whose scene's pictures are still on
+// their way shows the loading bar over the running start scene, then the
+// scene; a fetch that fails shows the start scene again, its tiles tappable;
+// after one full visit every scene plays offline.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { decodePng } from './png.mjs';
-import { expectedFit, fit, launchBrowser, openGame, serve, waitTicks } from './lib.mjs';
+import {
+  ROOT,
+  dump,
+  expectedFit,
+  fit,
+  launchBrowser,
+  openGame,
+  sceneIndex,
+  serve,
+  toCss,
+  touchTap,
+  waitTicks,
+} from './lib.mjs';
 
 let browser, server;
 
@@ -114,6 +133,126 @@ test('a portrait phone shows the turn picture and the game waits; turned to land
     const f = await fit(page);
     assert.equal(f.portrait, false);
     assert.ok(Math.abs(f.view.width - 740) <= 1 && Math.abs(f.view.height - 360) <= 1, 'the view fills the landscape screen');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+const onScreen = (o) =>
+  o && o.active && o.screen && o.screen[0] > 0 && o.screen[0] < 1920 && o.screen[1] > 0 && o.screen[1] < 1080;
+
+/// Taps the arrow until the tiles show, then the tile of scene `n`.
+async function tapTile(page, cdp, n) {
+  for (let tries = 0; tries < 40; tries++) {
+    const objects = await dump(page);
+    const tile = objects.find((o) => o.name === `Tile${n}`);
+    const arrow = objects.find((o) => o.name === 'ArrowButton');
+    const f = await fit(page);
+    if (onScreen(tile)) {
+      // The tiles slide in: tap once they have come to rest.
+      await waitTicks(page, 30);
+      const still = (await dump(page)).find((o) => o.name === `Tile${n}`);
+      if (Math.abs(still.screen[0] - tile.screen[0]) < 1 && Math.abs(still.screen[1] - tile.screen[1]) < 1) {
+        await touchTap(cdp, page, toCss(f, still.screen));
+        return;
+      }
+      continue;
+    }
+    if (onScreen(arrow)) await touchTap(cdp, page, toCss(f, arrow.screen));
+    await waitTicks(page, 30);
+  }
+  assert.fail(`the tile of scene ${n} never showed`);
+}
+
+const barShown = (page) => page.evaluate(() => document.getElementById('loading').classList.contains('over'));
+const scenePages = (n) => new RegExp(`/assets/atlas_scene_${n}_\\d+\\.png$`);
+
+test('a tile whose scene is still loading shows the bar over the start scene, then the scene', async () => {
+  // No service worker: its own fetches would go round the held route.
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=5&nosw' });
+  let release;
+  const held = new Promise((r) => (release = r));
+  try {
+    await page.route(scenePages(1), async (route) => {
+      await held;
+      await route.continue();
+    });
+    await waitTicks(page, 10, { absolute: true });
+    await tapTile(page, cdp, 1);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('over'), null, {
+      timeout: 10000,
+    });
+    // The start scene runs on under the bar.
+    const before = await page.evaluate(() => Module.sortplayFrame());
+    await waitTicks(page, 60);
+    assert.equal(await sceneIndex(page), 0);
+    assert.ok((await page.evaluate(() => Module.sortplayFrame())) >= before + 60);
+    assert.equal(await barShown(page), true);
+    release();
+    await page.waitForFunction(() => Module.sortplaySceneIndex() === 1, null, { timeout: 20000 });
+    assert.equal(await barShown(page), false);
+    const drawn = (await dump(page)).filter((o) => o.active && o.sprite && o.bounds);
+    assert.ok(drawn.length > 5, 'scene 1 draws its pictures');
+    assert.deepEqual(problems, []);
+  } finally {
+    release();
+    await context.close();
+  }
+});
+
+test('a fetch that fails shows the start scene again with the tiles tappable; the next tap fetches again', async () => {
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=6&nosw' });
+  try {
+    await page.route(scenePages(1), (route) => route.abort('internetdisconnected'));
+    await waitTicks(page, 10, { absolute: true });
+    const scenesBefore = await page.evaluate(() => Module.sortplayTraceCount());
+    await tapTile(page, cdp, 1);
+    // The start scene is shown again (a new "scene" event for index 0), and the bar goes.
+    await page.waitForFunction(
+      (from) => Module.sortplayTrace(from).some((l) => l.ev === 'scene' && l.index === 0),
+      scenesBefore,
+      { timeout: 20000 },
+    );
+    await waitTicks(page, 10);
+    assert.equal(await sceneIndex(page), 0);
+    assert.equal(await barShown(page), false);
+    // The network is back: the same tile now opens its scene.
+    await page.unroute(scenePages(1));
+    await tapTile(page, cdp, 1);
+    await page.waitForFunction(() => Module.sortplaySceneIndex() === 1, null, { timeout: 20000 });
+    // The failed fetches themselves are reported by the browser; nothing else may be.
+    const unexpected = problems.filter((p) => !/atlas_scene_1_|ERR_INTERNET_DISCONNECTED/.test(p));
+    assert.deepEqual(unexpected, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('after one full visit, an offline reload plays every scene present', async () => {
+  const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=8' });
+  try {
+    await waitTicks(page, 5, { absolute: true });
+    await page.waitForFunction(() => Module.sortplayFetchesLeft() === 0, null, { timeout: 30000 });
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 50));
+    });
+    await context.setOffline(true);
+    await page.reload();
+    await waitTicks(page, 10, { absolute: true });
+    const listed = JSON.parse(readFileSync(path.join(ROOT, 'scenes/index.json'), 'utf8'))
+      .scenes.map((e) => e.index)
+      .filter((i) => i > 0);
+    for (const n of listed) {
+      await page.evaluate((k) => Module.sortplayLoadScene(k), n);
+      await page.waitForFunction((k) => Module.sortplaySceneIndex() === k, n, { timeout: 20000 });
+      await waitTicks(page, 60);
+      const drawn = (await dump(page)).filter((o) => o.active && o.sprite && o.bounds);
+      assert.ok(drawn.length > 3, `scene ${n} draws its pictures offline`);
+    }
+    const indices = listed;
+    assert.ok(indices.length >= 2, `only scenes ${indices.join(',')} played offline`);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -1,0 +1,148 @@
+#include "app/web/scene_fetch.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/library.h"
+#include "platform/render/gl/atlas.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sp::web {
+namespace {
+
+enum class State { Absent, Fetching, Present, Failed };
+
+constexpr int kSounds = -1; // the fetch id of the sound files
+constexpr int kNone = -2;
+
+struct Fetches {
+    Engine* engine = nullptr;
+    std::function<void()> soundsArrived;
+    std::map<int, std::vector<std::string>> files; // fetch id -> paths under assets/
+    std::map<int, State> state;
+    std::deque<int> background; // ids still to fetch in the background
+    int backgroundId = kNone;   // the one on its way now
+    int wanted = kNone;         // the scene a load waits for
+    bool started = false;
+};
+Fetches g;
+
+void ShowLoadingBar(bool on) {
+    EM_ASM(
+        {
+            if (Module.sortplayLoading) Module.sortplayLoading(!!$0);
+        },
+        on);
+}
+
+void Fetch(int id) {
+    g.state[id] = State::Fetching;
+    std::string list;
+    for (const std::string& f : g.files[id])
+        list += f + "\n";
+    EM_ASM(
+        {
+            if (Module.sortplayFetchFiles) Module.sortplayFetchFiles($0, UTF8ToString($1));
+        },
+        id, list.c_str());
+}
+
+void NextInBackground() {
+    if (!g.started || g.backgroundId != kNone) return;
+    while (!g.background.empty()) {
+        const int id = g.background.front();
+        g.background.pop_front();
+        if (g.state[id] != State::Absent) continue;
+        g.backgroundId = id;
+        Fetch(id);
+        return;
+    }
+}
+
+bool AnySceneFetching() {
+    for (const auto& [id, st] : g.state)
+        if (id != kSounds && st == State::Fetching) return true;
+    return false;
+}
+
+} // namespace
+
+void SetUpSceneFetch(Engine& engine, const gl::Atlas& atlas, std::function<void()> soundsArrived) {
+    g = Fetches{};
+    g.engine = &engine;
+    g.soundsArrived = std::move(soundsArrived);
+    std::set<std::string> sounds;
+    for (const auto& [name, info] : engine.library().sounds().all())
+        sounds.insert(info.source);
+    g.files[kSounds].assign(sounds.begin(), sounds.end());
+    g.state[kSounds] = State::Absent;
+    g.background.push_back(kSounds);
+    for (const gl::AtlasPage& page : atlas.pages()) {
+        if (page.scene <= 0) continue; // the shared and the start scene's came with the page
+        const size_t slash = page.file.find_last_of('/');
+        g.files[page.scene].push_back(slash == std::string::npos ? page.file : page.file.substr(slash + 1));
+    }
+    for (int index = 1; index < 64; ++index) {
+        if (!engine.library().HasScene(index)) continue;
+        g.state[index] = g.files.count(index) ? State::Absent : State::Present;
+        if (g.files.count(index)) g.background.push_back(index);
+    }
+}
+
+void StartBackgroundFetch() {
+    if (g.started) return;
+    g.started = true;
+    NextInBackground();
+}
+
+bool SceneFilesReady(int index) {
+    auto it = g.state.find(index);
+    if (it == g.state.end() || it->second == State::Present || it->second == State::Failed) return true;
+    if (it->second == State::Absent) Fetch(index); // asked for now: ahead of the background queue
+    g.wanted = index;
+    ShowLoadingBar(true);
+    return false;
+}
+
+bool SceneFetchOk(int index, std::string* why) {
+    auto it = g.state.find(index);
+    if (it == g.state.end() || it->second != State::Failed) {
+        g.wanted = kNone;
+        return true;
+    }
+    // Tried again on the next tap; the child is shown the start scene again.
+    it->second = State::Absent;
+    g.wanted = kNone;
+    if (why) *why = "the pictures of scene " + std::to_string(index) + " could not be fetched";
+    if (g.engine && index != 0) g.engine->LoadScene(0);
+    return false;
+}
+
+} // namespace sp::web
+
+/// Called by the page when the files of fetch `id` are all written (ok) or one failed.
+extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_fetched(int id, int ok) {
+    using namespace sp::web;
+    // A scene a load waits for fails for good (the load then says so); any
+    // other failure is tried again when the scene is asked for.
+    g.state[id] = ok ? State::Present : id == g.wanted ? State::Failed : State::Absent;
+    if (!ok) std::fprintf(stderr, "sortplay: fetch %d failed\n", id);
+    if (id == kSounds && ok && g.soundsArrived) g.soundsArrived();
+    if (!AnySceneFetching()) ShowLoadingBar(false);
+    if (id == g.backgroundId) g.backgroundId = kNone;
+    NextInBackground();
+}
+
+/// Sets of files not fetched yet (tests: Module.sortplayFetchesLeft()).
+extern "C" EMSCRIPTEN_KEEPALIVE int sortplay_fetches_left() {
+    int left = 0;
+    for (const auto& [id, st] : sp::web::g.state)
+        left += st != sp::web::State::Present;
+    return left;
+}
