@@ -17,7 +17,6 @@ import {
   serve,
   toCss,
   toLogical,
-  viewOf,
   waitTicks,
 } from './lib.mjs';
 
@@ -32,12 +31,12 @@ after(async () => {
   await server?.close();
 });
 
+// `mm`: a millimetre in logical pixels: the phone's 1080 logical rows span 64.6 mm; the
+// 9.7-inch 4:3 tablet shows 1440 rows over 147.8 mm.
 const DEVICES = [
-  { name: '6.1-inch phone', width: 844, height: 390, dpr: 3 },
-  { name: '4:3 tablet', width: 1024, height: 768, dpr: 2 },
+  { name: '6.1-inch phone', width: 844, height: 390, dpr: 3, mm: LOGICAL_HEIGHT / 64.6 },
+  { name: '4:3 tablet', width: 1024, height: 768, dpr: 2, mm: 1440 / 147.8 },
 ];
-// 1 mm in logical pixels on the phone: its 1080 logical rows span 64.6 mm.
-const MM = LOGICAL_HEIGHT / 64.6;
 
 const cssOf = toCss;
 const logicalOf = toLogical;
@@ -120,12 +119,11 @@ for (const device of DEVICES) {
     }
   });
 
-  test(`${device.name}: the picture stays under the finger and a three-move flick counts where it ends`, async () => {
+  test(`${device.name}: the picture stays under the finger and a three-move flick counts where it ends`, async (t) => {
     const { context, page, cdp, problems } = await openSlotGame(device);
     try {
       let item = await nextPicture(page);
       const f = await fit(page);
-      const cssPerLogical = f.height / viewOf(f).h;
       // Hold the picture off its centre; 32-pixel moves, one a frame.
       const grab = cssOf(f, [item.screen[0] + 20, item.screen[1] - 15]);
       const offset = [item.screen[0] - logicalOf(f, grab)[0], item.screen[1] - logicalOf(f, grab)[1]];
@@ -145,7 +143,8 @@ for (const device of DEVICES) {
           .sort((a, b) => a - b)[0];
         worst = Math.max(worst, dragged);
       }
-      assert.ok(worst < MM, `the picture strays ${(worst / MM).toFixed(2)} mm from the finger (${cssPerLogical})`);
+      t.diagnostic(`the picture strays at most ${(worst / device.mm).toFixed(2)} mm from the finger`);
+      assert.ok(worst < device.mm, `the picture strays ${(worst / device.mm).toFixed(2)} mm from the finger`);
       await touch(cdp, 'touchEnd');
       await waitTicks(page, 40);
       assert.ok(before.length > 0);

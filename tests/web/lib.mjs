@@ -90,26 +90,15 @@ export const sceneIndex = (page) => page.evaluate(() => Module.sortplaySceneInde
 export const fit = (page) => page.evaluate(() => Module.sortplayFit());
 export const goals = (page) => page.evaluate(() => Module.sortplayGoals());
 
-/// The logical rectangle the canvas shows for the fit `f` (Module.sortplayFit()): the
-/// 1920 x 1080 safe area and, from 4:3 to 21:9, more of the world around it.
-export function viewOf(f) {
-  const aspect = Math.min(Math.max(f.width / f.height, 1920 / 1440), 2520 / 1080);
-  const wide = aspect >= LOGICAL_WIDTH / LOGICAL_HEIGHT;
-  const w = wide ? LOGICAL_HEIGHT * aspect : LOGICAL_WIDTH;
-  const h = wide ? LOGICAL_HEIGHT : LOGICAL_WIDTH / aspect;
-  return { x0: LOGICAL_WIDTH / 2 - w / 2, y0: LOGICAL_HEIGHT / 2 - h / 2, w, h };
-}
-
-/// Where a logical position shows on the page, in CSS pixels.
+/// Where a logical position shows on the page, in CSS pixels (`f`: Module.sortplayFit(),
+/// the safe area's place; points outside 0..1920 x 0..1080 fall in the view around it).
 export function toCss(f, [x, y]) {
-  const v = viewOf(f);
-  return { x: f.x + ((x - v.x0) * f.width) / v.w, y: f.y + ((y - v.y0) * f.height) / v.h };
+  return { x: f.x + (x * f.width) / LOGICAL_WIDTH, y: f.y + (y * f.height) / LOGICAL_HEIGHT };
 }
 
 /// The logical position under a point of the page given in CSS pixels.
 export function toLogical(f, { x, y }) {
-  const v = viewOf(f);
-  return [v.x0 + ((x - f.x) * v.w) / f.width, v.y0 + ((y - f.y) * v.h) / f.height];
+  return [((x - f.x) * LOGICAL_WIDTH) / f.width, ((y - f.y) * LOGICAL_HEIGHT) / f.height];
 }
 
 /// Where the safe area (x, y, width, height) and the whole view (view) are
