@@ -2,11 +2,13 @@
 // error from cloning a template whose files went bad after the caches were
 // cleared is one logged line and the scene goes on; a scene that fails while
 // it is set up gives way to the start scene.
+#include "app/headless/runner.h"
 #include "harness.h"
 #include "platform/core/library.h"
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -62,7 +64,7 @@ void RegisterTypes() {
         .Add<Spawner>("Spawner")
         .Field("prefab", &Spawner::prefab)
         .Op("Spawn", &Spawner::Spawn);
-    sp::Registry::Get().Add<Thrower>("Thrower");
+    sp::Registry::Get().Add<Thrower>("Thrower").Field("inUpdate", &Thrower::inUpdate);
     sp::Registry::Get().Add<ThrowsOnStart>("ThrowsOnStart");
 }
 
@@ -176,4 +178,20 @@ TEST(Errors, ASceneThatFailsWhileItIsSetUpGivesWayToTheStartScene) {
     EXPECT_EQ(h.engine->activeSceneIndex(), 0);
     h.Run(1);
     EXPECT_EQ(h.engine->frame(), 61);
+}
+
+TEST(Errors, AHeadlessRunWithErrorsGoesOnButIsNotClean) {
+    RegisterTypes();
+    headless::RunOptions o;
+    o.root = FixtureRoot("engine");
+    o.scene = 4;
+    o.seconds = 1;
+    std::ostringstream trace;
+    o.trace = &trace;
+    headless::RunResult r = headless::Run(o);
+    EXPECT_EQ(r.frames, 60) << "the run went on to its end";
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.message,
+              "60 errors logged while the scene ran (the first: Update of Thrower on 'T': the update broke)");
+    EXPECT_EQ(Harness::Select(testing_support::ParseTrace(trace.str()), "log").size(), 60u);
 }
