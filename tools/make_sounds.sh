@@ -174,7 +174,7 @@ for tune in "${tunes[@]}"; do
   python3 "$here/write_midi.py" "$tune" "$work/$tune.mid"
   render "$tune.mid" "${tune}_st.wav" 0.7
   sox -q "$work/${tune}_st.wav" "$work/${tune}_m.wav" remix - rate "$rate" trim "${loop}s" "${loop}s"
-  ogg "$tune" "${tune}_m.wav" music 2
+  ogg "$tune" "${tune}_m.wav" music 0
 done
 
 # The panda's voice: nine cheers, the giggle, the tickle and a gentle "uh-oh",
