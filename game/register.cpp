@@ -1,9 +1,14 @@
 #include "game/register.h"
 
+#include "game/canvas/dragable_object.h"
 #include "game/canvas/dragable_object_from.h"
+#include "game/canvas/dragable_object_moving.h"
 #include "game/canvas/dragable_object_multiple.h"
 #include "game/canvas/instantiate_to_pos.h"
+#include "game/canvas/instantiate_to_pos_different_sizes.h"
+#include "game/canvas/instantiate_to_pos_moving.h"
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
+#include "game/navigation/enable_camera_events.h"
 #include "game/navigation/finger_scripts.h"
 #include "game/navigation/navigation.h"
 #include "game/navigation/scene7_final.h"
@@ -67,6 +72,11 @@ void RegisterGame() {
     RegisterInstantiateToPosMultipleDropPoints(r);
     RegisterDragableObjectMultiple(r);
     RegisterFingerScripts(r);
+    RegisterInstantiateToPosDifferentSizes(r);
+    RegisterDragableObject(r);
+    RegisterInstantiateToPosMoving(r);
+    RegisterDragableObjectMoving(r);
+    RegisterEnableCameraEvents(r);
 }
 
 } // namespace game

@@ -1,0 +1,71 @@
+// The canvas size game's item; see dragable_object.h.
+#include "game/canvas/dragable_object.h"
+
+#include "game/canvas/instantiate_to_pos_different_sizes.h"
+
+namespace game {
+
+namespace {
+const sp::Template kNoEffects;
+} // namespace
+
+void DragableObject::Awake() {
+    FindContainers(dropPoint);
+}
+
+void DragableObject::Start() {
+    initalPos = CanvasPlace(*this);
+}
+
+void DragableObject::Update() {
+    SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
+}
+
+void DragableObject::DragReleased(DragSource) {
+    const int k = dropNr;
+    if (k < 1 || k > 3) return;
+    sp::SceneObject* container = dropPoint[size_t(k - 1)].get();
+    InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
+    const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
+                           enableTransform};
+    if (!container || !DropRule::Distance(manager->RadiusOf(k)).Accepts(CanvasPlace(*this), item.target)) {
+        PlayWrongDrop(kFeedback, item);
+        return;
+    }
+    CorrectDropSteps steps{
+        .sortIntoContainer =
+            [this, container, k] {
+                if (DropPoint* dp = DropPointOf(dropPoint[size_t(k - 1)]).get()) dp->containerfull = true;
+                auto* image = GetComponent<sp::UIImage>();
+                const std::string shown = image ? image->spriteName() : "";
+                // Every child named like the picture: it may show in several places of its container.
+                for (sp::SceneObject* child : container->children())
+                    if (child->name == shown) child->SetActive(true);
+            },
+        .tellController = {},
+        .afterSnap =
+            [manager, k] {
+                const auto& markers = manager->PrefabObject();
+                if (size_t(k) <= markers.size() && markers[size_t(k - 1)])
+                    markers[size_t(k - 1)]->SetActive(true);
+            },
+    };
+    PlayCorrectDrop(kFeedback, item, steps);
+}
+
+bool DragableObject::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const {
+    const sp::SceneObject* target =
+        dropNr >= 1 && dropNr <= 3 ? dropPoint[size_t(dropNr - 1)].get() : nullptr;
+    return CanvasAutoplayDrag(*this, target, enableTransform, from, to, piece);
+}
+
+void RegisterDragableObject(sp::Registry& r) {
+    auto b = r.Add<DragableObject>("DragableObject");
+    RegisterCanvasDrag(b);
+    RegisterDropNeeds(b, DragableObject::kFeedback, 3);
+    b.Needs<InstantiateToPosDifferentSizes>(
+         "the canvas size game's controller InstantiateToPosDifferentSizes")
+        .Field("dropNr", &DragableObject::dropNr);
+}
+
+} // namespace game

@@ -1,0 +1,48 @@
+// DragableObject, the canvas size game's item: a UI image dealt into a slot
+// at one of three sizes, dragged by the canvas pointer (its pivot on the
+// pointer) and judged at the release against the container of its size:
+// closer than that container's radius (canvas pixels, strictly) is a correct
+// drop (the container marked full, its pictures named like the item's shown,
+// a bar step, sound 0, the container's marker on, the item gone); anything
+// else plays sound 1 and slides the item home 90 pixels a frame. An item
+// whose number is not 1, 2 or 3 stays where it was released.
+#pragma once
+
+#include "game/canvas/canvas_drag.h"
+
+#include <array>
+#include <string>
+
+namespace game {
+
+class DragableObject : public sp::Component,
+                       public CanvasDrag,
+                       public DealtItem,
+                       public sp::AutoplayCanvasTarget {
+  public:
+    static constexpr float kSlideStepPerFrame = 90;
+    static constexpr DropFeedback kFeedback = CanvasFeedback(false);
+
+    std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
+    sp::Vec3 initalPos{};                              ///< home in the slot, canvas pixels
+    int dropNr = 0;                                    ///< the item's size, which is its container
+    bool enableTransform = false;                      ///< sliding home
+
+    int DropNr() const { return dropNr; }
+    void DropNr(int v) { dropNr = v; }
+    void TakeDropNumber(int n) override { dropNr = n; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const override;
+
+  protected:
+    sp::Component& DraggedItem() override { return *this; }
+    void DragReleased(DragSource source) override;
+};
+
+void RegisterDragableObject(sp::Registry& r);
+
+} // namespace game

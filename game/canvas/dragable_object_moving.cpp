@@ -1,0 +1,65 @@
+// The canvas moving game's item; see dragable_object_moving.h.
+#include "game/canvas/dragable_object_moving.h"
+
+#include "game/canvas/instantiate_to_pos_moving.h"
+
+namespace game {
+
+namespace {
+const sp::Template kNoEffects;
+} // namespace
+
+void DragableObjectMoving::Awake() {
+    FindContainers(dropPoint);
+}
+
+void DragableObjectMoving::Start() {
+    initalPos = CanvasPlace(*this);
+}
+
+void DragableObjectMoving::Update() {
+    SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
+}
+
+void DragableObjectMoving::DragReleased(DragSource) {
+    const std::string parentName = ParentName(*this);
+    const int k = dropNR;
+    if (k < 1 || k > 3) return;
+    sp::SceneObject* container = dropPoint[size_t(k - 1)].get();
+    InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();
+    const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
+                           enableTransform};
+    if (!container || !DropRule::Distance(manager->RadiusOf(k)).Accepts(CanvasPlace(*this), item.target)) {
+        PlayWrongDrop(kFeedback, item);
+        return;
+    }
+    CorrectDropSteps steps{
+        .sortIntoContainer =
+            [manager, parentName] {
+                const int n = PositionNumber(parentName, kPositions);
+                auto& placed = manager->PosEmpty();
+                if (n >= 1 && size_t(n) <= placed.size()) placed[size_t(n - 1)] = true;
+                manager->CurrentNrObject(manager->CurrentNrObject() + 1);
+                manager->CheckPosition();
+            },
+        .tellController = {},
+        .afterSnap = {},
+    };
+    PlayCorrectDrop(kFeedback, item, steps);
+}
+
+bool DragableObjectMoving::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const {
+    const sp::SceneObject* target =
+        dropNR >= 1 && dropNR <= 3 ? dropPoint[size_t(dropNR - 1)].get() : nullptr;
+    return CanvasAutoplayDrag(*this, target, enableTransform, from, to, piece);
+}
+
+void RegisterDragableObjectMoving(sp::Registry& r) {
+    auto b = r.Add<DragableObjectMoving>("DragableObjectMoving");
+    RegisterCanvasDrag(b);
+    RegisterDropNeeds(b, DragableObjectMoving::kFeedback, 3);
+    b.Needs<InstantiateToPosMoving>("the canvas moving game's controller InstantiateToPosMoving")
+        .Field("dropNR", &DragableObjectMoving::dropNR);
+}
+
+} // namespace game

@@ -1,0 +1,109 @@
+// The canvas size game's controller; see instantiate_to_pos_different_sizes.h.
+#include "game/canvas/instantiate_to_pos_different_sizes.h"
+
+#include "platform/anim/animator.h"
+
+#include <utility>
+
+namespace game {
+
+float InstantiateToPosDifferentSizes::RadiusOf(int n) const {
+    return n >= 1 && size_t(n) <= distanceToDropPoint.size() ? float(distanceToDropPoint[size_t(n - 1)])
+                                                             : 0.0f;
+}
+
+void InstantiateToPosDifferentSizes::Start() {
+    TakePool();
+    for (size_t k = 0; k < kSlots; ++k) {
+        auto* anim = pos[k] ? pos[k]->GetComponent<sp::Animator>() : nullptr;
+        posAnim[k] = anim ? anim->ref<sp::Animator>() : sp::Ref<sp::Animator>();
+    }
+    StartRoutine(ExecuteAfterTime(kStartDelaySeconds));
+}
+
+sp::Routine InstantiateToPosDifferentSizes::ExecuteAfterTime(float time) {
+    co_await sp::Wait{time};
+    ItemInOrder();
+}
+
+void InstantiateToPosDifferentSizes::ItemInOrder() {
+    if (arrayItemNr < PoolSize()) {
+        ShuffleSizeArray();
+        StartDeal(1);
+        return;
+    }
+    Complete();
+}
+
+void InstantiateToPosDifferentSizes::ShuffleSizeArray() {
+    const int n = int(sizeArrayOrder.size());
+    for (int i = 0; i < n; ++i) {
+        const int r = sp::engine().random().Range(i, n); // i <= r <= n - 1
+        std::swap(sizeArrayOrder[size_t(i)], sizeArrayOrder[size_t(r)]);
+    }
+}
+
+sp::Vec2 InstantiateToPosDifferentSizes::SizeOfBox() {
+    switch (sizeArrayOrder[size_t(indexNr)]) {
+    case 1:
+        boxSize = smallSize, tempSizeValue = 1;
+        break;
+    case 2:
+        boxSize = mediumSize, tempSizeValue = 2;
+        break;
+    default:
+        boxSize = largeSize, tempSizeValue = 3;
+        break;
+    }
+    return boxSize;
+}
+
+void InstantiateToPosDifferentSizes::ResetArrayPos() {
+    for (size_t i = 0; i < sizeArrayOrder.size(); ++i)
+        sizeArrayOrder[i] = int(i) + 1;
+    indexNr = 0;
+}
+
+void InstantiateToPosDifferentSizes::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) {
+    CanvasSlotDealer::DressClone(clone, picture);
+    auto* cloneRect = clone.GetComponent<sp::UIRect>();
+    rect = cloneRect ? cloneRect->ref<sp::UIRect>() : sp::Ref<sp::UIRect>();
+    const sp::Vec2 size = SizeOfBox();
+    if (rect) rect->size = size;
+    // The size is the container, whatever the picture's own number.
+    clone.GetComponent<DealtItem>()->TakeDropNumber(tempSizeValue);
+}
+
+void InstantiateToPosDifferentSizes::Update() {
+    if (!dpS1->IsFull() || !dpS2->IsFull() || !dpS3->IsFull()) return;
+    ResetArrayPos();
+    dpS1->containerfull = false;
+    dpS2->containerfull = false;
+    dpS3->containerfull = false;
+    // Each full container took one of the set's items, so the three slots are free.
+    posFull.fill(false);
+    ItemInOrder();
+}
+
+void RegisterInstantiateToPosDifferentSizes(sp::Registry& r) {
+    using T = InstantiateToPosDifferentSizes;
+    auto b = r.Add<T>("InstantiateToPosDifferentSizes");
+    RegisterCanvasSlotDealer(b);
+    RegisterContainerNeeds(b, 3);
+    b.NeedsTemplateWith<sp::UIRect>("dragablePrefab", "a UI rectangle to size")
+        .NeedsSet("dpS1", "container 1's DropPoint")
+        .NeedsSet("dpS2", "container 2's DropPoint")
+        .NeedsSet("dpS3", "container 3's DropPoint")
+        .Field("prefabObject", &T::prefabObject)
+        .Field("distanceToDropPoint", &T::distanceToDropPoint)
+        .Field("smallSize", &T::smallSize)
+        .Field("mediumSize", &T::mediumSize)
+        .Field("largeSize", &T::largeSize)
+        .Field("dpS1", &T::dpS1)
+        .Field("dpS2", &T::dpS2)
+        .Field("dpS3", &T::dpS3);
+    for (int n = 1; n <= 3; ++n)
+        b.Routine("setSizeToPos" + std::to_string(n), [n](T& t) { return t.DealIntoSlot(n); });
+}
+
+} // namespace game
