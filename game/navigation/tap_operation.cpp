@@ -14,10 +14,16 @@ void StartSceneLoader::ReturnToMain() {
     sp::engine().LoadScene(0);
 }
 
+void StartSceneLoader::Update() {
+    if (onBack && sp::engine().input().GetKeyDown(TapOperation::kBackKey)) ReturnToMain();
+}
+
 void RegisterTapOperations(sp::Registry& r) {
     auto tap = r.Add<TapOperation>("TapOperation");
     TapHandlerFields(tap).Field("onTap", &TapOperation::onTap).Field("onBack", &TapOperation::onBack);
-    r.Add<StartSceneLoader>("StartSceneLoader").Op("ReturnToMain", &StartSceneLoader::ReturnToMain);
+    r.Add<StartSceneLoader>("StartSceneLoader")
+        .Field("onBack", &StartSceneLoader::onBack)
+        .Op("ReturnToMain", &StartSceneLoader::ReturnToMain);
 }
 
 } // namespace game

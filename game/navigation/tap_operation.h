@@ -7,7 +7,8 @@
 //   system's Back (the browser's Back button, Android's back key: the key
 //   "back") calls it too: the home control is what Back does in a game.
 // StartSceneLoader: `ReturnToMain` loads the start scene. The home control
-//   calls it in scenes whose controller has no `ReturnToMain` of its own.
+//   calls it in scenes whose controller has no `ReturnToMain` of its own; with
+//   `onBack` the system's Back does too (a home control on the canvas).
 #pragma once
 
 #include "game/navigation/tap_handler.h"
@@ -29,7 +30,9 @@ class TapOperation : public TapHandler {
 
 class StartSceneLoader : public sp::Component {
   public:
+    bool onBack = false;
     void ReturnToMain();
+    void Update() override;
 };
 
 void RegisterTapOperations(sp::Registry& r);

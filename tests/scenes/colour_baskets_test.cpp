@@ -123,3 +123,23 @@ TEST(ColourBaskets, AReleaseOverTheBasketCountsAndOneBesideItDoesNot) {
         EXPECT_EQ(s.Traced("sound", {{"call", "PlayOneShotSound"}, {"nr", 1}}), !c.counts) << c.where;
     }
 }
+
+TEST(GameScenes, BackInEveryGameSceneReturnsToTheStartScene) {
+    Harness h(ProjectRoot());
+    h.engine->library().LoadIndex();
+    int games = 0;
+    for (int n = 1; n <= 12; ++n) {
+        if (!h.engine->library().HasScene(n)) continue;
+        ++games;
+        h.Load(0);
+        h.Run(0.5);
+        h.Load(n);
+        h.Run(1.5);
+        sp::InputFrame back;
+        back.keys.push_back("back");
+        h.Tick(back);
+        h.Run(0.1);
+        EXPECT_EQ(h.engine->activeSceneIndex(), 0) << "scene " << n << " did not take Back";
+    }
+    EXPECT_GT(games, 0);
+}
