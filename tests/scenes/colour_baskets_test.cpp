@@ -139,7 +139,9 @@ TEST(GameScenes, BackInEveryGameSceneReturnsToTheStartScene) {
         back.keys.push_back("back");
         h.Tick(back);
         h.Run(0.1);
-        EXPECT_EQ(h.engine->activeSceneIndex(), 0) << "scene " << n << " did not take Back";
+        EXPECT_EQ(h.engine->activeSceneIndex(), 0)
+            << "scene " << n
+            << " did not take Back: give its home control \"onBack\": true (README, Scene data)";
     }
     EXPECT_GT(games, 0);
 }
