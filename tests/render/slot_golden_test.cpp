@@ -121,3 +121,12 @@ TEST(SizeScenesGolden, DealtAndMidGameFramesMatchTheGoldenPictures) {
         {"farmyard", true, "", {{7.8, "farmyard_4x3.png", 640, 480}}, 6},
     });
 }
+
+// Scenes 9 and 10 mid-game under autoplay: clothes hanging on their lines,
+// toys back on their shelves, an item on its way.
+TEST(CanvasScenesGolden, MidGameFramesMatchTheGoldenPictures) {
+    CheckGoldenRuns({
+        {"clothes lines", true, "", {{4.0, "clothes_lines_mid.png"}}, 9},
+        {"toy shelves", true, "", {{2.2, "toy_shelves_mid.png"}}, 10},
+    });
+}

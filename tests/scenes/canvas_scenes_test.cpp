@@ -1,0 +1,128 @@
+// Scenes 9 (clothes onto their lines) and 10 (toys back to their shelves),
+// the canvas slot and multi-container games, from the project's own scene
+// data: finished by autoplay for twenty seeds through the real canvas
+// pointer events, reached from their start-scene tiles with a way home, and
+// authored for small hands (pictures of 200 logical pixels or more, every
+// drop radius at least half a picture and never reaching another container).
+#include "app/headless/runner.h"
+#include "game/canvas/dragable_object_from.h"
+#include "game/canvas/instantiate_to_pos.h"
+#include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
+#include "harness.h"
+#include "platform/ui/ui.h"
+
+#include <cmath>
+#include <sstream>
+
+using testing_support::Harness;
+using testing_support::ProjectRoot;
+
+namespace {
+
+struct CanvasScene {
+    int index;
+    const char* name;
+    const char* tile;
+    int pictures;
+    int containers;
+};
+const CanvasScene kScenes[] = {{9, "ClothesLines", "Tile9", 12, 3}, {10, "ToyShelves", "Tile10", 10, 10}};
+
+void Tap(Harness& h, sp::Vec2 at) {
+    h.Tick(Harness::Finger(sp::FingerEvent::Down, at));
+    h.Tick(Harness::Finger(sp::FingerEvent::Up, at));
+}
+
+/// The radius of container n of the scene's controller.
+float RadiusOf(int scene, int n) {
+    if (scene == 9) return game::InstantiateToPos::MyInstance()->RadiusOf(n);
+    return game::InstantiateToPosMultipleDropPoints::MyInstance()->RadiusOf(n);
+}
+
+} // namespace
+
+TEST(CanvasScenes, AutoplayFinishesThemForTwentySeeds) {
+    for (const CanvasScene& s : kScenes) {
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            std::ostringstream trace;
+            headless::RunOptions o;
+            o.root = ProjectRoot();
+            o.scene = s.index;
+            o.seed = seed;
+            o.seconds = 90;
+            o.autoplay = true;
+            o.trace = &trace;
+            headless::RunResult r = headless::Run(o);
+            EXPECT_EQ(r.exitCode, 0) << s.name << " seed " << seed << ": " << r.message;
+            EXPECT_TRUE(r.completed) << s.name << " seed " << seed;
+            const auto events = testing_support::ParseTrace(trace.str());
+            EXPECT_EQ(Harness::Select(events, "fill").size(), size_t(s.pictures))
+                << s.name << " seed " << seed;
+            EXPECT_EQ(Harness::Select(events, "sound", {{"call", "PlaySound"}, {"nr", 1}}).size(), 0u)
+                << s.name << " seed " << seed << ": autoplay never misses";
+            EXPECT_EQ(
+                Harness::Select(events, "active", {{"object", "ConfettiWindow"}, {"value", true}}).size(), 1u)
+                << s.name << " seed " << seed;
+            EXPECT_EQ(Harness::Select(events, "canvas", {{"event", "up"}}).size(), size_t(s.pictures))
+                << s.name << " seed " << seed << ": every item released through the canvas events";
+        }
+    }
+}
+
+TEST(CanvasScenes, TheirTilesOpenThemAndTheHouseLeadsHome) {
+    for (const CanvasScene& s : kScenes) {
+        Harness h(ProjectRoot());
+        ASSERT_TRUE(h.Load(0));
+        h.Run(1);
+        Tap(h, h.ScreenOf(*h.engine->Find("ArrowButton")));
+        h.Run(3);
+        Tap(h, h.ScreenOf(*h.engine->Find(s.tile)));
+        h.Run(2);
+        ASSERT_EQ(h.engine->activeSceneIndex(), s.index) << s.name;
+        EXPECT_EQ(h.engine->activeSceneName(), s.name);
+        h.Run(2);
+        sp::SceneObject* home = h.engine->Find("HomeButton");
+        ASSERT_NE(home, nullptr) << s.name;
+        const sp::Rect r = home->GetComponent<sp::UIRect>()->ScreenRect();
+        EXPECT_GE(r.x1 - r.x0, 216) << s.name;
+        EXPECT_LT(r.x0 + r.y0, 100) << s.name << ": in the top-left corner";
+        Tap(h, sp::CanvasPosition(*home));
+        h.Tick();
+        EXPECT_EQ(h.engine->activeSceneIndex(), 0) << s.name;
+    }
+}
+
+TEST(CanvasScenes, PicturesAreBigAndEveryRadiusCoversHalfAPictureAndNoOtherContainer) {
+    for (const CanvasScene& s : kScenes) {
+        Harness h(ProjectRoot());
+        ASSERT_TRUE(h.Load(s.index));
+        h.Run(2.0);
+        float narrowest = 1e9f;
+        for (int n = 1; n <= 3; ++n) {
+            sp::SceneObject* slot = h.engine->Find("POS" + std::to_string(n));
+            ASSERT_EQ(slot->children().size(), 1u) << s.name << " slot " << n;
+            const sp::Rect r = slot->children()[0]->GetComponent<sp::UIRect>()->ScreenRect();
+            narrowest = std::min({narrowest, r.x1 - r.x0, r.y1 - r.y0});
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= 1920 && r.y1 <= 1080) << s.name << " slot " << n;
+        }
+        EXPECT_GE(narrowest, 200) << s.name;
+        std::vector<sp::Vec2> centres;
+        for (int n = 1; n <= s.containers; ++n) {
+            sp::SceneObject* c = h.engine->FindWithTag(game::ContainerTag(n));
+            ASSERT_NE(c, nullptr) << s.name << " container " << n;
+            centres.push_back(sp::CanvasPosition(*c));
+            const float radius = RadiusOf(s.index, n);
+            EXPECT_GE(radius, narrowest / 2) << s.name << " container " << n;
+            const sp::Rect r = c->GetComponent<sp::UIRect>()->ScreenRect();
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= 1920 && r.y1 <= 1080)
+                << s.name << " container " << n;
+        }
+        for (int a = 0; a < s.containers; ++a)
+            for (int b = 0; b < s.containers; ++b)
+                if (a != b) {
+                    const float d = std::hypot(centres[a].x - centres[b].x, centres[a].y - centres[b].y);
+                    EXPECT_GT(d, RadiusOf(s.index, a + 1) + RadiusOf(s.index, b + 1))
+                        << s.name << ": the drop circles of " << a + 1 << " and " << b + 1 << " overlap";
+                }
+    }
+}
