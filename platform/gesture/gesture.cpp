@@ -86,7 +86,6 @@ void GestureService::Update(const Input& input) {
     live.reserve(gestures_.size());
     for (auto& w : gestures_)
         if (auto g = w.lock()) live.push_back(std::move(g));
-    auto notify = [](PanGesture& g) { Notify(g); };
     const float pixelsPerMm = input.logicalPixelsPerMillimetre();
     for (const Touch& t : input.touches()) {
         for (auto& gp : live) {
@@ -104,7 +103,7 @@ void GestureService::Update(const Input& input) {
                     g.camera_ = nullptr;
                     if (g.beginsOnTouchDown) {
                         g.state_ = GestureState::Began;
-                        notify(g);
+                        Notify(g);
                     }
                 }
                 break;
@@ -123,7 +122,7 @@ void GestureService::Update(const Input& input) {
                     (g.state_ == GestureState::Began || g.state_ == GestureState::Executing)) {
                     g.state_ = GestureState::Ended;
                     g.canceled_ = t.phase == TouchPhase::Canceled;
-                    notify(g);
+                    Notify(g);
                     g.canceled_ = false;
                 }
                 if (g.touchId_ == t.fingerId) g.touchId_ = -1;
