@@ -367,7 +367,14 @@ int main(int argc, char** argv) {
         if (ticked || redraw) {
             if (presented == 1) renderer.FinishMipmaps(); // the first picture is up
             sp::BuildDrawList(*engine, drawList);
-            renderer.Draw(drawList, drawableWidth, drawableHeight);
+            if (redraw) renderer.ForgetLastFrame();
+            // Only what changed is drawn; a frame like the last is not presented at all.
+            const bool changed = renderer.DrawChanged(drawList, drawableWidth, drawableHeight);
+            redraw = false;
+            if (!changed) {
+                SDL_Delay(Uint32(clock.SecondsUntilNextTick() * 1000));
+                continue;
+            }
             SDL_GL_SwapWindow(window.window);
             if (++presented == 1 && std::getenv("SORTPLAY_TIMING"))
                 Log("first frame presented " +

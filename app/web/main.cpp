@@ -276,7 +276,9 @@ EM_BOOL OnContextRestored(int, const void*, void* user) {
 void Render(Shell& s) {
     if (!s.rendererReady || s.contextLost) return;
     sp::BuildDrawList(*s.engine, s.drawList);
-    s.renderer->Draw(s.drawList, s.fbWidth, s.fbHeight);
+    if (s.redraw) s.renderer->ForgetLastFrame();
+    // Only what changed is drawn; with no GL call the canvas keeps the last frame.
+    s.renderer->DrawChanged(s.drawList, s.fbWidth, s.fbHeight);
     s.redraw = false;
     if (!s.firstFrameShown) {
         s.firstFrameShown = true;

@@ -68,31 +68,63 @@ std::string RendererTest::openError_;
 
 // At 480 x 270 one framebuffer pixel is four logical pixels.
 
+// Nested boxes round the screen's centre, each later one smaller, so none hides another.
+DrawQuad Nested(const SpriteInfo* sprite, int depth, Color color = {1, 1, 1, 1}, float half = 160) {
+    const float h = half - 20.0f * float(depth);
+    return Quad(sprite, 960 - h, 540 - h, 960 + h, 540 + h, color);
+}
+
 TEST_F(RendererTest, LaterQuadsDrawOnTopAndEachPageRunIsOneDrawCall) {
     struct Case {
         const char* name;
         std::vector<DrawQuad> quads;
         Rgba topmost; // at the centre, where all quads overlap
         int drawCalls;
+        int drawn = -1;   // quads drawn (default: all)
+        int blended = -1; // quads drawn with blending (default: all)
     };
     const Case cases[] = {
         {"plain quads",
-         {Quad(nullptr, 800, 400, 1120, 680, {1, 0, 0, 1}), Quad(nullptr, 800, 400, 1120, 680, {0, 1, 0, 1})},
+         {Nested(nullptr, 0, {1, 0, 0, 1}), Nested(nullptr, 1, {0, 1, 0, 1})},
          kGreen,
-         1},
-        {"page 1, page 0, page 1",
-         {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680),
-          Quad(&kBlue, 800, 400, 1120, 680)},
+         1,
+         2,
+         0},
+        {"page 1, page 0, page 1 (the smallest joins no unblended run)",
+         {Nested(&kBlue, 0), Nested(&kWhite, 1), Nested(&kBlue, 2)},
          kBlueC,
-         3},
-        {"page 1 under page 0",
-         {Quad(&kBlue, 800, 400, 1120, 680), Quad(&kWhite, 800, 400, 1120, 680)},
-         {255, 255, 255, 255},
-         2},
+         3,
+         3,
+         1},
+        {"page 1 under page 0", {Nested(&kBlue, 0), Nested(&kWhite, 1)}, {255, 255, 255, 255}, 2, 2, 0},
         {"a plain quad joins the page's run",
-         {Quad(&kWhite, 800, 400, 1120, 680), Quad(nullptr, 800, 400, 1120, 680, {1, 0, 0, 1}),
-          Quad(&kHalfWhite, 800, 400, 1120, 680, {0, 0, 0, 1})},
+         {Nested(&kWhite, 0, {1, 1, 1, 1}, 100), Nested(nullptr, 1, {1, 0, 0, 1}, 100),
+          Nested(&kHalfWhite, 2, {0, 0, 0, 1}, 100)},
          {128, 0, 0, 255},
+         1},
+        {"a large opaque picture draws unblended in a run of its own",
+         {Nested(&kWhite, 0), Nested(&kHalfWhite, 1, {0, 0, 0, 1})},
+         {128, 128, 128, 255},
+         2,
+         2,
+         1},
+        {"a translucent tint blends an opaque picture",
+         {Nested(&kBlue, 0), Nested(&kWhite, 1, {1, 0, 0, 0.5f})},
+         {128, 0, 128, 255},
+         2,
+         2,
+         1},
+        {"what a later opaque picture covers wholly is not drawn",
+         {Nested(&kBlue, 2), Nested(&kHalfWhite, 1), Nested(&kWhite, 0, {0, 1, 0, 1})},
+         kGreen,
+         1,
+         1,
+         0},
+        {"a picture with transparent pixels hides nothing",
+         {Nested(&kBlue, 1), Nested(&kHalfWhite, 0)},
+         {128, 128, 255, 255},
+         2,
+         2,
          1},
     };
     for (const Case& c : cases) {
@@ -103,7 +135,10 @@ TEST_F(RendererTest, LaterQuadsDrawOnTopAndEachPageRunIsOneDrawCall) {
         Draw(list);
         EXPECT_TRUE(Near(At(240, 135), c.topmost));
         EXPECT_EQ(stats().drawCalls, c.drawCalls);
-        EXPECT_EQ(stats().quads, int(c.quads.size()));
+        const int drawn = c.drawn < 0 ? int(c.quads.size()) : c.drawn;
+        EXPECT_EQ(stats().quads, drawn);
+        EXPECT_EQ(stats().hiddenQuads, int(c.quads.size()) - drawn);
+        EXPECT_EQ(stats().blendedQuads, c.blended < 0 ? drawn : c.blended);
     }
 }
 

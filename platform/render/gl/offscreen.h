@@ -36,6 +36,10 @@ class OffscreenRenderer {
     bool Resize(int width, int height, std::string* error = nullptr);
     /// Draws the list and reads the picture back: RGBA rows, top row first.
     bool Render(const DrawList& list, std::vector<uint8_t>& rgba);
+    /// Draws only what changed since the last RenderChanged (Renderer::DrawChanged)
+    /// and reads the picture back unless `rgba` is null; renderer().lastFrame()
+    /// tells what was drawn.
+    bool RenderChanged(const DrawList& list, std::vector<uint8_t>* rgba);
     /// The same with the framebuffer showing `view` (logical pixels) instead of the game's view.
     bool RenderView(const DrawList& list, const LogicalRect& view, std::vector<uint8_t>& rgba);
     /// Draws the list and writes it as a PNG file.

@@ -168,7 +168,11 @@ void Renderer::FinishMipmaps() {
         gl_.BindTexture(GL_TEXTURE_2D, texture);
         gl_.GenerateMipmap(GL_TEXTURE_2D);
         gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        for (size_t i = 0; i < pageTextures_.size(); ++i)
+            if (pageTextures_[i] == texture) pageMipmapped_[i] = true;
     }
+    // Pictures drawn smaller than their pixels look different with mipmaps.
+    if (!mipmapsPending_.empty()) lastValid_ = false;
     mipmapsPending_.clear();
 }
 
@@ -202,8 +206,24 @@ bool Renderer::Upload(size_t pageIndex, bool deferMipmaps, std::string* error) {
         if (error) *error = page.file + ": GL error " + std::to_string(e) + " while uploading the page";
         return false;
     }
+    if (!pageScanned_[pageIndex]) {
+        // Which of the page's pictures are opaque to their last pixel: those draw without blending.
+        for (const auto& [name, region] : atlas_.regions()) {
+            if (region.page != int(pageIndex)) continue;
+            bool opaque = true;
+            for (int y = region.y; opaque && y < region.y + region.h; ++y)
+                for (int x = region.x; x < region.x + region.w; ++x)
+                    if (page.rgba[(size_t(y) * size_t(page.width) + size_t(x)) * 4 + 3] != 255) {
+                        opaque = false;
+                        break;
+                    }
+            if (opaque) opaqueRegions_.insert(&region);
+        }
+        pageScanned_[pageIndex] = true;
+    }
     // RGBA, and a third more for the mipmap chain.
     const size_t base = size_t(page.width) * size_t(page.height) * 4;
+    pageMipmapped_[pageIndex] = mipmapped;
     pageTextures_[pageIndex] = texture;
     pageBytes_[pageIndex] = powerOfTwo ? base + base / 3 : base;
     return true;
@@ -216,6 +236,7 @@ void Renderer::Release(size_t pageIndex) {
     gl_.DeleteTextures(1, &texture);
     texture = 0;
     pageBytes_[pageIndex] = 0;
+    pageMipmapped_[pageIndex] = false;
 }
 
 bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
@@ -223,9 +244,13 @@ bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
     mipmapsPending_.clear();
     spriteCache_.clear();
     reportedMissing_.clear();
+    opaqueRegions_.clear();
+    lastValid_ = false;
     atlas_ = std::move(atlas);
     pageTextures_.assign(atlas_.pages().size(), 0);
     pageBytes_.assign(atlas_.pages().size(), 0);
+    pageMipmapped_.assign(atlas_.pages().size(), false);
+    pageScanned_.assign(atlas_.pages().size(), false);
     // The pages read with the atlas go up now; the others when their scene loads.
     for (size_t i = 0; i < atlas_.pages().size(); ++i) {
         if (atlas_.pages()[i].rgba.empty()) continue;
@@ -240,6 +265,7 @@ bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
 }
 
 bool Renderer::UseScene(int scene, std::string* error) {
+    lastValid_ = false;
     auto& pages = atlas_.mutablePages();
     const auto wanted = [&](const AtlasPage& page) { return page.scene < 0 || page.scene == scene; };
     // Every page the scene needs is read before anything changes: a missing
@@ -276,6 +302,7 @@ bool Renderer::MakeResident(int page) {
     const bool ok = p.Decode(&error) && Upload(size_t(page), false, &error);
     atlas_.ReleasePixels();
     ++onDemandPages_;
+    lastValid_ = false;
     log_(ok ? "renderer: " + p.file + " was not resident for this scene; loaded on demand"
             : "renderer: " + error);
     return ok;
@@ -298,44 +325,128 @@ const AtlasRegion* Renderer::Resolve(const SpriteInfo& sprite) {
 }
 
 namespace {
-/// Whether the quad lies wholly beyond one edge of the view.
-bool OutsideView(const DrawQuad& q, const LogicalRect& v) {
-    float x0 = q.corner[0].x, x1 = x0, y0 = q.corner[0].y, y1 = y0;
+/// An opaque quad at least this big (logical pixels squared) gets a run
+/// without blending even if that costs a draw call; smaller ones join the run
+/// before them (blending an opaque pixel gives that pixel).
+constexpr float kUnblendedRunArea = 256 * 256;
+/// Later opaque pictures looked at for what they hide (backdrops are few).
+constexpr size_t kMaxOccluders = 32;
+/// More damage than this share of the view is drawn in one full pass.
+constexpr double kFullRedrawShare = 0.6;
+/// Rectangles redrawn at most per frame; more are merged.
+constexpr size_t kMaxDamageBoxes = 4;
+/// More changed quads than this are redrawn in one box round them all.
+constexpr size_t kMaxBoxesToMerge = 48;
+
+bool SameQuad(const DrawQuad& a, const DrawQuad& b) {
+    if (a.sprite != b.sprite || a.fill != b.fill || a.color.r != b.color.r || a.color.g != b.color.g ||
+        a.color.b != b.color.b || a.color.a != b.color.a)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (a.corner[i].x != b.corner[i].x || a.corner[i].y != b.corner[i].y) return false;
+    return true;
+}
+
+bool Shows(const DrawQuad& q) {
+    return q.color.a > 0.0f && q.fill > 0.0f;
+}
+
+void Bounds(const DrawQuad& q, float& x0, float& y0, float& x1, float& y1) {
+    x0 = x1 = q.corner[0].x;
+    y0 = y1 = q.corner[0].y;
     for (const Vec2& c : q.corner) {
         x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
         y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
     }
+}
+
+/// Whether the quad lies wholly beyond one edge of the view.
+bool OutsideView(const DrawQuad& q, const LogicalRect& v) {
+    float x0, y0, x1, y1;
+    Bounds(q, x0, y0, x1, y1);
     return x1 < v.x0 || x0 > v.x1 || y1 < v.y0 || y0 > v.y1;
+}
+
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
 }
 } // namespace
 
-void Renderer::Prepare(const DrawList& list, const LogicalRect* view) {
+bool Renderer::RegionOpaque(const AtlasRegion* region) const {
+    return !region || opaqueRegions_.count(region) != 0;
+}
+
+void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixelsPerLogical) {
     vertices_.clear();
     batches_.clear();
-    for (const DrawQuad& q : list.quads) {
-        if (!(q.color.a > 0.0f) || !(q.fill > 0.0f)) continue;
+    info_.resize(list.quads.size());
+    // First what each quad is: drawn at all, opaque, drawn smaller than its pixels.
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        const DrawQuad& q = list.quads[i];
+        QuadInfo& in = info_[i];
+        in = {};
         // Off-screen pictures (persistent objects parked far away) cost nothing
         // and need no page of their own resident.
-        if (view && OutsideView(q, *view)) continue;
-        const AtlasRegion* region = nullptr;
-        int page = -1;
+        if (!Shows(q) || (view && OutsideView(q, *view))) continue;
         if (q.sprite) {
-            region = Resolve(*q.sprite);
-            if (!region || region->page >= int(pageTextures_.size())) continue;
-            if (!pageTextures_[size_t(region->page)] && !MakeResident(region->page)) continue;
-            page = region->page;
+            in.region = Resolve(*q.sprite);
+            if (!in.region || in.region->page >= int(pageTextures_.size())) continue;
+            if (!pageTextures_[size_t(in.region->page)] && !MakeResident(in.region->page)) continue;
+            in.page = in.region->page;
+        } else {
+            in.page = -1;
         }
+        in.drawn = true;
+        if (in.region) {
+            const float wide = Length(q.corner[1] - q.corner[0]) * pixelsPerLogical;
+            const float tall = Length(q.corner[3] - q.corner[0]) * pixelsPerLogical;
+            in.minified = wide < float(in.region->w) || tall < float(in.region->h);
+        }
+        // Minified from mipmaps, an opaque picture's edge samples its neighbours on the page.
+        const bool sampledAlone = !in.minified || !pageMipmapped_[size_t(in.page)];
+        in.opaque = ToByte(q.color.a) == 255 && RegionOpaque(in.region) && (!in.region || sampledAlone);
+        Bounds(q, in.x0, in.y0, in.x1, in.y1);
+        const float fill = std::min(q.fill, 1.0f);
+        const bool axisAligned = (q.corner[0].y == q.corner[1].y && q.corner[1].x == q.corner[2].x &&
+                                  q.corner[2].y == q.corner[3].y && q.corner[3].x == q.corner[0].x);
+        in.occluder = in.opaque && axisAligned && fill >= 1.0f;
+    }
+    // Then, from the top down, what a later opaque picture hides wholly.
+    static thread_local std::vector<const QuadInfo*> occluders;
+    occluders.clear();
+    for (size_t i = list.quads.size(); i-- > 0;) {
+        QuadInfo& in = info_[i];
+        if (!in.drawn) continue;
+        for (const QuadInfo* o : occluders)
+            if (in.x0 >= o->x0 && in.x1 <= o->x1 && in.y0 >= o->y0 && in.y1 <= o->y1) {
+                in.drawn = false;
+                ++stats_.hiddenQuads;
+                break;
+            }
+        if (in.drawn && in.occluder && occluders.size() < kMaxOccluders) occluders.push_back(&in);
+    }
+
+    for (size_t i = 0; i < list.quads.size(); ++i) {
+        const QuadInfo& in = info_[i];
+        if (!in.drawn) continue;
+        const DrawQuad& q = list.quads[i];
+        const AtlasRegion* region = in.region;
+        const int page = in.page;
+        const bool wantsNoBlend = in.opaque && (in.x1 - in.x0) * (in.y1 - in.y0) >= kUnblendedRunArea;
 
         const int quadIndex = int(vertices_.size() / 4);
         Batch* batch = batches_.empty() ? nullptr : &batches_.back();
         const bool pageConflict = batch && page >= 0 && batch->page >= 0 && batch->page != page;
-        if (!batch || pageConflict || batch->quadCount == kMaxQuadsPerDraw) {
-            batches_.push_back({page, quadIndex, 0});
+        const bool blendConflict = batch && ((batch->blend && wantsNoBlend) || (!batch->blend && !in.opaque));
+        if (!batch || pageConflict || blendConflict || batch->quadCount == kMaxQuadsPerDraw) {
+            batches_.push_back({page, quadIndex, 0, !wantsNoBlend, false});
             batch = &batches_.back();
         } else if (batch->page < 0) {
             batch->page = page;
         }
         ++batch->quadCount;
+        batch->minified = batch->minified || in.minified;
+        if (batch->blend) ++stats_.blendedQuads;
 
         // Fill clips from the sprite's left edge: the right corners move in
         // and the texture is cut, not squeezed.
@@ -367,24 +478,41 @@ void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferH
 void Renderer::DrawFit(const DrawList& list, const ScreenFit& fit) {
     stats_ = {};
     if (!program_) return;
+    DrawRegion(list, fit, nullptr);
+}
 
+void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box) {
     // The whole framebuffer takes the clear colour, so any bars beyond the
-    // view do too; drawing is then confined to the view.
-    gl_.Disable(GL_SCISSOR_TEST);
+    // view do too; drawing is then confined to the view (and to the box).
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Viewport(0, 0, fit.framebufferWidth, fit.framebufferHeight);
+    if (box) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(box->x0, fit.framebufferHeight - box->y1, box->x1 - box->x0, box->y1 - box->y0);
+    } else {
+        gl_.Disable(GL_SCISSOR_TEST);
+    }
     gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, list.clear.a);
     gl_.Clear(GL_COLOR_BUFFER_BIT);
 
-    Prepare(list, &fit.view);
-    stats_.quads = int(vertices_.size() / 4);
-    if (vertices_.empty()) return;
+    LogicalRect cull = fit.view;
+    if (box) {
+        const Vec2 a = fit.ToLogical({float(box->x0), float(box->y0)});
+        const Vec2 b = fit.ToLogical({float(box->x1), float(box->y1)});
+        cull = {a.x, a.y, b.x, b.y};
+    }
+    const int quadsBefore = stats_.quads;
+    Prepare(list, &cull, fit.scale);
+    stats_.quads = quadsBefore + int(vertices_.size() / 4);
+    if (vertices_.empty()) {
+        gl_.Disable(GL_SCISSOR_TEST);
+        return;
+    }
 
     gl_.Enable(GL_SCISSOR_TEST);
-    gl_.Scissor(fit.x, fit.bottom, fit.width, fit.height);
+    if (!box) gl_.Scissor(fit.x, fit.bottom, fit.width, fit.height);
     gl_.Viewport(fit.x, fit.bottom, fit.width, fit.height);
-    gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl_.UseProgram(program_);
     // The view rectangle onto clip space: x0 -> -1, x1 -> 1, y0 -> 1, y1 -> -1.
@@ -404,8 +532,20 @@ void Renderer::DrawFit(const DrawList& list, const ScreenFit& fit) {
     for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
         gl_.EnableVertexAttribArray(attribute);
 
+    int blending = -1; // unknown
     for (const Batch& batch : batches_) {
+        if (int(batch.blend) != blending) {
+            if (batch.blend)
+                gl_.Enable(GL_BLEND);
+            else
+                gl_.Disable(GL_BLEND);
+            blending = int(batch.blend);
+        }
         gl_.BindTexture(GL_TEXTURE_2D, batch.page >= 0 ? pageTextures_[size_t(batch.page)] : whiteTexture_);
+        // Trilinear filtering only where a picture is drawn smaller than its pixels.
+        if (batch.page >= 0 && pageMipmapped_[size_t(batch.page)])
+            gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                              batch.minified ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         // ES 2 has no base vertex: each batch points the attributes at its first quad.
         const size_t base = size_t(batch.firstQuad) * 4 * sizeof(Vertex);
         const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
@@ -421,7 +561,196 @@ void Renderer::DrawFit(const DrawList& list, const ScreenFit& fit) {
 
     for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
         gl_.DisableVertexAttribArray(attribute);
+    gl_.Disable(GL_BLEND);
     gl_.Disable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::Damage(const DrawList& before, const DrawList& now, const ScreenFit& fit,
+                      std::vector<PixelBox>& boxes) const {
+    boxes.clear();
+    const PixelBox viewBox{fit.x, fit.top, fit.x + fit.width, fit.top + fit.height};
+    const auto add = [&](const DrawQuad& q) {
+        if (!Shows(q)) return;
+        float x0, y0, x1, y1;
+        Bounds(q, x0, y0, x1, y1);
+        const Vec2 a = fit.ToFramebuffer({x0, y0}), b = fit.ToFramebuffer({x1, y1});
+        // A pixel beyond the edges: rounding never leaves a touched pixel out.
+        PixelBox box{int(std::floor(a.x)) - 1, int(std::floor(a.y)) - 1, int(std::ceil(b.x)) + 1,
+                     int(std::ceil(b.y)) + 1};
+        box = {std::max(box.x0, viewBox.x0), std::max(box.y0, viewBox.y0), std::min(box.x1, viewBox.x1),
+               std::min(box.y1, viewBox.y1)};
+        if (box.x0 < box.x1 && box.y0 < box.y1) boxes.push_back(box);
+    };
+    const size_t n = before.quads.size(), m = now.quads.size();
+    if (n == m) {
+        // Quad by quad: a pixel no changed quad touches is drawn by the same quads in the same order.
+        for (size_t i = 0; i < n; ++i)
+            if (!SameQuad(before.quads[i], now.quads[i])) add(before.quads[i]), add(now.quads[i]);
+    } else {
+        // Pictures came or went: all between the common start and the common end changed.
+        size_t head = 0;
+        while (head < n && head < m && SameQuad(before.quads[head], now.quads[head]))
+            ++head;
+        size_t tail = 0;
+        while (tail < n - head && tail < m - head &&
+               SameQuad(before.quads[n - 1 - tail], now.quads[m - 1 - tail]))
+            ++tail;
+        for (size_t i = head; i < n - tail; ++i)
+            add(before.quads[i]);
+        for (size_t i = head; i < m - tail; ++i)
+            add(now.quads[i]);
+    }
+    // Overlapping boxes become one; then the pairs whose union grows least,
+    // until few are left. Many small changes (confetti) make one box.
+    const auto unite = [](const PixelBox& a, const PixelBox& b) {
+        return PixelBox{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+                        std::max(a.y1, b.y1)};
+    };
+    if (boxes.size() > kMaxBoxesToMerge) {
+        for (size_t i = 1; i < boxes.size(); ++i)
+            boxes[0] = unite(boxes[0], boxes[i]);
+        boxes.resize(1);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const PixelBox& a = boxes[i];
+            const PixelBox& b = boxes[j];
+            if (a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) {
+                boxes[i] = unite(a, b);
+                boxes.erase(boxes.begin() + long(j));
+                j = i; // the grown box may overlap ones already passed
+            }
+        }
+    while (boxes.size() > kMaxDamageBoxes) {
+        long long best = -1;
+        size_t bi = 0, bj = 1;
+        for (size_t p = 0; p < boxes.size(); ++p)
+            for (size_t q = p + 1; q < boxes.size(); ++q) {
+                const long long growth = unite(boxes[p], boxes[q]).area() - boxes[p].area() - boxes[q].area();
+                if (best < 0 || growth < best) best = growth, bi = p, bj = q;
+            }
+        boxes[bi] = unite(boxes[bi], boxes[bj]);
+        boxes.erase(boxes.begin() + long(bj));
+    }
+    long long area = 0;
+    for (const PixelBox& b : boxes)
+        area += b.area();
+    return double(area) <= kFullRedrawShare * double(viewBox.area());
+}
+
+bool Renderer::MakeFrameTarget(int width, int height) {
+    if (frameBuffer_ && frameWidth_ == width && frameHeight_ == height) return true;
+    DeleteFrameTarget();
+    gl_.GenTextures(1, &frameTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, frameTexture_);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    GLint bound = 0;
+    gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    gl_.GenFramebuffers(1, &frameBuffer_);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
+    if (!complete) {
+        DeleteFrameTarget();
+        return false;
+    }
+    frameWidth_ = width;
+    frameHeight_ = height;
+    return true;
+}
+
+void Renderer::DeleteFrameTarget() {
+    if (frameBuffer_) gl_.DeleteFramebuffers(1, &frameBuffer_);
+    if (frameTexture_) gl_.DeleteTextures(1, &frameTexture_);
+    frameBuffer_ = frameTexture_ = 0;
+    frameWidth_ = frameHeight_ = 0;
+    lastValid_ = false;
+}
+
+void Renderer::CopyFrame(int width, int height) {
+    // One unblended quad over the whole framebuffer, texel for pixel.
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_BLEND);
+    gl_.Viewport(0, 0, width, height);
+    gl_.UseProgram(program_);
+    gl_.Uniform4f(transformUniform_, 1, 1, 0, 0); // positions are clip space here
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, frameTexture_);
+    const Vertex quad[4] = {{-1, -1, 0, 0, 255, 255, 255, 255, 255, {}},
+                            {1, -1, 1, 0, 255, 255, 255, 255, 255, {}},
+                            {1, 1, 1, 1, 255, 255, 255, 255, 255, {}},
+                            {-1, 1, 0, 1, 255, 255, 255, 255, 255, {}}};
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (sizeof quad > vertexBufferBytes_) {
+        vertexBufferBytes_ = sizeof quad;
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
+        gl_.EnableVertexAttribArray(attribute);
+    const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+    gl_.VertexAttribPointer(kTextured, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            at(offsetof(Vertex, textured)));
+    gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
+        gl_.DisableVertexAttribArray(attribute);
+}
+
+bool Renderer::DrawChanged(const DrawList& list, int framebufferWidth, int framebufferHeight) {
+    return DrawChangedFit(list, FitScreen(framebufferWidth, framebufferHeight));
+}
+
+bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
+    stats_ = {};
+    if (!program_) return false;
+    const int width = fit.framebufferWidth, height = fit.framebufferHeight;
+    const bool sameScreen = lastValid_ && lastFit_.framebufferWidth == width &&
+                            lastFit_.framebufferHeight == height && lastFit_.view.x0 == fit.view.x0 &&
+                            lastFit_.view.y0 == fit.view.y0 && lastFit_.view.x1 == fit.view.x1 &&
+                            lastFit_.view.y1 == fit.view.y1 && last_.clear.r == list.clear.r &&
+                            last_.clear.g == list.clear.g && last_.clear.b == list.clear.b;
+    static thread_local std::vector<PixelBox> boxes;
+    const bool partial = sameScreen && Damage(last_, list, fit, boxes);
+    if (partial && boxes.empty()) {
+        stats_.changed = false;
+        return false; // the last frame stands: no GL work
+    }
+    if (!gl_.hasFramebuffers() || !MakeFrameTarget(width, height)) {
+        // Nowhere to keep a frame: draw it all, every time.
+        lastValid_ = false;
+        DrawRegion(list, fit, nullptr);
+        stats_.redrawnPixels = (long long)width * height;
+        return true;
+    }
+    GLint target = 0;
+    gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+    if (partial) {
+        for (const PixelBox& box : boxes) {
+            DrawRegion(list, fit, &box);
+            stats_.redrawnPixels += box.area();
+        }
+    } else {
+        DrawRegion(list, fit, nullptr);
+        stats_.redrawnPixels = (long long)width * height;
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    CopyFrame(width, height);
+    last_.clear = list.clear;
+    last_.quads.assign(list.quads.begin(), list.quads.end());
+    lastFit_ = fit;
+    lastValid_ = true;
+    return true;
 }
 
 bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
@@ -442,10 +771,13 @@ void Renderer::DeleteTextures() {
         Release(i);
     pageTextures_.clear();
     pageBytes_.clear();
+    pageMipmapped_.clear();
+    pageScanned_.clear();
 }
 
 void Renderer::Shutdown() {
     if (!program_ && !vertexBuffer_ && !whiteTexture_) return;
+    DeleteFrameTarget();
     DeleteTextures();
     if (whiteTexture_) gl_.DeleteTextures(1, &whiteTexture_);
     if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);

@@ -9,6 +9,16 @@
 // - Quads are drawn in list order, batched: one draw call per run of quads on
 //   the same atlas page (plain coloured quads join any run).
 // - Blending keeps framebuffer alpha opaque, so read-backs are opaque.
+// - Less per frame, the same pixels: a picture whose pixels are all opaque,
+//   drawn untinted and at least at its own size, draws without blending; a
+//   quad that a later such picture covers wholly is not drawn at all; a page
+//   samples its mipmaps only in runs where a picture is drawn smaller than
+//   its pixels (drawn larger, the GPU would take the magnifying filter anyway).
+// - DrawChanged keeps the last frame in a texture of its own and redraws only
+//   the rectangles where the list changed, then copies the frame to the bound
+//   framebuffer; when nothing changed it does no GL work at all (the shell
+//   then presents nothing new). Anything that changes what a sprite looks like
+//   (atlas, scene pages, mipmaps) makes the next frame a full one.
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
 // - Atlas pages come in sets (atlas.h): the shared set stays resident, a
 //   scene's set is made resident by UseScene when the scene loads and released
@@ -29,6 +39,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace sp::gl {
@@ -39,6 +50,11 @@ class Renderer {
     struct FrameStats {
         int drawCalls = 0;
         int quads = 0; ///< quads that produced geometry
+        int blendedQuads = 0;
+        int hiddenQuads = 0; ///< left out: a later opaque picture covers them
+        /// DrawChanged: framebuffer pixels drawn anew (0 when nothing changed).
+        long long redrawnPixels = 0;
+        bool changed = true; ///< DrawChanged: false when the frame was the last one again
     };
 
     Renderer();
@@ -74,10 +90,17 @@ class Renderer {
     void Draw(const DrawList& list, int framebufferWidth, int framebufferHeight);
     /// Draws the list with an explicit fit (the turn-the-device picture has a view of its own).
     void DrawFit(const DrawList& list, const ScreenFit& fit);
+    /// Redraws only what changed since the last DrawChanged (see above) and
+    /// copies the frame to the bound framebuffer. False when nothing changed:
+    /// no GL call was made and the bound framebuffer was not touched.
+    bool DrawChanged(const DrawList& list, int framebufferWidth, int framebufferHeight);
+    bool DrawChangedFit(const DrawList& list, const ScreenFit& fit);
+    /// The next DrawChanged redraws everything (the window was exposed, say).
+    void ForgetLastFrame() { lastValid_ = false; }
     /// The CPU half of Draw: turns the list into vertices and batches (no GL
     /// calls), leaving out quads wholly outside `view` when one is given.
     /// Draw runs it itself; benchmarks time it alone.
-    void Prepare(const DrawList& list, const LogicalRect* view = nullptr);
+    void Prepare(const DrawList& list, const LogicalRect* view = nullptr, float pixelsPerLogical = 1);
     /// Reads the bound framebuffer as RGBA rows, top row first.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
     /// Frees the GL objects; call with the context still current (the destructor cannot know).
@@ -99,6 +122,21 @@ class Renderer {
     struct Batch {
         int page; // -1: only plain quads so far
         int firstQuad, quadCount;
+        bool blend = true;
+        bool minified = false; // a picture in it is drawn smaller than its pixels
+    };
+    struct QuadInfo {
+        const AtlasRegion* region;
+        int page;
+        bool drawn; // visible, in the cull rectangle and its page resident
+        bool opaque, minified;
+        float x0, y0, x1, y1; // bounds in logical pixels
+        bool occluder;        // opaque and axis-aligned: hides what lies wholly under it
+    };
+    /// Framebuffer pixels, origin top-left, [x0, x1) x [y0, y1).
+    struct PixelBox {
+        int x0, y0, x1, y1;
+        long long area() const { return (long long)(x1 - x0) * (y1 - y0); }
     };
     struct CachedSprite {
         bool known = false;
@@ -107,6 +145,13 @@ class Renderer {
     };
 
     const AtlasRegion* Resolve(const SpriteInfo& sprite);
+    bool RegionOpaque(const AtlasRegion* region) const;
+    void DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box);
+    bool Damage(const DrawList& before, const DrawList& now, const ScreenFit& fit,
+                std::vector<PixelBox>& boxes) const;
+    void CopyFrame(int width, int height);
+    bool MakeFrameTarget(int width, int height);
+    void DeleteFrameTarget();
     bool Upload(size_t pageIndex, bool deferMipmaps, std::string* error);
     void Release(size_t pageIndex);
     bool MakeResident(int page);
@@ -119,6 +164,17 @@ class Renderer {
     std::vector<size_t> pageBytes_;
     int onDemandPages_ = 0;
     std::vector<GLuint> mipmapsPending_;
+    std::vector<bool> pageMipmapped_;
+    // Regions whose pixels are all opaque, found when their page is first read.
+    std::unordered_set<const AtlasRegion*> opaqueRegions_;
+    std::vector<bool> pageScanned_;
+    std::vector<QuadInfo> info_; // Prepare's scratch
+    // DrawChanged's last frame.
+    GLuint frameTexture_ = 0, frameBuffer_ = 0;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    bool lastValid_ = false;
+    DrawList last_;
+    ScreenFit lastFit_;
     GLuint whiteTexture_ = 0;
     GLuint program_ = 0;
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;

@@ -113,6 +113,13 @@ bool OffscreenRenderer::Render(const DrawList& list, std::vector<uint8_t>& rgba)
     return impl_->renderer.ReadPixels(impl_->width, impl_->height, rgba);
 }
 
+bool OffscreenRenderer::RenderChanged(const DrawList& list, std::vector<uint8_t>* rgba) {
+    if (!isOpen()) return false;
+    impl_->MakeCurrent();
+    impl_->renderer.DrawChanged(list, impl_->width, impl_->height);
+    return !rgba || impl_->renderer.ReadPixels(impl_->width, impl_->height, *rgba);
+}
+
 bool OffscreenRenderer::RenderView(const DrawList& list, const LogicalRect& view,
                                    std::vector<uint8_t>& rgba) {
     if (!isOpen()) return false;

@@ -1,0 +1,96 @@
+// Redrawing only what changed: over scripted games the renderer that keeps
+// its last frame and redraws the changed rectangles shows, frame for frame,
+// the picture a full redraw shows; a frame where nothing changed costs no
+// draw call at all.
+//
+// Every frame is drawn the changed way; every fourth, and every frame of a
+// scene change, is also drawn in full and compared.
+#include "app/headless/runner.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/gl/offscreen.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The first pixel further than the golden tolerance (2 per channel) apart, or empty.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int width) {
+    if (a.size() != b.size()) return "sizes differ";
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(int(a[i]) - int(b[i])) > 2) {
+            const size_t pixel = i / 4;
+            return "pixel " + std::to_string(pixel % size_t(width)) + "," +
+                   std::to_string(pixel / size_t(width)) + " channel " + std::to_string(i % 4) + ": " +
+                   std::to_string(a[i]) + " drawn anew, " + std::to_string(b[i]) + " in full";
+        }
+    return "";
+}
+
+TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
+    constexpr int kWidth = 640, kHeight = 360;
+    sp::gl::OffscreenRenderer full, changed;
+    std::string err;
+    if (!full.Open(kWidth, kHeight, SORTPLAY_ATLAS_DIR, &err) ||
+        !changed.Open(kWidth, kHeight, SORTPLAY_ATLAS_DIR, &err))
+        GTEST_SKIP() << "no GL context: " << err;
+    struct Run {
+        const char* what;
+        bool autoplay;
+        const char* input;
+        double seconds;
+        int scene = 1;
+    };
+    const Run runs[] = {
+        // A wrong drop slides home with a head shake; then idle until the hint hand shows.
+        {"wrong drop, then the hint hand", false,
+         "2.2 drag 402 342 1500 900 0.3\n3.5 drag 402 342 700 500 0.5\n", 10.5},
+        // Drags, cheers, the completion confetti and the start scene loading with its panda.
+        {"a whole game, then the start scene", true, "", 15.6},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        headless::RunOptions o;
+        o.root = SORTPLAY_SOURCE_ROOT;
+        o.scene = run.scene;
+        o.seed = 1;
+        o.seconds = run.seconds;
+        o.autoplay = run.autoplay;
+        o.inputText = run.input;
+        std::vector<uint8_t> want, got;
+        sp::DrawList list;
+        int unchanged = 0, partial = 0, scenes = 0, lastScene = -1;
+        std::string firstFault;
+        o.afterTick = [&](sp::Engine& e, int64_t frame) {
+            if (!firstFault.empty()) return;
+            const bool sceneChanged = e.activeSceneIndex() != lastScene;
+            if (sceneChanged) ++scenes, lastScene = e.activeSceneIndex();
+            sp::BuildDrawList(e, list);
+            const bool compare = sceneChanged || frame % 4 == 0;
+            ASSERT_TRUE(changed.RenderChanged(list, compare ? &got : nullptr));
+            if (changed.renderer().lastFrame().redrawnPixels < (long long)kWidth * kHeight) ++partial;
+            if (frame % 30 == 0) {
+                // The same frame again: nothing to draw, and the picture stands.
+                ASSERT_TRUE(changed.RenderChanged(list, nullptr));
+                const sp::gl::Renderer::FrameStats stats = changed.renderer().lastFrame();
+                if (!stats.changed && stats.drawCalls == 0)
+                    ++unchanged;
+                else if (firstFault.empty())
+                    firstFault = "frame " + std::to_string(frame) +
+                                 " again: " + std::to_string(stats.drawCalls) + " draw calls";
+            }
+            if (!compare) return;
+            ASSERT_TRUE(full.Render(list, want));
+            if (std::string d = FirstDifference(got, want, kWidth); !d.empty() && firstFault.empty())
+                firstFault = "frame " + std::to_string(frame) + ": " + d;
+        };
+        headless::Run(o);
+        EXPECT_EQ(firstFault, "");
+        // The run exercised both kinds of frame that matter, and (the whole game) a scene load.
+        EXPECT_GT(unchanged, 0);
+        EXPECT_GT(partial, 0);
+        EXPECT_EQ(scenes, run.autoplay ? 2 : 1);
+    }
+}
+
+} // namespace
