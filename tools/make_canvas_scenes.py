@@ -51,18 +51,25 @@ def image(sprite, hits=False, enabled=True):
     return c
 
 
-def shared_canvas_pieces():
-    """The progress bar and the completion window of scene 3, unchanged."""
+def shared_canvas_pieces(sizes):
+    """The progress bar and the completion window of scene 3; the bar counts
+    three steps a picture in a size game (`sizes`), one otherwise."""
     scene3 = json.loads((SCENES / "03-toy-boxes.json").read_text())
     canvas = next(o for o in scene3["objects"] if o["name"] == "Canvas")
-    return [c for c in canvas["children"] if c["name"] in ("XpBar", "ConfettiWindow")]
+    pieces = [c for c in canvas["children"] if c["name"] in ("XpBar", "ConfettiWindow")]
+    for c in pieces[0]["components"]:
+        if c["type"] == "XpBar":
+            c["isDifferentSizes"] = sizes
+    return pieces
 
 
 def home_button():
     """The way home, a house in the top-left corner, 216 pixels."""
     return obj("HomeButton", [rect(130, 130, 216, 216), image("home_button", hits=True),
                               {"type": "CanvasPointerEvents",
-                               "onClick": [{"object": "GameManager", "op": "ReturnToMain"}]}])
+                               "onClick": [{"object": "GameManager", "op": "ReturnToMain"}]},
+                              # The system's Back (the browser's, a phone's) goes home as well.
+                              {"type": "StartSceneLoader", "onBack": True}])
 
 
 def audio(music):
@@ -132,7 +139,7 @@ def scene11():
              for n, (x, y) in enumerate(SLOTS11)]
     pool = obj("Pool", children=[obj(f"Pool_{b}", [image(b, enabled=False)], tag="PopUpObjects") for b in BALLS])
     canvas = obj("Canvas", [{"type": "Canvas"}],
-                 crates + markers + slots + [home_button()] + shared_canvas_pieces())
+                 crates + markers + slots + [home_button()] + shared_canvas_pieces(True))
     manager = obj("GameManager", [{"type": "RandomItemInstatiater"}, {
         "type": "InstantiateToPosDifferentSizes", "pos1": "POS1", "pos2": "POS2", "pos3": "POS3",
         "dragablePrefab": "templates/canvas-ball.json", "confettiWindow": "ConfettiWindow",
@@ -210,7 +217,7 @@ def scene12():
     pool = obj("Pool", children=[
         obj(f"Pool_{a}", [image("parade_" + a, enabled=False), {"type": "DropToNr", "dropNr": n + 1}], tag="PopUpObjects")
         for n, (_, animals) in enumerate(WAGONS) for a in animals])
-    canvas = obj("Canvas", [{"type": "Canvas"}], [train] + groups + [home_button()] + shared_canvas_pieces())
+    canvas = obj("Canvas", [{"type": "Canvas"}], [train] + groups + [home_button()] + shared_canvas_pieces(False))
     manager = obj("GameManager", [{"type": "RandomItemInstatiater"}, {
         "type": "InstantiateToPosMoving", "pos": [f"POS{n}" for n in range(1, 19)],
         "dragablePrefab": "templates/canvas-animal.json", "confettiWindow": "ConfettiWindow",

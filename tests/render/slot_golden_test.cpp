@@ -130,3 +130,13 @@ TEST(CanvasScenesGolden, MidGameFramesMatchTheGoldenPictures) {
         {"toy shelves", true, "", {{2.2, "toy_shelves_mid.png"}}, 10},
     });
 }
+
+// Scenes 11 and 12 mid-game under autoplay: balls of three sizes in their
+// crates with the crates' stars on; the parade's second row of animals come
+// into view as the train rides on, on a 4:3 tablet.
+TEST(CanvasScenesGolden, BallCratesAndParadeMidGameMatchTheGoldenPictures) {
+    CheckGoldenRuns({
+        {"ball crates", true, "", {{6.0, "ball_crates_mid.png"}}, 11},
+        {"animal parade", true, "", {{5.0, "animal_parade_4x3.png", 640, 480}}, 12},
+    });
+}

@@ -241,6 +241,8 @@ TEST(AnimalParade, MovesOnAfterTheThirdAndNinthDropAndCompletesOnTheEighteenth) 
         drops.push_back(h.LastFrameOf("sound", Clip(0)));
     }
     EXPECT_EQ(h.Count("sound", Clip(0)), 18u);
+    // One step of the bar for each animal: full on the 18th.
+    EXPECT_NEAR(h.Events("fill").back()["value"].get<double>(), 1.0, 1e-4);
     for (const char* anim : {"Main Camera", "Train"}) {
         EXPECT_EQ(h.Frames("trigger", {{"object", anim}, {"name", "Move1"}}), std::vector<int64_t>{drops[2]});
         EXPECT_EQ(h.Frames("trigger", {{"object", anim}, {"name", "Move2"}}), std::vector<int64_t>{drops[8]});
