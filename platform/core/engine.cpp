@@ -230,7 +230,9 @@ SceneObject* Engine::Instantiate(const Template& t, Transform* parent) {
     try {
         RunAwakeAndEnable(made);
     } catch (...) {
-        Destroy(root); // no half-made clone stays; the caller sees the error
+        // No half-made clone stays (nor is it reported as cloned); the caller sees the error.
+        std::erase_if(pendingClones_, [&](const Ref<SceneObject>& r) { return r.get() == root; });
+        Destroy(root);
         throw;
     }
     return root;
