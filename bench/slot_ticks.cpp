@@ -1,7 +1,7 @@
 // Simulation speed of the sorting games and scene load time.
 //   BM_AutoplayTicks/scene:N: whole autoplayed games of scene N (1 the slot
-//     game, 2 the multi-container game; goal for scene 2: 20,000 ticks a
-//     second); items_per_second = ticks per second.
+//     game, 2 the multi-container game, 9 and 10 their canvas versions; goal
+//     for scene 2: 20,000 ticks a second); items_per_second = ticks per second.
 //   scene_load: loading the slot scene (parse cached after the first load, as in a run).
 #include "app/headless/runner.h"
 #include "game/register.h"
@@ -27,7 +27,13 @@ void BM_AutoplayTicks(benchmark::State& state) {
     }
     state.SetItemsProcessed(ticks);
 }
-BENCHMARK(BM_AutoplayTicks)->Arg(1)->Arg(2)->ArgNames({"scene"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayTicks)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(9)
+    ->Arg(10)
+    ->ArgNames({"scene"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SceneLoad(benchmark::State& state) {
     game::RegisterGame();

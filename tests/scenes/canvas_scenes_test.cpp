@@ -2,8 +2,9 @@
 // the canvas slot and multi-container games, from the project's own scene
 // data: finished by autoplay for twenty seeds through the real canvas
 // pointer events, reached from their start-scene tiles with a way home, and
-// authored for small hands (pictures of 200 logical pixels or more, every
-// drop radius at least half a picture and never reaching another container).
+// authored for small hands (pictures of 200 logical pixels or more with grab
+// areas about 2 mm wider, every drop radius at least half a picture and never
+// reaching another container).
 #include "app/headless/runner.h"
 #include "game/canvas/dragable_object_from.h"
 #include "game/canvas/instantiate_to_pos.h"
@@ -92,18 +93,36 @@ TEST(CanvasScenes, TheirTilesOpenThemAndTheHouseLeadsHome) {
     }
 }
 
-TEST(CanvasScenes, PicturesAreBigAndEveryRadiusCoversHalfAPictureAndNoOtherContainer) {
+TEST(CanvasScenes, PicturesAndGrabAreasAreBigAndEveryRadiusCoversHalfAPictureAndNoOtherContainer) {
     for (const CanvasScene& s : kScenes) {
         Harness h(ProjectRoot());
         ASSERT_TRUE(h.Load(s.index));
         h.Run(2.0);
         float narrowest = 1e9f;
+        std::vector<sp::Rect> grabs;
         for (int n = 1; n <= 3; ++n) {
             sp::SceneObject* slot = h.engine->Find("POS" + std::to_string(n));
             ASSERT_EQ(slot->children().size(), 1u) << s.name << " slot " << n;
-            const sp::Rect r = slot->children()[0]->GetComponent<sp::UIRect>()->ScreenRect();
+            sp::SceneObject* item = slot->children()[0];
+            const sp::Rect r = item->GetComponent<sp::UIRect>()->ScreenRect();
             narrowest = std::min({narrowest, r.x1 - r.x0, r.y1 - r.y0});
             EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= 1920 && r.y1 <= 1080) << s.name << " slot " << n;
+            // The grab area: the whole picture and about 2 mm (33 pixels) round it.
+            sp::Rect grab = r;
+            for (sp::SceneObject* c : item->children())
+                if (auto* img = c->GetComponent<sp::UIImage>(); img && img->raycastTarget) {
+                    const sp::Rect g = c->GetComponent<sp::UIRect>()->ScreenRect();
+                    grab = {std::min(grab.x0, g.x0), std::min(grab.y0, g.y0), std::max(grab.x1, g.x1),
+                            std::max(grab.y1, g.y1)};
+                }
+            EXPECT_TRUE(grab.x0 <= r.x0 - 30 && grab.y0 <= r.y0 - 30 && grab.x1 >= r.x1 + 30 &&
+                        grab.y1 >= r.y1 + 30)
+                << s.name << " slot " << n;
+            for (const sp::Rect& other : grabs)
+                EXPECT_TRUE(grab.x1 <= other.x0 || other.x1 <= grab.x0 || grab.y1 <= other.y0 ||
+                            other.y1 <= grab.y0)
+                    << s.name << ": the grab area of slot " << n << " overlaps another";
+            grabs.push_back(grab);
         }
         EXPECT_GE(narrowest, 200) << s.name;
         std::vector<sp::Vec2> centres;
