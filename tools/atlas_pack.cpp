@@ -9,8 +9,10 @@
 // index.json is read with the templates and animation controllers it names,
 // and each sprite goes where it is used: a sprite that only one scene names
 // joins that scene's page set, loaded with the scene and released after it;
-// every other sprite (named by two scenes or more, by none, or marked
-// "shared": true in the catalog) joins the shared set, resident all the time.
+// one that two game scenes or more name (or one marked "shared": true in the
+// catalog) joins the game scenes' set, resident in every game scene; one the
+// start scene (scene 0) names with others, or that no scene names, joins the
+// shared set, resident all the time.
 // A scene names a sprite by any string in its data equal to the sprite's name.
 // `pack` rasterizes every sprite's SVG with rsvg-convert at size x
 // pixelsPerUnit (a sprite may carry its own "pixelsPerUnit", which large soft
@@ -19,8 +21,9 @@
 // filtering shows no dark fringes, extrudes the edge pixels into the padding,
 // and packs each set's cells into power-of-two pages of at most page-max
 // (2048, the limit of many phone GPUs) pixels. Output: DIR/atlas_shared_0.png,
-// DIR/atlas_scene_N_0.png, ... and DIR/atlas.json: the pages with their set
-// ("scene": -1 shared, else the scene index) and size, and pixel rectangles
+// DIR/atlas_games_0.png, DIR/atlas_scene_N_0.png, ... and DIR/atlas.json: the
+// pages with their set ("scene": -1 shared, -2 game scenes, else the scene
+// index) and size, and pixel rectangles
 // (origin top-left of the page). Same input, same bytes: sprites
 // are handled in name order and every choice below is deterministic.
 //
@@ -98,7 +101,7 @@ std::string SpriteWhere(const std::string& sprite, const fs::path& file) {
     return "sprite \"" + sprite + "\" (" + file.string() + ")";
 }
 
-constexpr int kSharedSet = -1;
+constexpr int kSharedSet = -1, kGameScenesSet = -2;
 
 struct CatalogSprite {
     std::string name;
@@ -215,7 +218,12 @@ void AssignSets(Catalog& cat, const fs::path& scenes) {
     }
     for (auto& s : cat.sprites) {
         const auto it = users.find(s.name);
-        s.set = !s.shared && it != users.end() && it->second.size() == 1 ? *it->second.begin() : kSharedSet;
+        if (it != users.end() && it->second.size() == 1 && !s.shared)
+            s.set = *it->second.begin();
+        else if (it == users.end() || it->second.count(0))
+            s.set = kSharedSet; // the start scene's with others', or only code names it: always at hand
+        else
+            s.set = kGameScenesSet; // two game scenes or more, or marked shared: every game scene's
     }
 }
 
@@ -429,8 +437,10 @@ void Blit(Image& page, const Image& sprite, int x0, int y0, int pad) {
 }
 
 std::string PageName(int set, int page) {
-    return (set == kSharedSet ? std::string("atlas_shared_") : "atlas_scene_" + std::to_string(set) + "_") +
-           std::to_string(page) + ".png";
+    const std::string prefix = set == kSharedSet       ? std::string("atlas_shared_")
+                               : set == kGameScenesSet ? std::string("atlas_games_")
+                                                       : "atlas_scene_" + std::to_string(set) + "_";
+    return prefix + std::to_string(page) + ".png";
 }
 
 void WriteFileAtomically(const fs::path& file, const std::string& bytes) {
@@ -561,8 +571,10 @@ int RunPack(const Options& opt) {
         for (const Page& page : pages)
             if (page.set == set) texels += static_cast<long>(page.image.width) * page.image.height, ++count;
         std::printf("atlas_pack: %s: %zu sprites on %d page(s), %.1f MB as RGBA\n",
-                    set == kSharedSet ? "shared" : ("scene " + std::to_string(set)).c_str(), members.size(),
-                    count, texels * 4 / 1048576.0);
+                    set == kSharedSet       ? "shared"
+                    : set == kGameScenesSet ? "game scenes"
+                                            : ("scene " + std::to_string(set)).c_str(),
+                    members.size(), count, texels * 4 / 1048576.0);
     }
     return 0;
 }

@@ -87,9 +87,12 @@ else
 fi
 
 # 5. Page sets from what the scenes name: a sprite of one scene goes with that
-# scene, one that two scenes name (or that only a template names for both) is shared.
+# scene; one that the start scene names with another (here through a template
+# both name) or that no scene names is shared; one that two game scenes name
+# goes with every game scene.
 mkdir -p "$work/scenes/templates"
-printf '{"scenes": [{"index": 0, "name": "A", "file": "a.json"}, {"index": 3, "name": "B", "file": "b.json"}]}\n' >"$work/scenes/index.json"
+printf '{"scenes": [{"index": 0, "name": "A", "file": "a.json"}, {"index": 3, "name": "B", "file": "b.json"}, {"index": 5, "name": "C", "file": "c.json"}]}\n' >"$work/scenes/index.json"
+printf '{"objects": [{"sprite": "blue"}]}\n' >"$work/scenes/c.json"
 printf '{"objects": [{"sprite": "red"}, {"template": "templates/t.json"}]}\n' >"$work/scenes/a.json"
 printf '{"objects": [{"sprite": "blue"}, {"x": {"y": ["wide"]}}, {"template": "templates/t.json"}]}\n' >"$work/scenes/b.json"
 printf '{"sprite": "red_2"}\n' >"$work/scenes/templates/t.json"
@@ -101,8 +104,8 @@ if "$pack" pack --catalog "$work/cat/sets.json" --scenes "$work/scenes" --out "$
 import json, sys
 a = json.load(open(sys.argv[1]))
 print(" ".join("%s:%d" % (n, a["pages"][s["page"]]["scene"]) for n, s in sorted(a["sprites"].items())))' "$work/out5/atlas.json")
-  if [ "$sets" = "blue:3 red:0 red_2:-1 unused:-1 wide:3" ] && [ -f "$work/out5/atlas_scene_3_0.png" ] &&
-    [ -f "$work/out5/atlas_shared_0.png" ]; then
+  if [ "$sets" = "blue:-2 red:0 red_2:-1 unused:-1 wide:3" ] && [ -f "$work/out5/atlas_scene_3_0.png" ] &&
+    [ -f "$work/out5/atlas_shared_0.png" ] && [ -f "$work/out5/atlas_games_0.png" ]; then
     ok "page sets follow the scenes: $sets"
   else
     bad "page sets: $sets"

@@ -1,6 +1,10 @@
 // sortplay: the game in a native window (SDL2, OpenGL ES 2 or desktop GL 2.1).
 //
-//   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N]
+//   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S]
+//
+// --tour S (benchmarks): every S seconds of game time the next scene of
+// scenes/index.json loads, twice round all of them, then the program ends;
+// each visit logs the process's memory (resident now and at its peak).
 //
 // The engine ticks at a fixed 60 Hz behind the display's own rate, by the
 // fixed-step clock the web shell uses too (platform/core/fixed_step_clock.h);
@@ -36,6 +40,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,10 +49,11 @@ struct Options {
     int scene = 0;
     uint32_t seed = 1;
     bool fullscreen = false;
-    long long frames = -1; ///< quit after this many ticks (smoke tests); -1: run until closed
+    long long frames = -1;     ///< quit after this many ticks (smoke tests); -1: run until closed
+    long long tourSeconds = 0; ///< > 0: visit every scene in turn, twice, this long each
 };
 
-const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N]\n";
+const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S]\n";
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
@@ -76,6 +83,9 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
         } else if (arg == "--frames") {
             if (!number(1, 1LL << 40, value)) return false;
             o.frames = value;
+        } else if (arg == "--tour") {
+            if (!number(1, 600, value)) return false;
+            o.tourSeconds = value;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else {
@@ -84,6 +94,22 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
         }
     }
     return true;
+}
+
+/// The process's resident memory now and at its peak, in KB (0 where unknown).
+std::pair<long, long> MemoryKb() {
+    long rss = 0, peak = 0;
+#if defined(__linux__)
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::sscanf(line, "VmRSS: %ld", &rss);
+            std::sscanf(line, "VmHWM: %ld", &peak);
+        }
+        std::fclose(f);
+    }
+#endif
+    return {rss, peak};
 }
 
 std::string FromEnv(const char* name, const char* fallback) {
@@ -316,6 +342,15 @@ int main(int argc, char** argv) {
     long long ticks = 0;
     bool redraw = true;
     long long presented = 0; // frames shown so far
+    // --tour: every listed scene in turn, twice.
+    std::vector<int> tourScenes;
+    for (int i = 0; i < 1000 && options.tourSeconds > 0; ++i)
+        if (engine->library().HasScene(i)) tourScenes.push_back(i);
+    if (tourScenes.empty()) tourScenes.push_back(options.scene);
+    long long tourTicks = 0;
+    int tourStop = 0;
+    if (options.tourSeconds > 0 && status == 0 && engine->activeSceneIndex() != tourScenes[0])
+        engine->LoadScene(tourScenes[0]);
     for (bool running = status == 0; running;) {
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
         SDL_GetWindowSize(window.window, &windowWidth, &windowHeight);
@@ -360,6 +395,17 @@ int main(int argc, char** argv) {
             engine->Tick(input.Take());
             ticked = true;
             if (options.frames > 0 && ++ticks >= options.frames) running = false;
+            if (options.tourSeconds > 0 &&
+                ++tourTicks % (options.tourSeconds * sp::Engine::kTicksPerSecond) == 0) {
+                const auto [rss, peak] = MemoryKb();
+                Log("tour: round " + std::to_string(tourStop / int(tourScenes.size()) + 1) + " scene " +
+                    std::to_string(engine->activeSceneIndex()) + ": resident " + std::to_string(rss) +
+                    " KB, peak " + std::to_string(peak) + " KB");
+                if (++tourStop >= 2 * int(tourScenes.size()))
+                    running = false;
+                else
+                    engine->LoadScene(tourScenes[size_t(tourStop) % tourScenes.size()]);
+            }
         }
 
         // A frame changes only with a tick, so a display faster than 60 Hz

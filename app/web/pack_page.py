@@ -92,7 +92,8 @@ def data_inputs(source, assets):
         full = os.path.join(atlas_dir, page)
         if not os.path.isfile(full):
             fail(f"{atlas_dir}/atlas.json names the page {page}, which is missing")
-        (files if scene <= 0 else later).append((full, page))
+        # -1: shared by every scene, 0: the start scene's; -2 (every game scene's) and the rest come later.
+        (files if scene in (-1, 0) else later).append((full, page))
 
     for name, clip in sorted(catalogs["sounds.json"].get("clips", {}).items()):
         rel = clip.get("source", "")

@@ -18,8 +18,9 @@ namespace {
 
 enum class State { Absent, Fetching, Present, Failed };
 
-constexpr int kSounds = -1; // the fetch id of the sound files
-constexpr int kNone = -2;
+constexpr int kSounds = -1;                // the fetch id of the sound files
+constexpr int kGames = gl::kGameScenesSet; // and of the pages every game scene needs
+constexpr int kNone = -1000;
 
 struct Fetches {
     Engine* engine = nullptr;
@@ -84,9 +85,14 @@ void SetUpSceneFetch(Engine& engine, const gl::Atlas& atlas, std::function<void(
     g.state[kSounds] = State::Absent;
     g.background.push_back(kSounds);
     for (const gl::AtlasPage& page : atlas.pages()) {
-        if (page.scene <= 0) continue; // the shared and the start scene's came with the page
+        // The shared and the start scene's pages came with the page.
+        if (page.scene == gl::kSharedSet || page.scene == 0) continue;
         const size_t slash = page.file.find_last_of('/');
         g.files[page.scene].push_back(slash == std::string::npos ? page.file : page.file.substr(slash + 1));
+    }
+    if (g.files.count(kGames)) {
+        g.state[kGames] = State::Absent;
+        g.background.push_back(kGames);
     }
     for (int index = 1; index < 64; ++index) {
         if (!engine.library().HasScene(index)) continue;
@@ -102,23 +108,31 @@ void StartBackgroundFetch() {
 }
 
 bool SceneFilesReady(int index) {
-    auto it = g.state.find(index);
-    if (it == g.state.end() || it->second == State::Present || it->second == State::Failed) return true;
-    if (it->second == State::Absent) Fetch(index); // asked for now: ahead of the background queue
+    // A game scene needs the game scenes' pages as well as its own.
+    bool ready = true;
+    for (int id : {index, index >= 1 ? kGames : index}) {
+        auto it = g.state.find(id);
+        if (it == g.state.end() || it->second == State::Present || it->second == State::Failed) continue;
+        if (it->second == State::Absent) Fetch(id); // asked for now: ahead of the background queue
+        ready = false;
+    }
+    if (ready) return true;
     g.wanted = index;
     ShowLoadingBar(true);
     return false;
 }
 
 bool SceneFetchOk(int index, std::string* why) {
-    auto it = g.state.find(index);
-    if (it == g.state.end() || it->second != State::Failed) {
-        g.wanted = kNone;
-        return true;
+    bool failed = false;
+    for (int id : {index, index >= 1 ? kGames : index}) {
+        auto it = g.state.find(id);
+        if (it == g.state.end() || it->second != State::Failed) continue;
+        it->second = State::Absent; // tried again on the next tap
+        failed = true;
     }
-    // Tried again on the next tap; the child is shown the start scene again.
-    it->second = State::Absent;
     g.wanted = kNone;
+    if (!failed) return true;
+    // The child is shown the start scene again.
     if (why) *why = "the pictures of scene " + std::to_string(index) + " could not be fetched";
     if (g.engine && index != 0) g.engine->LoadScene(0);
     return false;
@@ -131,7 +145,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_fetched(int id, int ok) {
     using namespace sp::web;
     // A scene a load waits for fails for good (the load then says so); any
     // other failure is tried again when the scene is asked for.
-    g.state[id] = ok ? State::Present : id == g.wanted ? State::Failed : State::Absent;
+    const bool waitedFor = id == g.wanted || (id == kGames && g.wanted >= 1);
+    g.state[id] = ok ? State::Present : waitedFor ? State::Failed : State::Absent;
     if (!ok) std::fprintf(stderr, "sortplay: fetch %d failed\n", id);
     if (id == kSounds && ok && g.soundsArrived) g.soundsArrived();
     if (!AnySceneFetching()) ShowLoadingBar(false);

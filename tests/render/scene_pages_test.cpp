@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 sp::gl::Renderer::Residency Expected(const sp::gl::Atlas& table, int scene) {
     sp::gl::Renderer::Residency r;
     for (const auto& page : table.pages())
-        if (page.scene < 0 || page.scene == scene) {
+        if (sp::gl::PageNeeded(page.scene, scene)) {
             ++r.pages;
             const size_t base = size_t(page.width) * size_t(page.height) * 4;
             r.bytes += base + base / 3; // the packer's pages are powers of two: mipmapped

@@ -79,7 +79,7 @@ bool Atlas::Load(const std::string& dir, std::string* error, int scene) {
         } else {
             return Fail(error, where + ": expected a file name, or file, scene, width and height");
         }
-        const bool wanted = scene == kAllPages || page.scene < 0 || page.scene == scene;
+        const bool wanted = scene == kAllPages || PageNeeded(page.scene, scene);
         if ((wanted || page.width == 0) && !page.Decode(error)) return false;
         if (!wanted) page.rgba.clear();
         pages.push_back(std::move(page));

@@ -4,9 +4,10 @@
 //              {"file": "atlas_scene_1_0.png", "scene": 1, "width": 1024, "height": 1024}],
 //    "sprites": {"apple": {"page": 1, "x": 0, "y": 0, "w": 144, "h": 144}}}
 //
-// Pages come in sets: the shared set ("scene": -1), always resident, and one
-// set per scene, resident while that scene runs (tools/atlas_pack.cpp decides
-// from what each scene names). A page may also be a bare file name, in the
+// Pages come in sets: the shared set ("scene": -1), always resident; the
+// game scenes' set ("scene": -2), resident in every game scene but not in the
+// start scene; and one set per scene, resident while that scene runs
+// (tools/atlas_pack.cpp decides from what each scene names). A page may also be a bare file name, in the
 // shared set; its size is then read from the file at once. Rectangles are in
 // page pixels, origin top-left. Sprite names are the ones of the engine's
 // sprite catalog. The asset build has already bled colour into transparent
@@ -29,9 +30,18 @@ struct AtlasRegion {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
 };
 
+/// Page sets: kSharedSet is resident all the time, kGameScenesSet in every
+/// game scene (index 1 and up, not the start scene), any other set only in
+/// the scene of that index.
+constexpr int kSharedSet = -1, kGameScenesSet = -2;
+/// Whether a page of `set` is resident while scene `scene` runs.
+inline bool PageNeeded(int set, int scene) {
+    return set == kSharedSet || set == scene || (set == kGameScenesSet && scene >= 1);
+}
+
 struct AtlasPage {
     std::string file; ///< full path, for messages
-    int scene = -1;   ///< the set: -1 shared, else the scene it belongs to
+    int scene = -1;   ///< the set: kSharedSet, kGameScenesSet, else the scene it belongs to
     int width = 0, height = 0;
     std::vector<uint8_t> rgba; ///< straight (not premultiplied) alpha, rows top-down; empty until decoded
 
@@ -43,7 +53,7 @@ struct AtlasPage {
 class Atlas {
   public:
     /// Every page, whatever its set (Load's default).
-    static constexpr int kAllPages = -2;
+    static constexpr int kAllPages = -100;
     /// Reads `dir`/atlas.json and decodes the pages of the shared set and of
     /// `scene` (kAllPages: all of them). On a fault returns false, with one
     /// line in `error` naming the file and what is wrong; the atlas is then empty.

@@ -267,7 +267,7 @@ bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
 bool Renderer::UseScene(int scene, std::string* error) {
     lastValid_ = false;
     auto& pages = atlas_.mutablePages();
-    const auto wanted = [&](const AtlasPage& page) { return page.scene < 0 || page.scene == scene; };
+    const auto wanted = [&](const AtlasPage& page) { return PageNeeded(page.scene, scene); };
     // Every page the scene needs is read before anything changes: a missing
     // or broken file leaves the running scene's pages as they are.
     for (size_t i = 0; i < pages.size(); ++i)

@@ -73,7 +73,8 @@ class Renderer {
     bool UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps = false);
     /// Builds the mipmaps UseAtlas deferred.
     void FinishMipmaps();
-    /// Makes the pages of the shared set and of `scene` resident and releases
+    /// Makes the pages `scene` needs resident (PageNeeded: the shared set, the
+    /// game scenes' set in a game scene, the scene's own) and releases
     /// the others (call it before the scene's objects are made). A page file
     /// that is missing or broken: false with one line naming it, and the
     /// resident pages stay as they were.

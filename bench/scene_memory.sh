@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Memory across scenes: the native game visiting every scene of
+# scenes/index.json in turn, twice (`sortplay --tour S`), against an empty SDL2
+# window with the same GL context and size (bench/empty_window), on SDL's
+# offscreen driver and under Xvfb (Mesa's software GL on both here).
+# Goals: the tour's peak no more than 25 MB above the empty window's, and
+# resident memory at the end of the second round within 2 MB of the end of
+# the first (the same scene, the same point).
+#
+#   bench/scene_memory.sh [build-dir] [seconds-per-scene]   (default build/release, 4)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build/release}"
+seconds="${2:-4}"
+game="$build/app/native/sortplay"
+empty="$build/bench/sortplay_empty_window"
+for b in "$game" "$empty"; do
+  [ -x "$b" ] || { echo "no $b: cmake --preset release && cmake --build --preset release" >&2; exit 2; }
+done
+export SDL_AUDIODRIVER=dummy
+
+measure() { # DRIVER-NAME, then the environment comes from the caller
+  local name=$1 base tour peak first last
+  base=$("$empty" 1280 720 | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
+  tour=$("$game" --tour "$seconds" 2>&1 | grep '^sortplay: tour:\|tour:' || true)
+  peak=$(echo "$tour" | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
+  rounds=$(echo "$tour" | grep -c 'round 1' || true)
+  first=$(echo "$tour" | grep 'round 1' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
+  last=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
+  echo "$tour" | sed "s/^/  [$name] /"
+  awk -v n="$name" -v b="$base" -v p="$peak" -v f="$first" -v l="$last" -v r="$rounds" 'BEGIN {
+    above = (p - b) / 1024; growth = (l - f) / 1024
+    printf "%s: empty window peak %.1f MB, tour of %d scenes peak %.1f MB: %.1f MB above (goal <= 25: %s); ", n, b / 1024, r, p / 1024, above, above <= 25 ? "met" : "NOT met"
+    printf "end of round 2 vs round 1 %+.2f MB (goal < 2: %s)\n", growth, growth < 2 ? "met" : "NOT met" }'
+}
+
+SDL_VIDEODRIVER=offscreen measure offscreen
+if command -v Xvfb >/dev/null; then
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  sleep 1
+  DISPLAY=$display SDL_VIDEODRIVER=x11 measure xvfb
+else
+  echo "xvfb: Xvfb not installed (apt-get install xvfb)"
+fi
