@@ -9,22 +9,10 @@ namespace {
 const sp::Template kNoEffects;
 } // namespace
 
-void DragableObject::Awake() {
-    FindContainers(dropPoint);
-}
-
-void DragableObject::Start() {
-    initalPos = CanvasPlace(*this);
-}
-
-void DragableObject::Update() {
-    SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
-}
-
 void DragableObject::DragReleased(DragSource) {
     const int k = dropNr;
     if (k < 1 || k > 3) return;
-    sp::SceneObject* container = dropPoint[size_t(k - 1)].get();
+    sp::SceneObject* container = Container(k);
     InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
     const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
                            enableTransform};
@@ -51,12 +39,6 @@ void DragableObject::DragReleased(DragSource) {
             },
     };
     PlayCorrectDrop(kFeedback, item, steps);
-}
-
-bool DragableObject::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const {
-    const sp::SceneObject* target =
-        dropNr >= 1 && dropNr <= 3 ? dropPoint[size_t(dropNr - 1)].get() : nullptr;
-    return CanvasAutoplayDrag(*this, target, enableTransform, from, to, piece);
 }
 
 void RegisterDragableObject(sp::Registry& r) {

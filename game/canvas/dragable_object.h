@@ -8,38 +8,22 @@
 // whose number is not 1, 2 or 3 stays where it was released.
 #pragma once
 
-#include "game/canvas/canvas_drag.h"
-
-#include <array>
-#include <string>
+#include "game/canvas/canvas_item.h"
 
 namespace game {
 
-class DragableObject : public sp::Component,
-                       public CanvasDrag,
-                       public DealtItem,
-                       public sp::AutoplayCanvasTarget {
+class DragableObject : public CanvasItem<3> {
   public:
-    static constexpr float kSlideStepPerFrame = 90;
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
 
-    std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
-    sp::Vec3 initalPos{};                              ///< home in the slot, canvas pixels
-    int dropNr = 0;                                    ///< the item's size, which is its container
-    bool enableTransform = false;                      ///< sliding home
+    int dropNr = 0; ///< the item's size, which is its container
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
     void TakeDropNumber(int n) override { dropNr = n; }
 
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-
-    bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const override;
-
   protected:
-    sp::Component& DraggedItem() override { return *this; }
+    int OwnContainer() const override { return dropNr; }
     void DragReleased(DragSource source) override;
 };
 

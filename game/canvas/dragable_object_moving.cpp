@@ -9,23 +9,11 @@ namespace {
 const sp::Template kNoEffects;
 } // namespace
 
-void DragableObjectMoving::Awake() {
-    FindContainers(dropPoint);
-}
-
-void DragableObjectMoving::Start() {
-    initalPos = CanvasPlace(*this);
-}
-
-void DragableObjectMoving::Update() {
-    SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
-}
-
 void DragableObjectMoving::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     if (k < 1 || k > 3) return;
-    sp::SceneObject* container = dropPoint[size_t(k - 1)].get();
+    sp::SceneObject* container = Container(k);
     InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();
     const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
                            enableTransform};
@@ -46,12 +34,6 @@ void DragableObjectMoving::DragReleased(DragSource) {
         .afterSnap = {},
     };
     PlayCorrectDrop(kFeedback, item, steps);
-}
-
-bool DragableObjectMoving::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const {
-    const sp::SceneObject* target =
-        dropNR >= 1 && dropNR <= 3 ? dropPoint[size_t(dropNR - 1)].get() : nullptr;
-    return CanvasAutoplayDrag(*this, target, enableTransform, from, to, piece);
 }
 
 void RegisterDragableObjectMoving(sp::Registry& r) {

@@ -1,9 +1,8 @@
 // The canvas size game's controller; see instantiate_to_pos_different_sizes.h.
 #include "game/canvas/instantiate_to_pos_different_sizes.h"
 
+#include "game/sorting/size_rules.h"
 #include "platform/anim/animator.h"
-
-#include <utility>
 
 namespace game {
 
@@ -36,31 +35,16 @@ void InstantiateToPosDifferentSizes::ItemInOrder() {
 }
 
 void InstantiateToPosDifferentSizes::ShuffleSizeArray() {
-    const int n = int(sizeArrayOrder.size());
-    for (int i = 0; i < n; ++i) {
-        const int r = sp::engine().random().Range(i, n); // i <= r <= n - 1
-        std::swap(sizeArrayOrder[size_t(i)], sizeArrayOrder[size_t(r)]);
-    }
+    ShuffleSizeOrder(sizeArrayOrder);
 }
 
 sp::Vec2 InstantiateToPosDifferentSizes::SizeOfBox() {
-    switch (sizeArrayOrder[size_t(indexNr)]) {
-    case 1:
-        boxSize = smallSize, tempSizeValue = 1;
-        break;
-    case 2:
-        boxSize = mediumSize, tempSizeValue = 2;
-        break;
-    default:
-        boxSize = largeSize, tempSizeValue = 3;
-        break;
-    }
+    boxSize = SizeOfDeal(sizeArrayOrder, indexNr, smallSize, mediumSize, largeSize, tempSizeValue);
     return boxSize;
 }
 
 void InstantiateToPosDifferentSizes::ResetArrayPos() {
-    for (size_t i = 0; i < sizeArrayOrder.size(); ++i)
-        sizeArrayOrder[i] = int(i) + 1;
+    ResetSizeOrder(sizeArrayOrder);
     indexNr = 0;
 }
 

@@ -3,9 +3,8 @@
 
 #include "game/navigation/camera_target_dont_destroy.h"
 #include "game/shared/audio_manager.h"
+#include "game/sorting/size_rules.h"
 #include "platform/camera/camera.h"
-
-#include <utility>
 
 namespace game {
 
@@ -35,31 +34,16 @@ void ManagerDifferentSizes::ItemInOrder() {
 }
 
 void ManagerDifferentSizes::ShuffleSizeArray() {
-    const int n = int(sizeArrayOrder.size());
-    for (int i = 0; i < n; ++i) {
-        const int r = sp::engine().random().Range(i, n); // i <= r <= n - 1
-        std::swap(sizeArrayOrder[size_t(i)], sizeArrayOrder[size_t(r)]);
-    }
+    ShuffleSizeOrder(sizeArrayOrder);
 }
 
 sp::Vec3 ManagerDifferentSizes::SizeOfBox() {
-    switch (sizeArrayOrder[size_t(indexNr)]) {
-    case 1:
-        boxSize = smallSize, tempSizeValue = 1;
-        break;
-    case 2:
-        boxSize = mediumSize, tempSizeValue = 2;
-        break;
-    default:
-        boxSize = largeSize, tempSizeValue = 3;
-        break;
-    }
+    boxSize = SizeOfDeal(sizeArrayOrder, indexNr, smallSize, mediumSize, largeSize, tempSizeValue);
     return boxSize;
 }
 
 void ManagerDifferentSizes::ResetArrayPos() {
-    for (size_t i = 0; i < sizeArrayOrder.size(); ++i)
-        sizeArrayOrder[i] = int(i) + 1;
+    ResetSizeOrder(sizeArrayOrder);
     indexNr = 0;
 }
 

@@ -1,0 +1,47 @@
+// CanvasItem: what the canvas drag items share, so each item's file holds
+// only its container number and what its release does. An item finds its
+// containers by tag on creation, takes its home (its pivot in canvas pixels)
+// on its start step, slides home a fixed 90 pixels a frame after a wrong
+// drop, and tells an autoplayer the drag from its pivot to its container's.
+#pragma once
+
+#include "game/canvas/canvas_drag.h"
+
+#include <array>
+#include <string>
+
+namespace game {
+
+template <size_t Containers>
+class CanvasItem : public sp::Component,
+                   public CanvasDrag,
+                   public DealtItem,
+                   public sp::AutoplayCanvasTarget {
+  public:
+    static constexpr float kSlideStepPerFrame = 90;
+
+    std::array<sp::Ref<sp::SceneObject>, Containers> dropPoint; ///< containers 1 to N, by tag on creation
+    sp::Vec3 initalPos{};                                       ///< home, canvas pixels
+    bool enableTransform = false;                               ///< sliding home
+
+    void Awake() override { FindContainers(dropPoint); }
+    void Start() override { initalPos = CanvasPlace(*this); }
+    void Update() override {
+        SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
+    }
+
+    bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const override {
+        return CanvasAutoplayDrag(*this, Container(OwnContainer()), enableTransform, from, to, piece);
+    }
+
+  protected:
+    /// The item's container number (1 to N; anything else is none).
+    virtual int OwnContainer() const = 0;
+    /// Container n, or null when n is not one of them.
+    sp::SceneObject* Container(int n) const {
+        return n >= 1 && size_t(n) <= Containers ? dropPoint[size_t(n - 1)].get() : nullptr;
+    }
+    sp::Component& DraggedItem() override { return *this; }
+};
+
+} // namespace game
