@@ -41,7 +41,20 @@ class CanvasItem : public sp::Component,
     sp::SceneObject* Container(int n) const {
         return n >= 1 && size_t(n) <= Containers ? dropPoint[size_t(n - 1)].get() : nullptr;
     }
+    /// Is the item strictly closer than `radius` canvas pixels to container k?
+    bool InsideRadius(int k, float radius) const {
+        const sp::SceneObject* c = Container(k);
+        return c && DropRule::Distance(radius).Accepts(CanvasPlace(*this), CanvasPlace(*c));
+    }
+    /// This item dropped at container k, for the feedback routines.
+    DroppedItem Dropped(int k) {
+        const sp::SceneObject* c = Container(k);
+        return {*this, c ? CanvasPlace(*c) : sp::Vec3{}, kNoEffects, 0, enableTransform};
+    }
     sp::Component& DraggedItem() override { return *this; }
+
+  private:
+    static inline const sp::Template kNoEffects{};
 };
 
 } // namespace game

@@ -5,21 +5,15 @@
 
 namespace game {
 
-namespace {
-const sp::Template kNoEffects;
-} // namespace
-
 void DragableObject::DragReleased(DragSource) {
     const int k = dropNr;
     if (k < 1 || k > 3) return;
-    sp::SceneObject* container = Container(k);
     InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
-    const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
-                           enableTransform};
-    if (!container || !DropRule::Distance(manager->RadiusOf(k)).Accepts(CanvasPlace(*this), item.target)) {
-        PlayWrongDrop(kFeedback, item);
+    if (!InsideRadius(k, manager->RadiusOf(k))) {
+        PlayWrongDrop(kFeedback, Dropped(k));
         return;
     }
+    sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =
             [this, container, k] {
@@ -38,7 +32,7 @@ void DragableObject::DragReleased(DragSource) {
                     markers[size_t(k - 1)]->SetActive(true);
             },
     };
-    PlayCorrectDrop(kFeedback, item, steps);
+    PlayCorrectDrop(kFeedback, Dropped(k), steps);
 }
 
 void RegisterDragableObject(sp::Registry& r) {

@@ -5,20 +5,13 @@
 
 namespace game {
 
-namespace {
-const sp::Template kNoEffects;
-} // namespace
-
 void DragableObjectMoving::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     if (k < 1 || k > 3) return;
-    sp::SceneObject* container = Container(k);
     InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();
-    const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
-                           enableTransform};
-    if (!container || !DropRule::Distance(manager->RadiusOf(k)).Accepts(CanvasPlace(*this), item.target)) {
-        PlayWrongDrop(kFeedback, item);
+    if (!InsideRadius(k, manager->RadiusOf(k))) {
+        PlayWrongDrop(kFeedback, Dropped(k));
         return;
     }
     CorrectDropSteps steps{
@@ -33,7 +26,7 @@ void DragableObjectMoving::DragReleased(DragSource) {
         .tellController = {},
         .afterSnap = {},
     };
-    PlayCorrectDrop(kFeedback, item, steps);
+    PlayCorrectDrop(kFeedback, Dropped(k), steps);
 }
 
 void RegisterDragableObjectMoving(sp::Registry& r) {

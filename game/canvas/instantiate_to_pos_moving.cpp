@@ -4,6 +4,7 @@
 #include "game/shared/audio_manager.h"
 #include "game/shared/drop_point.h"
 #include "game/sorting/drag_family.h"
+#include "game/sorting/moving_rules.h"
 
 #include <algorithm>
 
@@ -47,8 +48,8 @@ void InstantiateToPosMoving::RollOutItemsToPos() {
 }
 
 int InstantiateToPosMoving::CompletionDrops() const {
-    const bool shortPool = randomItem && randomItem->popUpObjects.size() < pos.size();
-    return shortPool && rolledOut > 0 ? std::min(rolledOut, kCompleteDrops) : kCompleteDrops;
+    return CompletionDropsFor(randomItem ? randomItem->popUpObjects.size() : pos.size(), pos.size(),
+                              rolledOut, kCompleteDrops);
 }
 
 void InstantiateToPosMoving::CheckPosition() {

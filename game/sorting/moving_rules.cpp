@@ -1,6 +1,8 @@
 // The train game's rules; see moving_rules.h.
 #include "game/sorting/moving_rules.h"
 
+#include <algorithm>
+
 #include "game/sorting/manager_moving.h"
 
 namespace game {
@@ -43,6 +45,10 @@ CorrectDropSteps MovingGameSteps(sp::Component& item, int dropNR, std::string& p
 
 sp::Ref<sp::SceneObject> MovingTarget(const MovingContainers& containers, int dropNR) {
     return Numbered(containers, dropNR, sp::Ref<sp::SceneObject>());
+}
+
+int CompletionDropsFor(size_t poolSize, size_t positions, int rolledOut, int completeDrops) {
+    return poolSize < positions && rolledOut > 0 ? std::min(rolledOut, completeDrops) : completeDrops;
 }
 
 } // namespace game

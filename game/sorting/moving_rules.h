@@ -29,6 +29,10 @@ void ChangeMovingPosition(sp::Component& item, int dropNR, std::string& parentNa
 /// The correct-drop steps of an item of container `dropNR`.
 CorrectDropSteps MovingGameSteps(sp::Component& item, int dropNR, std::string& parentName, MovingMarks marks);
 
+/// The drop count that completes a moving game: `completeDrops`, or every
+/// rolled-out picture when the pool was shorter than the positions.
+int CompletionDropsFor(size_t poolSize, size_t positions, int rolledOut, int completeDrops);
+
 /// The container of `dropNR` (1 to 3), or none.
 sp::Ref<sp::SceneObject> MovingTarget(const MovingContainers& containers, int dropNR);
 
