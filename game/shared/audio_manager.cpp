@@ -3,8 +3,14 @@
 namespace game {
 
 namespace {
-const sp::ClipName* Entry(const std::vector<sp::ClipName>& sounds, int nr) {
-    if (nr < 0 || nr >= int(sounds.size()) || sounds[size_t(nr)].name.empty()) return nullptr;
+// A number the table has no clip for plays nothing; the trace says so, so that
+// the scene checker can tell a scene whose code plays a sound its table lacks.
+const sp::ClipName* Entry(const sp::Component& table, const std::vector<sp::ClipName>& sounds, int nr) {
+    if (nr < 0 || nr >= int(sounds.size()) || sounds[size_t(nr)].name.empty()) {
+        sp::engine().Emit(
+            sp::TraceEvent("sound_missing").Str("object", table.gameObject().name).Int("nr", nr));
+        return nullptr;
+    }
     return &sounds[size_t(nr)];
 }
 void Report(sp::Component& table, const char* call, int nr) {
@@ -19,7 +25,7 @@ sp::Ref<sp::AudioSource> OwnPlayer(sp::Component& c) {
 
 void SoundTable::PlaySound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
                            sp::AudioSource* player, int nr) {
-    const sp::ClipName* clip = Entry(sounds, nr);
+    const sp::ClipName* clip = Entry(table, sounds, nr);
     if (!clip || !player) return;
     player->SetClip(clip->name);
     player->Play();
@@ -28,7 +34,7 @@ void SoundTable::PlaySound(sp::Component& table, const std::vector<sp::ClipName>
 
 void SoundTable::PlayOneShotSound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
                                   sp::AudioSource* player, int nr) {
-    const sp::ClipName* clip = Entry(sounds, nr);
+    const sp::ClipName* clip = Entry(table, sounds, nr);
     if (!clip || !player) return;
     player->PlayOneShot(clip->name);
     Report(table, "PlayOneShotSound", nr);

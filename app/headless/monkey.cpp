@@ -1,0 +1,249 @@
+#include "app/headless/monkey.h"
+
+#include "app/headless/runner.h"
+#include "game/register.h"
+#include "platform/camera/camera.h"
+#include "platform/core/autoplay.h"
+#include "platform/gesture/gesture.h"
+#include "platform/render/sprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace headless {
+
+namespace {
+// Touches may start and end this far outside the 1920 x 1080 safe area.
+constexpr float kOffScreenMargin = 240;
+// The carried picture may trail its finger by its own half size and this much.
+constexpr float kCarrySlackPixels = 60;
+
+struct Held {
+    sp::SceneObject* item = nullptr;
+    int fingerId = -1;
+    int framesHeld = 0;
+};
+} // namespace
+
+EngineCounts CountEngine(const sp::Engine& e) {
+    EngineCounts c;
+    e.ForEachObject([&](sp::SceneObject& o) { c.objects += o.destroyed() ? 0 : 1; });
+    if (e.gesturesExist()) c.gestures = const_cast<sp::Engine&>(e).gestures().gestureCount();
+    return c;
+}
+
+sp::InputFrame Monkey::LiftAll() {
+    sp::InputFrame f;
+    for (auto& g : fingers_)
+        f.fingers.push_back({sp::FingerEvent::Up, g.id, g.at});
+    events += int64_t(fingers_.size());
+    fingers_.clear();
+    return f;
+}
+
+sp::InputFrame Monkey::Next(sp::Engine& e) {
+    sp::InputFrame f;
+    auto point = [&](bool mayLeave) {
+        const float m = mayLeave && random_.Range(0, 4) == 0 ? kOffScreenMargin : 0;
+        return sp::Vec2{random_.Range(-m, 1920 + m), random_.Range(-m, 1080 + m)};
+    };
+    // Fingers already down move one step, and lift (or are cancelled) at the end of their path.
+    for (size_t i = 0; i < fingers_.size();) {
+        Finger& g = fingers_[i];
+        if (g.framesLeft <= 0) {
+            f.fingers.push_back({g.cancel ? sp::FingerEvent::Cancel : sp::FingerEvent::Up, g.id, g.at});
+            ++events;
+            fingers_.erase(fingers_.begin() + long(i));
+            continue;
+        }
+        g.at = g.at + (g.to - g.at) * (1.0f / float(g.framesLeft));
+        --g.framesLeft;
+        f.fingers.push_back({sp::FingerEvent::Move, g.id, g.at});
+        ++events;
+        ++i;
+    }
+    if (!fingers_.empty() && random_.Range(0, 8) != 0) return f;
+    if (idleFrames_ > 0) {
+        --idleFrames_;
+        return f;
+    }
+    idleFrames_ = random_.Range(0, 12);
+    const int kind = random_.Range(0, 100);
+    if (keys && kind < 1) {
+        f.keys.push_back(random_.Range(0, 2) ? "g" : "h");
+        ++events;
+        return f;
+    }
+    // Where a ready picture lies, so that many drags pick one up.
+    auto readyItem = [&]() -> std::optional<sp::Vec2> {
+        sp::Camera* cam = e.mainCamera();
+        if (!cam) return std::nullopt;
+        std::vector<sp::Vec2> at;
+        e.ForEachObject([&](sp::SceneObject& o) {
+            if (!o.activeInHierarchy() || o.destroyed()) return;
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<sp::AutoplayTarget*>(c.get()); t && c->isActiveAndEnabled()) {
+                    sp::Vec3 goal;
+                    if (!t->AutoplayGoal(goal)) continue;
+                    sp::Vec3 s = cam->WorldToScreenPoint(o.transform.position());
+                    at.push_back({s.x, s.y});
+                }
+        });
+        if (at.empty()) return std::nullopt;
+        return at[size_t(random_.Range(0, int(at.size())))];
+    };
+    auto add = [&](sp::Vec2 from, sp::Vec2 to, int frames) {
+        Finger g{nextId_++, from, to, frames, random_.Range(0, 10) == 0};
+        f.fingers.push_back({sp::FingerEvent::Down, g.id, from});
+        ++events;
+        fingers_.push_back(g);
+    };
+    if (kind < 30) {
+        add(point(true), point(false), 0); // a tap (or a press the system cancels)
+    } else if (kind < 55) {
+        auto item = readyItem();
+        add(item ? *item : point(true), point(true), random_.Range(4, 40)); // an ordinary drag
+    } else if (kind < 70) {
+        add(point(true), point(true), random_.Range(1, 3)); // a very fast flick
+    } else if (kind < 82) {
+        auto item = readyItem();
+        add(item ? *item : point(false), point(true), random_.Range(120, 360)); // a very slow drag
+    } else {
+        const int n = random_.Range(2, 4); // two or three fingers at once
+        for (int i = 0; i < n; ++i) {
+            auto item = readyItem();
+            add(item && i == 0 ? *item : point(true), point(true), random_.Range(0, 60));
+        }
+    }
+    return f;
+}
+
+void Monkey::Attach(sp::Engine& e) {
+    e.onError = [this](const std::string& text) {
+        if (firstError_.empty()) firstError_ = text;
+    };
+    auto previous = e.onSceneLoaded;
+    e.onSceneLoaded = [this, previous, &e](int index) {
+        loaded_ = true;
+        loadedFrame_ = e.frame();
+        if (previous) previous(index);
+    };
+}
+
+bool Monkey::Check(sp::Engine& e, std::string* fault) {
+    if (!firstError_.empty()) {
+        *fault = "scene " + std::to_string(e.activeSceneIndex()) + ": error: " + firstError_;
+        return false;
+    }
+    // Counts two ticks after each load of a scene (the scene before it gone,
+    // nothing dealt yet) match those after its first load.
+    if (loaded_ && e.frame() >= loadedFrame_ + 2) {
+        loaded_ = false;
+        scene_ = e.activeSceneIndex();
+        EngineCounts now = CountEngine(e);
+        auto [it, first] = baseline_.emplace(scene_, now);
+        if (!first && !(it->second == now)) {
+            *fault = "scene " + std::to_string(scene_) + " loaded again holds " +
+                     std::to_string(now.objects) + " objects and " + std::to_string(now.gestures) +
+                     " gestures, its first load " + std::to_string(it->second.objects) + " and " +
+                     std::to_string(it->second.gestures);
+            return false;
+        }
+    }
+    // A picture carried by the only finger down stays under it.
+    sp::Camera* cam = e.mainCamera();
+    const auto& touches = e.input().touches();
+    if (!cam || touches.size() != 1 || touches[0].phase != sp::TouchPhase::Moved) return true;
+    const sp::Vec2 finger = touches[0].position;
+    bool ok = true;
+    e.ForEachObject([&](sp::SceneObject& o) {
+        if (!ok || !o.activeInHierarchy() || o.destroyed()) return;
+        auto* r = o.GetComponent<sp::SpriteRenderer>();
+        if (!r || r->sortingOrder < 1000) return; // a carried picture is raised to the front
+        bool draggable = false;
+        for (auto& c : o.components())
+            draggable = draggable || dynamic_cast<sp::AutoplayTarget*>(c.get()) != nullptr;
+        auto b = r->WorldBounds();
+        if (!draggable || !b) return;
+        sp::Vec3 a = cam->WorldToScreenPoint({b->x0, b->y0, 0}),
+                 c = cam->WorldToScreenPoint({b->x1, b->y1, 0});
+        const float halfW = std::fabs(c.x - a.x) / 2 + kCarrySlackPixels,
+                    halfH = std::fabs(c.y - a.y) / 2 + kCarrySlackPixels;
+        const float cx = (a.x + c.x) / 2, cy = (a.y + c.y) / 2;
+        if (std::fabs(finger.x - cx) > halfW || std::fabs(finger.y - cy) > halfH) {
+            *fault = "scene " + std::to_string(e.activeSceneIndex()) + " frame " + std::to_string(e.frame()) +
+                     ": carried " + o.name + " at (" + std::to_string(int(cx)) + ", " +
+                     std::to_string(int(cy)) + ") is not under its finger at (" +
+                     std::to_string(int(finger.x)) + ", " + std::to_string(int(finger.y)) + ")";
+            ok = false;
+        }
+    });
+    return ok;
+}
+
+} // namespace headless
+
+namespace headless {
+
+MonkeyResult RunMonkey(const MonkeyOptions& o) {
+    MonkeyResult result;
+    game::RegisterGame();
+    sp::Engine engine({o.root, o.seed});
+    Monkey monkey(o.seed);
+    monkey.keys = o.keys;
+    bool home = false;
+    engine.onSceneLoaded = [&](int index) { home = home || index == 0; };
+    monkey.Attach(engine);
+    auto fail = [&](const std::string& text) {
+        result.fault = text;
+        result.events = monkey.events;
+        return result;
+    };
+    std::string error;
+    // The game starts in scene 0, whose objects that outlive a load (the camera
+    // target) are part of every later scene's baseline.
+    if (!engine.LoadSceneNow(0, &error)) return fail("scene 0: " + error);
+    for (int i = 0; i < 60; ++i)
+        engine.Tick();
+    for (int round = 0; round < o.rounds; ++round) {
+        for (int scene : o.scenes) {
+            if (!engine.LoadSceneNow(scene, &error))
+                return fail("scene " + std::to_string(scene) + ": " + error);
+            const int64_t until = monkey.events + o.eventsPerScene;
+            while (monkey.events < until) {
+                engine.Tick(monkey.Next(engine));
+                ++result.frames;
+                if (!monkey.Check(engine, &result.fault)) return fail(result.fault);
+            }
+            engine.Tick(monkey.LiftAll());
+            engine.Tick();
+            result.frames += 2;
+            if (!monkey.Check(engine, &result.fault)) return fail(result.fault);
+            if (scene == 0 || !o.autoplayAfter) continue;
+            // Whatever the monkey left, autoplay still finishes the scene (from a fresh
+            // load where the monkey went home or pressed a key).
+            if (engine.activeSceneIndex() != scene && !engine.LoadSceneNow(scene, &error))
+                return fail("scene " + std::to_string(scene) + ": " + error);
+            Autoplay autoplay;
+            InputScript script;
+            home = false;
+            for (int64_t f = 0; !home; ++f) {
+                if (f > int64_t(o.autoplaySeconds * sp::Engine::kTicksPerSecond))
+                    return fail("scene " + std::to_string(scene) +
+                                ": autoplay did not finish it after the monkey");
+                autoplay.Plan(engine, script, f);
+                engine.Tick(script.Frame(f));
+                ++result.frames;
+                if (!monkey.Check(engine, &result.fault)) return fail(result.fault);
+            }
+            ++result.finished;
+            if (o.afterScene) o.afterScene(engine, scene);
+        }
+    }
+    result.events = monkey.events;
+    result.ok = true;
+    return result;
+}
+
+} // namespace headless

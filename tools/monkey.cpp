@@ -1,0 +1,118 @@
+// sortplay-monkey: the monkey and the soak, long runs outside ./test.
+//   sortplay-monkey [--events N] [--seed S] [--per-scene N]   monkey over every scene until N events
+//   sortplay-monkey --soak SECONDS [--seed S]                 cycles of every scene, monkey then
+//                                                             autoplay, with memory after each cycle
+// Prints one line of figures per round; exits 1 on the first fault.
+#include "app/headless/monkey.h"
+#include "platform/core/library.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace {
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int64_t events = 100000, perScene = 5000;
+    double soakSeconds = 0;
+    uint32_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        const double v = std::strtod(argv[i + 1], nullptr);
+        if (a == "--events")
+            events = int64_t(v);
+        else if (a == "--per-scene")
+            perScene = int64_t(v);
+        else if (a == "--seed")
+            seed = uint32_t(v);
+        else if (a == "--soak")
+            soakSeconds = v;
+        else {
+            std::cerr << "sortplay-monkey: unknown argument '" << a << "'\n";
+            return 2;
+        }
+    }
+    headless::MonkeyOptions o;
+    o.root = SORTPLAY_SOURCE_ROOT;
+    if (const char* r = std::getenv("SORTPLAY_ROOT")) o.root = r;
+    sp::SceneLibrary index(o.root);
+    index.LoadIndex();
+    for (int s = 0; s < 1000; ++s)
+        if (index.HasScene(s)) o.scenes.push_back(s);
+    o.eventsPerScene = perScene;
+    const auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    if (soakSeconds > 0) {
+        // One simulated hour: each cycle is every scene, monkey then autoplay; memory after each.
+        int64_t frames = 0, totalEvents = 0;
+        long firstCycleKb = -1, highestKb = 0;
+        for (int cycle = 1; frames < int64_t(soakSeconds * 60); ++cycle) {
+            o.seed = seed + uint32_t(cycle);
+            size_t objects = 0;
+            o.afterScene = [&](sp::Engine& e, int) { objects = headless::CountEngine(e).objects; };
+            headless::MonkeyResult r = headless::RunMonkey(o);
+            frames += r.frames;
+            totalEvents += r.events;
+            if (!r.ok) {
+                std::cout << "soak: cycle " << cycle << " fault: " << r.fault << "\n";
+                return 1;
+            }
+            const long kb = ResidentKilobytes();
+            if (cycle == 1)
+                firstCycleKb = kb;
+            else
+                highestKb = std::max(highestKb, kb);
+            std::printf(
+                "soak: cycle %d, %.1f simulated minutes, %lld events, RSS %ld kB (%+ld kB since cycle 1), "
+                "%zu objects after the last scene, %.0f s\n",
+                cycle, double(frames) / 3600, (long long)totalEvents, kb, kb - firstCycleKb, objects,
+                seconds());
+            std::fflush(stdout);
+        }
+        const long growth = highestKb - firstCycleKb;
+        std::printf(
+            "soak: %.1f simulated minutes, RSS after cycle 1 %ld kB, highest after %ld kB (%+ld kB)\n",
+            double(frames) / 3600, firstCycleKb, highestKb, growth);
+        return growth > 1024 ? 1 : 0;
+    }
+    int64_t done = 0, frames = 0;
+    for (int round = 1; done < events; ++round) {
+        o.seed = seed + uint32_t(round);
+        headless::MonkeyResult r = headless::RunMonkey(o);
+        done += r.events;
+        frames += r.frames;
+        if (!r.ok) {
+            std::cout << "monkey: seed " << o.seed << " fault after " << done << " events: " << r.fault
+                      << "\n";
+            return 1;
+        }
+        std::printf(
+            "monkey: round %d (seed %u): %lld events, %lld frames, %d scenes finished after it, %.0f s\n",
+            round, o.seed, (long long)done, (long long)frames, r.finished, seconds());
+        std::fflush(stdout);
+    }
+    std::printf("monkey: %lld events over %zu scenes in %.0f s, no fault\n", (long long)done, o.scenes.size(),
+                seconds());
+    return 0;
+}
