@@ -34,7 +34,8 @@ PHONE_PX_PER_MM = 1080 / 64.6
 MIN_PICTURE_MM = 12.0
 MIN_BUTTON_MM = 12.0
 # Components that make a world picture draggable.
-DRAG_HANDLERS = {"FingersTouchPos", "FingersTouchMoving", "FingersTouchMulti", "FingersTouchDefault"}
+DRAG_HANDLERS = {"FingersTouchPos", "FingersTouchMoving", "FingersTouchMulti", "FingersTouchDefault",
+                 "DragableObject", "DragableObjectMoving"}
 DUMP_EVERY_SECONDS = 0.1
 
 faults = []

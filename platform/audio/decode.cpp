@@ -1,15 +1,49 @@
 #include "platform/audio/decode.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include <cstdlib>
+#include <vector>
+
+// stb_vorbis allocates through these: a damaged header can ask for any size
+// (refused past kLargestVorbisAllocation, as a system out of memory would),
+// and its error paths leave what they allocated behind, which DecodeVorbis
+// frees once the decoder is closed.
+namespace {
+constexpr size_t kLargestVorbisAllocation = size_t(64) << 20;
+thread_local std::vector<void*>* vorbisAllocations = nullptr;
+} // namespace
+static void* VorbisMalloc(size_t bytes) {
+    if (bytes > kLargestVorbisAllocation) return nullptr;
+    void* p = std::malloc(bytes);
+    if (p && vorbisAllocations) vorbisAllocations->push_back(p);
+    return p;
+}
+static void VorbisFree(void* p) {
+    if (p && vorbisAllocations)
+        for (auto& a : *vorbisAllocations)
+            if (a == p) {
+                a = vorbisAllocations->back();
+                vorbisAllocations->pop_back();
+                break;
+            }
+    std::free(p);
+}
+
 // The implementation of stb_vorbis lives in this file only.
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
+#define malloc(bytes) VorbisMalloc(bytes)
+#define free(p) VorbisFree(p)
 #include "stb_vorbis.h"
+#undef malloc
+#undef free
 // stb_vorbis leaves short macro names behind.
 #undef L
 #undef C
@@ -73,9 +107,69 @@ bool DecodeWav(const uint8_t* data, size_t size, const std::string& name, PcmCli
     return true;
 }
 
+// The longest clip decoded whole (a damaged file can promise hours of samples).
+constexpr double kLongestClipSeconds = 600;
+
+/// Whether the lengths in the comment header (the second Ogg packet) fit in
+/// the file. stb_vorbis sizes its comment tables from them in int arithmetic,
+/// so a damaged header could make it write outside what it allocated.
+bool VorbisCommentsFit(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> packet;
+    int packetIndex = 0;
+    for (size_t at = 0; at + 27 <= size && packetIndex < 2;) {
+        if (std::memcmp(data + at, "OggS", 4) != 0) return false;
+        const size_t segments = data[at + 26];
+        if (at + 27 + segments > size) return false;
+        size_t body = at + 27 + segments;
+        for (size_t i = 0; i < segments && packetIndex < 2; ++i) {
+            const size_t lacing = data[at + 27 + i];
+            if (body + lacing > size) return false;
+            if (packetIndex == 1) packet.insert(packet.end(), data + body, data + body + lacing);
+            body += lacing;
+            if (lacing < 255) ++packetIndex;
+        }
+        size_t next = at + 27 + segments;
+        for (size_t i = 0; i < segments; ++i)
+            next += data[at + 27 + i];
+        at = next;
+    }
+    if (packetIndex < 2) return true; // truncated: stb_vorbis refuses it on its own
+    if (packet.size() < 7 || packet[0] != 3 || std::memcmp(packet.data() + 1, "vorbis", 6) != 0) return true;
+    size_t at = 7;
+    auto length = [&](uint32_t& out) {
+        if (at + 4 > packet.size()) return false;
+        out = ReadU32(packet.data() + at);
+        at += 4;
+        return true;
+    };
+    uint32_t vendor = 0, comments = 0;
+    if (!length(vendor) || vendor > packet.size() - at) return false;
+    at += vendor;
+    if (!length(comments) || comments > (packet.size() - at) / 4) return false;
+    for (uint32_t i = 0; i < comments; ++i) {
+        uint32_t len = 0;
+        if (!length(len) || len > packet.size() - at) return false;
+        at += len;
+    }
+    return true;
+}
+
 bool DecodeVorbis(const uint8_t* data, size_t size, const std::string& name, PcmClip* out,
                   std::string* error) {
     int status = 0;
+    if (size > size_t(INT32_MAX)) return Fail(error, name + ": OGG Vorbis file is too large");
+    if (!VorbisCommentsFit(data, size))
+        return Fail(error, name + ": OGG Vorbis comment header is damaged (its lengths run past the file)");
+    std::vector<void*> allocations;
+    struct Track {
+        std::vector<void*>& list;
+        explicit Track(std::vector<void*>& l) : list(l) { vorbisAllocations = &list; }
+        ~Track() {
+            vorbisAllocations = nullptr;
+            for (void* p : list)
+                std::free(p);
+        }
+    } track(allocations);
     stb_vorbis* vorbis = stb_vorbis_open_memory(data, int(size), &status, nullptr);
     if (!vorbis)
         return Fail(error, name + ": not a readable OGG Vorbis file (stb_vorbis error " +
@@ -89,14 +183,25 @@ bool DecodeVorbis(const uint8_t* data, size_t size, const std::string& name, Pcm
     out->sampleRate = int(info.sample_rate);
     out->channels = info.channels;
     out->samples.clear();
+    if (info.sample_rate < 1 || info.sample_rate > 192000) {
+        stb_vorbis_close(vorbis);
+        return Fail(error, name + ": sample rate " + std::to_string(info.sample_rate) + " Hz");
+    }
+    const size_t longest = size_t(kLongestClipSeconds * info.sample_rate) * size_t(info.channels);
     const unsigned totalFrames = stb_vorbis_stream_length_in_samples(vorbis);
-    out->samples.reserve(size_t(totalFrames) * size_t(info.channels));
+    out->samples.reserve(std::min(longest, size_t(totalFrames) * size_t(info.channels)));
     float buffer[4096];
     for (;;) {
         const int frames =
             stb_vorbis_get_samples_float_interleaved(vorbis, info.channels, buffer, int(std::size(buffer)));
         if (frames <= 0) break;
         out->samples.insert(out->samples.end(), buffer, buffer + frames * info.channels);
+        if (out->samples.size() > longest) {
+            stb_vorbis_close(vorbis);
+            out->samples.clear();
+            return Fail(error, name + ": OGG Vorbis clip is longer than " +
+                                   std::to_string(int(kLongestClipSeconds)) + " s");
+        }
     }
     stb_vorbis_close(vorbis);
     if (out->samples.empty()) return Fail(error, name + ": OGG Vorbis file holds no samples");
