@@ -39,6 +39,13 @@ inline std::vector<nlohmann::json> ParseTrace(const std::string& text) {
     return out;
 }
 
+/// A sound of the scene's sound table by number, as `call` plays it: `h.Count("sound", SoundNr(2))`.
+inline nlohmann::json SoundNr(int nr, const std::string& call = "PlayOneShotSound") {
+    return {{"call", call}, {"nr", nr}};
+}
+/// The completion window opening: `h.Traced("active", kConfettiShown)`.
+inline const nlohmann::json kConfettiShown = {{"object", "ConfettiWindow"}, {"value", true}};
+
 class Harness {
   public:
     explicit Harness(const std::string& root, uint32_t seed = 1) {
@@ -139,6 +146,16 @@ class Harness {
     }
     bool Traced(const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) const {
         return Count(ev, fields) > 0;
+    }
+    /// The slots "POS1" to "POS3" were dealt at `frames` (one each), each deal with sound `soundNr`
+    /// and its "PosMove", and nothing else sounded or was triggered.
+    void ExpectSlotsDealtAt(const std::vector<int64_t>& frames, int soundNr) const {
+        EXPECT_EQ(Count("sound"), frames.size());
+        EXPECT_EQ(Frames("sound", SoundNr(soundNr)), frames);
+        EXPECT_EQ(Count("trigger"), frames.size());
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(Frames("trigger", {{"object", "POS" + std::to_string(i + 1)}, {"name", "PosMove"}}),
+                      std::vector<int64_t>{frames[i]});
     }
     /// Texts of the errors the engine logged ("error: " taken off).
     std::vector<std::string> Errors() const {

@@ -43,11 +43,10 @@ void SortFrom(Harness& h, int slot) {
     DropOn(h, slot, OwnContainer(*ItemIn(h, slot)));
 }
 
-/// A sound of the scene's sound table, by number, as `call` plays it.
+using testing_support::kConfettiShown;
 nlohmann::json Sound(int nr, const std::string& call = "PlayOneShotSound") {
-    return {{"call", call}, {"nr", nr}};
+    return testing_support::SoundNr(nr, call);
 }
-const nlohmann::json kConfettiShown = {{"object", "ConfettiWindow"}, {"value", true}};
 
 game::ManagerMulti& Manager() {
     return *game::ManagerMulti::MyInstance();
@@ -59,13 +58,7 @@ TEST(MultiGame, SlotsFillAtOnePointOneOnePointSevenAndTwoPointThreeSeconds) {
     Harness h(FixtureRoot("multi"));
     h.Load(kPool10);
     h.Run(2.5);
-    const std::vector<int64_t> frames = {66, 102, 138};
-    EXPECT_EQ(h.Count("sound"), 3u);
-    EXPECT_EQ(h.Frames("sound", Sound(8)), frames);
-    EXPECT_EQ(h.Count("trigger"), 3u);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(h.Frames("trigger", {{"object", "POS" + std::to_string(i + 1)}, {"name", "PosMove"}}),
-                  std::vector<int64_t>{frames[i]});
+    h.ExpectSlotsDealtAt({66, 102, 138}, 8);
     EXPECT_FALSE(Manager().StartUp());
     EXPECT_EQ(Manager().ArrayItemNr(), 3);
 }

@@ -38,11 +38,13 @@ int OwnContainer(Harness& h, const std::string& slot) {
     return ItemIn(h, slot)->GetComponent<game::FingersTouchPos>()->DropNR();
 }
 
-/// A sound of the scene's sound table, by number.
+using testing_support::kConfettiShown;
+/// A sound of the scene's sound table (the AudioManager's), by number.
 nlohmann::json Sound(int nr) {
-    return {{"object", "AudioManager"}, {"call", "PlayOneShotSound"}, {"nr", nr}};
+    nlohmann::json fields = testing_support::SoundNr(nr);
+    fields["object"] = "AudioManager";
+    return fields;
 }
-const nlohmann::json kConfettiShown = {{"object", "ConfettiWindow"}, {"value", true}};
 
 } // namespace
 
@@ -50,14 +52,7 @@ TEST(SlotGame, SlotsFillOneSecondAfterStartThenHalfASecondApart) {
     Harness h(FixtureRoot("slot"));
     h.Load(kFull);
     h.Run(2.5);
-    const std::vector<int64_t> frames = {60, 90, 120};
-    EXPECT_EQ(h.Count("sound"), 3u);
-    EXPECT_EQ(h.Frames("sound", Sound(2)), frames);
-    EXPECT_EQ(h.Count("trigger"), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(h.Frames("trigger", {{"object", "POS" + std::to_string(i + 1)}, {"name", "PosMove"}}),
-                  std::vector<int64_t>{frames[size_t(i)]});
-    }
+    h.ExpectSlotsDealtAt({60, 90, 120}, 2);
     auto* m = game::ManagerPos::MyInstance();
     EXPECT_FALSE(m->StartUp());
     EXPECT_EQ(m->ArrayItemNr(), 3);
