@@ -8,8 +8,9 @@
 //
 // The engine ticks at a fixed 60 Hz behind the display's own rate, by the
 // fixed-step clock the web shell uses too (platform/core/fixed_step_clock.h);
-// every display frame draws the latest tick. While the window is hidden or
-// minimised no game time passes and the loop sleeps until an event comes. Touches and the left mouse
+// every display frame draws what changed since the last. While the window is
+// hidden or minimised no game time passes, nothing is drawn, the music pauses
+// where it is and the loop sleeps until an event comes. Touches and the left mouse
 // button are fingers in logical pixels; F11 toggles full screen (Escape leaves
 // it). Sound goes through SDL's audio callback into the mixer; with no sound
 // device SDL's dummy driver is tried, and failing that the game runs silent.
@@ -18,6 +19,7 @@
 // or the source tree it was built from; the atlas is SORTPLAY_ATLAS_DIR, or
 // the build tree's assets/ folder.
 #include "app/native/native_input.h"
+#include "app/native/native_visibility.h"
 #include "game/register.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/engine.h"
@@ -338,7 +340,7 @@ int main(int argc, char** argv) {
     const double counterSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
     const Uint64 loopStart = SDL_GetPerformanceCounter();
     sp::FixedStepClock clock;
-    bool hidden = false;
+    native::NativeVisibility visibility(clock, audio.device);
     long long ticks = 0;
     bool redraw = true;
     long long presented = 0; // frames shown so far
@@ -364,13 +366,7 @@ int main(int argc, char** argv) {
             if (event.type == SDL_QUIT) running = false;
             if (event.type == SDL_WINDOWEVENT) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
-                if (event.window.event == SDL_WINDOWEVENT_HIDDEN ||
-                    event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    hidden = true;
-                if (event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    event.window.event == SDL_WINDOWEVENT_RESTORED)
-                    hidden = false;
-                clock.SetHidden(hidden);
+                if (visibility.Handle(event)) redraw = true;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     redraw = true;
@@ -384,7 +380,7 @@ int main(int argc, char** argv) {
             input.Handle(event);
         }
 
-        if (hidden && running) {
+        if (visibility.hidden() && running) {
             SDL_WaitEventTimeout(nullptr, 250); // nothing to draw: wait for the window to come back
             continue;
         }
