@@ -1,10 +1,13 @@
 // sortplay: the game in a native window (SDL2, OpenGL ES 2 or desktop GL 2.1).
 //
-//   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S]
+//   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S] [--script FILE] [--autoplay]
 //
 // --tour S (benchmarks): every S seconds of game time the next scene of
 // scenes/index.json loads, twice round all of them, then the program ends;
 // each visit logs the process's memory (resident now and at its peak).
+// --script plays an input script (sortplay-headless's format) and --autoplay
+// plays the scene by itself, both on top of real input: for demonstrations
+// and for measuring the program as it runs in a window (bench/native_cpu.sh).
 //
 // The engine ticks at a fixed 60 Hz behind the display's own rate, by the
 // fixed-step clock the web shell uses too (platform/core/fixed_step_clock.h);
@@ -18,6 +21,7 @@
 // The project root (scenes/, assets/) is SORTPLAY_ROOT from the environment,
 // or the source tree it was built from; the atlas is SORTPLAY_ATLAS_DIR, or
 // the build tree's assets/ folder.
+#include "app/headless/runner.h"
 #include "app/native/native_input.h"
 #include "app/native/native_visibility.h"
 #include "game/register.h"
@@ -39,7 +43,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -53,9 +59,12 @@ struct Options {
     bool fullscreen = false;
     long long frames = -1;     ///< quit after this many ticks (smoke tests); -1: run until closed
     long long tourSeconds = 0; ///< > 0: visit every scene in turn, twice, this long each
+    std::string script;        ///< input script file, or empty
+    bool autoplay = false;
 };
 
-const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S]\n";
+const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S] "
+                           "[--script FILE] [--autoplay]\n";
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
@@ -90,6 +99,14 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
             o.tourSeconds = value;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--script") {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a file";
+                return false;
+            }
+            o.script = argv[++i];
         } else {
             *error = "unknown argument '" + arg + "'";
             return false;
@@ -335,6 +352,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    headless::InputScript script;
+    if (!options.script.empty() && status == 0) {
+        std::ifstream file(options.script);
+        std::stringstream text;
+        text << file.rdbuf();
+        if (!file || !script.Parse(text.str(), &error)) {
+            Log(options.script + ": " + (file ? error : "cannot read the file"));
+            status = 1;
+        }
+    }
+    headless::Autoplay autoplay;
+    int64_t ticksRun = 0; // the script's clock: ticks since the program started
     native::NativeInput input;
     sp::DrawList drawList;
     const double counterSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
@@ -388,7 +417,15 @@ int main(int argc, char** argv) {
         for (int due = clock.Frame(double(SDL_GetPerformanceCounter() - loopStart) * counterSeconds);
              due > 0 && running; --due) {
             // The first tick of a frame takes the input; any catch-up ticks get none.
-            engine->Tick(input.Take());
+            sp::InputFrame frame = input.Take();
+            if (options.autoplay) autoplay.Plan(*engine, script, ticksRun);
+            if (!script.empty()) {
+                sp::InputFrame scripted = script.Frame(ticksRun);
+                frame.fingers.insert(frame.fingers.end(), scripted.fingers.begin(), scripted.fingers.end());
+                frame.keys.insert(frame.keys.end(), scripted.keys.begin(), scripted.keys.end());
+            }
+            engine->Tick(frame);
+            ++ticksRun;
             ticked = true;
             if (options.frames > 0 && ++ticks >= options.frames) running = false;
             if (options.tourSeconds > 0 &&
