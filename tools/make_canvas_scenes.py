@@ -83,14 +83,17 @@ def camera(extra=()):
                position=(0, 0, -10))
 
 
-def item_template(handler):
-    """A canvas item: its picture, the pointer's drag and release, its drag item."""
+def item_template(handler, grab):
+    """A canvas item: its picture, the pointer's drag and release, its drag
+    item, and an unseen grab area of `grab` pixels (width, height) round it."""
     return {"object": {"name": "Item", "components": [
         rect(0, 0, 200, 200, anchor=(0.5, 0.5)),
         {"type": "UIImage", "sprite": "", "enabled": False},
         {"type": "CanvasPointerEvents", "onDrag": [{"object": "Item", "op": "DragObject"}],
          "onUp": [{"object": "Item", "op": "DropObject"}]},
-        {"type": handler}]}}
+        {"type": handler}],
+        "children": [obj("GrabArea", [rect(0, 0, grab[0], grab[1], anchor=(0.5, 0.5)),
+                                      {"type": "UIImage", "color": [1, 1, 1, 0], "raycastTarget": True}])]}}
 
 
 def write(path, data):
@@ -150,7 +153,9 @@ def scene11():
                              position=(0, 0, 5)),
                pool, *audio("music_bounce"), canvas, manager]
     write(SCENES / "11-ball-crates.json", {"name": "BallCrates", "background": [0.56, 0.83, 0.42], "objects": objects})
-    write(SCENES / "templates" / "canvas-ball.json", item_template("DragableObject"))
+    write(SCENES / "templates" / "canvas-ball.json", # Every size is grabbed over the large one's picture and about 2 mm more
+    # (the slots are 400 pixels apart), so the 100-pixel ball is as easy to take.
+    item_template("DragableObject", (266, 266)))
 
 
 # ---- scene 12 -------------------------------------------------------------------------
@@ -226,7 +231,9 @@ def scene12():
     cam = camera([{"type": "Animator", "controller": "animations/parade-camera.json"}, {"type": "EnableCameraEvents"}])
     objects = [cam, *parade_backdrop(), pool, *audio("music_march"), canvas, manager]
     write(SCENES / "12-animal-parade.json", {"name": "AnimalParade", "background": [0.42, 0.75, 0.96], "objects": objects})
-    write(SCENES / "templates" / "canvas-animal.json", item_template("DragableObjectMoving"))
+    write(SCENES / "templates" / "canvas-animal.json", # The picture and what the 230-pixel columns leave between neighbours; the
+    # rows, 205 pixels apart, leave no more.
+    item_template("DragableObjectMoving", (226, 204)))
     write(SCENES / "animations" / "parade-camera.json", parade_camera_anim())
     write(SCENES / "animations" / "parade-train.json", parade_train_anim())
 

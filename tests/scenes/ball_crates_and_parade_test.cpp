@@ -351,3 +351,18 @@ TEST(BallCratesAndParade, TheHomeControlLeavesMidGameForTheStartScene) {
         EXPECT_EQ(h.engine->activeSceneIndex(), 0) << scene;
     }
 }
+
+TEST(BallCrates, TheSmallBallIsTakenAnywhereOverTheLargeOnesPictureAndAbout2MmMore) {
+    for (float reach : {0.0f, 110.0f, 132.0f, 140.0f}) {
+        Harness h(ProjectRoot(), 2);
+        h.Load(kBalls);
+        h.Run(2.0); // the third slot's pop is over
+        sp::SceneObject* small = nullptr;
+        for (int n = 1; n <= 3; ++n)
+            if (Size(*ItemIn(h, n)) == 100) small = ItemIn(h, n);
+        ASSERT_NE(small, nullptr);
+        // The pointer takes the ball by its grab area; the ball's middle then follows it.
+        h.Drag(sp::CanvasPosition(*small) + sp::Vec2{0, reach}, ContainerAt(h, 1));
+        EXPECT_EQ(h.Traced("sound", Clip(0)), reach < 133) << reach;
+    }
+}
