@@ -83,10 +83,18 @@ int main(int argc, char** argv) {
     if (!shots.empty()) {
         std::string atlas = SORTPLAY_ATLAS_DIR;
         if (const char* a = std::getenv("SORTPLAY_ATLAS_DIR")) atlas = a;
-        if (!shooter.Open(o.screenWidth, o.screenHeight, atlas, &error)) {
+        // The pages each scene needs, as in the game: resident with their scene.
+        sp::gl::Atlas pages;
+        if (!shooter.Open(o.screenWidth, o.screenHeight, "", &error) || !pages.Load(atlas, &error, o.scene) ||
+            !shooter.renderer().UseAtlas(std::move(pages), &error)) {
             std::cerr << "sortplay-headless: screenshots: " << error << "\n";
             return 2;
         }
+        o.beforeFirstScene = [&](sp::Engine& e) {
+            e.prepareScene = [&](int index, std::string* why) {
+                return shooter.renderer().UseScene(index, why);
+            };
+        };
         o.afterTick = [&](sp::Engine& e, int64_t frame) {
             for (auto& [f, file] : shots) {
                 if (f != frame) continue;

@@ -38,6 +38,9 @@
 #if defined(__linux__)
 #include <dlfcn.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -344,6 +347,11 @@ int main(int argc, char** argv) {
                 for (const std::string& e : errors)
                     Log(e);
             }
+#if defined(__GLIBC__)
+            // The decoded pages and tunes just freed go back to the system,
+            // not into the allocator's keeping, so memory stays flat.
+            malloc_trim(0);
+#endif
             return true;
         };
         if (!engine->LoadSceneNow(options.scene, &error)) {
