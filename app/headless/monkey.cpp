@@ -29,7 +29,7 @@ struct Held {
 EngineCounts CountEngine(const sp::Engine& e) {
     EngineCounts c;
     e.ForEachObject([&](sp::SceneObject& o) { c.objects += o.destroyed() ? 0 : 1; });
-    if (e.gesturesExist()) c.gestures = const_cast<sp::Engine&>(e).gestures().gestureCount();
+    if (e.gesturesExist()) c.gestures = const_cast<sp::Engine&>(e).gestures().liveGestureCount();
     return c;
 }
 
@@ -64,6 +64,7 @@ sp::InputFrame Monkey::Next(sp::Engine& e) {
         ++i;
     }
     if (!fingers_.empty() && random_.Range(0, 8) != 0) return f;
+    if (loaded_) return f; // no new touch until the reloaded scene has been counted
     if (idleFrames_ > 0) {
         --idleFrames_;
         return f;
@@ -127,6 +128,7 @@ void Monkey::Attach(sp::Engine& e) {
     e.onSceneLoaded = [this, previous, &e](int index) {
         loaded_ = true;
         loadedFrame_ = e.frame();
+        cleanLoad_ = fingers_.empty();
         if (previous) previous(index);
     };
 }
@@ -141,9 +143,14 @@ bool Monkey::Check(sp::Engine& e, std::string* fault) {
     if (loaded_ && e.frame() >= loadedFrame_ + 2) {
         loaded_ = false;
         scene_ = e.activeSceneIndex();
+        // Fingers still down keep gestures of their own; such a load is not compared.
+        const bool clean = cleanLoad_ && fingers_.empty() && e.input().touchCount() == 0;
         EngineCounts now = CountEngine(e);
-        auto [it, first] = baseline_.emplace(scene_, now);
-        if (!first && !(it->second == now)) {
+        auto [it, first] = clean ? baseline_.emplace(scene_, now) : std::pair{baseline_.end(), true};
+        // Objects come back exactly. Gestures register when their object is first touched,
+        // and the start scene's buttons outlive loads: their count may differ, never past
+        // one per live object.
+        if ((!first && it->second.objects != now.objects) || now.gestures > now.objects) {
             *fault = "scene " + std::to_string(scene_) + " loaded again holds " +
                      std::to_string(now.objects) + " objects and " + std::to_string(now.gestures) +
                      " gestures, its first load " + std::to_string(it->second.objects) + " and " +
@@ -164,7 +171,10 @@ bool Monkey::Check(sp::Engine& e, std::string* fault) {
         bool draggable = false;
         for (auto& c : o.components())
             draggable = draggable || dynamic_cast<sp::AutoplayTarget*>(c.get()) != nullptr;
-        auto b = r->WorldBounds();
+        // The finger may hold the picture anywhere on its grab area (the collider,
+        // which in the size games keeps one size for all three pictures).
+        auto* grab = o.GetComponent<sp::BoxCollider2D>();
+        auto b = grab && grab->WorldBounds() ? grab->WorldBounds() : r->WorldBounds();
         if (!draggable || !b) return;
         sp::Vec3 a = cam->WorldToScreenPoint({b->x0, b->y0, 0}),
                  c = cam->WorldToScreenPoint({b->x1, b->y1, 0});

@@ -59,6 +59,7 @@ class Monkey {
     std::map<int, EngineCounts> baseline_;
     int scene_ = -1;
     bool loaded_ = false;
+    bool cleanLoad_ = false;
     int64_t loadedFrame_ = 0;
     std::string firstError_;
 };

@@ -74,6 +74,13 @@ class GestureService {
     void AddGesture(const std::shared_ptr<PanGesture>& g);
     void RemoveGesture(const std::shared_ptr<PanGesture>& g);
     size_t gestureCount() const { return gestures_.size(); }
+    /// Gestures whose owners still live (expired entries are dropped at the next update).
+    size_t liveGestureCount() const {
+        size_t n = 0;
+        for (auto& w : gestures_)
+            n += w.expired() ? 0 : 1;
+        return n;
+    }
 
     /// See the header comment. `bringToFront` raises `renderer`'s drawing order to 1000.
     Camera* StartOrResetGesture(PanGesture& g, bool bringToFront, const std::vector<Camera*>& cams,
