@@ -28,6 +28,11 @@ bool Gl::Load(GlLoader loader, std::string* error) {
     }
     // "OpenGL ES 2.0 ..." natively, "WebGL 1.0 ..." in a browser.
     es = std::strncmp(version, "OpenGL ES", 9) == 0 || std::strncmp(version, "WebGL", 5) == 0;
+    // Only a version 3 context promises a working blit (a loader may hand out the address anyway).
+    const char* number = es ? std::strpbrk(version, "0123456789") : version;
+    const bool three =
+        number && number[0] >= '3' && number[0] <= '9' && std::strncmp(version, "WebGL", 5) != 0;
+    BlitFramebuffer = three ? reinterpret_cast<BlitFramebufferFn>(loader("glBlitFramebuffer")) : nullptr;
     return true;
 }
 

@@ -79,6 +79,11 @@ struct Gl {
     SP_GL_OPTIONAL(SP_GL_MEMBER)
 #undef SP_GL_MEMBER
 
+    /// glBlitFramebuffer of an OpenGL ES 3 / GL 3 context (not part of ES 2 or
+    /// WebGL 1): null where the context has none.
+    using BlitFramebufferFn = void(GL_APIENTRYP)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint,
+                                                 GLbitfield, GLenum);
+    BlitFramebufferFn BlitFramebuffer = nullptr;
     /// True on an OpenGL ES / WebGL context, false on desktop GL.
     bool es = true;
     bool hasFramebuffers() const {

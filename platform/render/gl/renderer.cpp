@@ -6,6 +6,12 @@
 #include <cstdio>
 #include <cstring>
 
+// From OpenGL ES 3 (the ES 2 header lacks them).
+#ifndef GL_READ_FRAMEBUFFER
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#endif
+
 namespace sp::gl {
 
 namespace {
@@ -53,6 +59,22 @@ void main() {
 }
 )";
 
+// The kept frame onto the screen, texel for pixel: nothing but the fetch.
+const char* const kCopyFragmentShader = R"(
+#ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#endif
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 uint8_t ToByte(float channel) {
     return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
@@ -79,6 +101,36 @@ GLuint CompileShader(const Gl& gl, GLenum type, const char* body, std::string* e
     return shader;
 }
 
+GLuint LinkProgram(const Gl& gl, const char* vertexBody, const char* fragmentBody, std::string* error) {
+    GLuint vs = CompileShader(gl, GL_VERTEX_SHADER, vertexBody, error);
+    if (!vs) return 0;
+    GLuint fs = CompileShader(gl, GL_FRAGMENT_SHADER, fragmentBody, error);
+    if (!fs) {
+        gl.DeleteShader(vs);
+        return 0;
+    }
+    GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, vs);
+    gl.AttachShader(program, fs);
+    gl.BindAttribLocation(program, kPosition, "a_position");
+    gl.BindAttribLocation(program, kTexCoord, "a_texCoord");
+    gl.BindAttribLocation(program, kColor, "a_color");
+    gl.BindAttribLocation(program, kTextured, "a_textured");
+    gl.LinkProgram(program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint linked = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        if (error) *error = std::string("shader program: ") + log;
+        gl.DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 } // namespace
 
 Renderer::Renderer() : log_([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }) {}
@@ -88,32 +140,16 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(GlLoader loader, std::string* error) {
     if (!gl_.Load(loader, error)) return false;
 
-    GLuint vs = CompileShader(gl_, GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    GLuint fs = CompileShader(gl_, GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-        gl_.DeleteShader(vs);
-        return false;
-    }
-    GLuint program = gl_.CreateProgram();
-    gl_.AttachShader(program, vs);
-    gl_.AttachShader(program, fs);
-    gl_.BindAttribLocation(program, kPosition, "a_position");
-    gl_.BindAttribLocation(program, kTexCoord, "a_texCoord");
-    gl_.BindAttribLocation(program, kColor, "a_color");
-    gl_.BindAttribLocation(program, kTextured, "a_textured");
-    gl_.LinkProgram(program);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint linked = 0;
-    gl_.GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = {};
-        gl_.GetProgramInfoLog(program, sizeof log, nullptr, log);
-        if (error) *error = std::string("shader program: ") + log;
+    const GLuint program = LinkProgram(gl_, kVertexShader, kFragmentShader, error);
+    if (!program) return false;
+    copyProgram_ = LinkProgram(gl_, kVertexShader, kCopyFragmentShader, error);
+    if (!copyProgram_) {
         gl_.DeleteProgram(program);
         return false;
     }
+    copyTransformUniform_ = gl_.GetUniformLocation(copyProgram_, "u_transform");
+    gl_.UseProgram(copyProgram_);
+    gl_.Uniform1i(gl_.GetUniformLocation(copyProgram_, "u_texture"), 0);
     program_ = program;
     transformUniform_ = gl_.GetUniformLocation(program_, "u_transform");
     gl_.UseProgram(program_);
@@ -673,12 +709,24 @@ void Renderer::DeleteFrameTarget() {
 }
 
 void Renderer::CopyFrame(int width, int height) {
+    if (gl_.BlitFramebuffer) {
+        // A copy of the same size and format: a plain memory copy on a software renderer.
+        GLint target = 0;
+        gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
+        gl_.Disable(GL_SCISSOR_TEST);
+        gl_.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        ++stats_.drawCalls;
+        return;
+    }
     // One unblended quad over the whole framebuffer, texel for pixel.
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_BLEND);
     gl_.Viewport(0, 0, width, height);
-    gl_.UseProgram(program_);
-    gl_.Uniform4f(transformUniform_, 1, 1, 0, 0); // positions are clip space here
+    gl_.UseProgram(copyProgram_);
+    gl_.Uniform4f(copyTransformUniform_, 1, 1, 0, 0); // positions are clip space here
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, frameTexture_);
     const Vertex quad[4] = {{-1, -1, 0, 0, 255, 255, 255, 255, 255, {}},
@@ -783,6 +831,8 @@ void Renderer::Shutdown() {
     if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) gl_.DeleteBuffers(1, &indexBuffer_);
     if (program_) gl_.DeleteProgram(program_);
+    if (copyProgram_) gl_.DeleteProgram(copyProgram_);
+    copyProgram_ = 0;
     whiteTexture_ = vertexBuffer_ = indexBuffer_ = program_ = 0;
     vertexBufferBytes_ = 0;
 }

@@ -181,6 +181,8 @@ class Renderer {
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0;
     size_t vertexBufferBytes_ = 0;
     GLint transformUniform_ = -1;
+    GLuint copyProgram_ = 0; // DrawChanged's kept frame onto the screen
+    GLint copyTransformUniform_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<CachedSprite> spriteCache_; // by SpriteInfo::id
