@@ -199,7 +199,7 @@ TEST(CanvasSizeAndParadeGames, AWrongDropSlidesHomeNinetyPixelsAFrameAndNumberZe
     }
 }
 
-TEST(BallCrates, AOnePicturePoolShowsTheWindowTheFrameAfterItsThirdDropAndGoesHomeSixSecondsLater) {
+TEST(BallCrates, AOnePicturePoolShowsTheWindowInTheFrameOfItsThirdDropAndGoesHomeSixSecondsLater) {
     Harness h(ProjectRoot());
     h.Load(kBalls);
     auto& pool = h.engine->Find("GameManager")->GetComponent<game::RandomItemInstatiater>()->popUpObjects;
