@@ -311,13 +311,16 @@ bool Renderer::UseScene(int scene, std::string* error) {
             atlas_.ReleasePixels();
             return false;
         }
+    // The previous scene's pages go before the new ones go up, so the two
+    // sets never hold GPU memory at once. (Should the GL fail an upload, a
+    // page still drawn comes back on demand, see MakeResident.)
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (!wanted(pages[i])) Release(i);
     for (size_t i = 0; i < pages.size(); ++i)
         if (wanted(pages[i]) && !pageTextures_[i] && !Upload(i, false, error)) {
             atlas_.ReleasePixels();
             return false;
         }
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (!wanted(pages[i])) Release(i);
     atlas_.ReleasePixels();
     return true;
 }
