@@ -3,7 +3,7 @@
 runner and checks what the game needs of its scene data and what a small child
 needs of the screen. One line per fault, naming the file and the JSON path:
 
-    tools/check_scenes.py [--table] [HEADLESS_BIN]
+    tools/check_scenes.py [--table] [--root DIR] [HEADLESS_BIN]
 
 - The loader's own checks: the scene loads (components find the services,
   containers, slots, templates and controllers they need; no two pool items
@@ -216,7 +216,12 @@ def check_scene(binary, entry):
 
 
 def main():
+    global ROOT
     args = [a for a in sys.argv[1:] if a != "--table"]
+    if "--root" in args:
+        at = args.index("--root")
+        ROOT = os.path.abspath(args[at + 1])
+        del args[at:at + 2]
     binary = args[0] if args else os.path.join(ROOT, "build/debug/app/headless/sortplay-headless")
     index = json.load(open(os.path.join(ROOT, "scenes/index.json")))["scenes"]
     rows = []

@@ -64,37 +64,41 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     if (soakSeconds > 0) {
-        // One simulated hour: each cycle is every scene, monkey then autoplay; memory after each.
-        int64_t frames = 0, totalEvents = 0;
+        // One simulated hour on one engine: each cycle is every scene, monkey then
+        // autoplay; the resident size and the engine's counts after each cycle.
         long firstCycleKb = -1, highestKb = 0;
-        for (int cycle = 1; frames < int64_t(soakSeconds * 60); ++cycle) {
-            o.seed = seed + uint32_t(cycle);
-            size_t objects = 0;
-            o.afterScene = [&](sp::Engine& e, int) { objects = headless::CountEngine(e).objects; };
-            headless::MonkeyResult r = headless::RunMonkey(o);
-            frames += r.frames;
-            totalEvents += r.events;
-            if (!r.ok) {
-                std::cout << "soak: cycle " << cycle << " fault: " << r.fault << "\n";
-                return 1;
-            }
+        size_t firstObjects = 0, mostObjects = 0;
+        o.seed = seed;
+        o.rounds = 1 << 30;
+        o.afterRound = [&](sp::Engine& e, int round, int64_t events) {
             const long kb = ResidentKilobytes();
-            if (cycle == 1)
+            const headless::EngineCounts counts = headless::CountEngine(e);
+            if (round == 0) {
                 firstCycleKb = kb;
-            else
+                firstObjects = counts.objects;
+            } else {
                 highestKb = std::max(highestKb, kb);
+                mostObjects = std::max(mostObjects, counts.objects);
+            }
             std::printf(
                 "soak: cycle %d, %.1f simulated minutes, %lld events, RSS %ld kB (%+ld kB since cycle 1), "
-                "%zu objects after the last scene, %.0f s\n",
-                cycle, double(frames) / 3600, (long long)totalEvents, kb, kb - firstCycleKb, objects,
-                seconds());
+                "%zu objects, %zu gestures, %.0f s\n",
+                round + 1, e.time() / 60, (long long)events, kb, kb - firstCycleKb, counts.objects,
+                counts.gestures, seconds());
             std::fflush(stdout);
+            return e.time() < soakSeconds;
+        };
+        headless::MonkeyResult r = headless::RunMonkey(o);
+        if (!r.ok) {
+            std::cout << "soak: fault: " << r.fault << "\n";
+            return 1;
         }
         const long growth = highestKb - firstCycleKb;
         std::printf(
-            "soak: %.1f simulated minutes, RSS after cycle 1 %ld kB, highest after %ld kB (%+ld kB)\n",
-            double(frames) / 3600, firstCycleKb, highestKb, growth);
-        return growth > 1024 ? 1 : 0;
+            "soak: %lld events, RSS after cycle 1 %ld kB, highest after it %ld kB (%+ld kB); objects after "
+            "cycle 1 %zu, most after it %zu\n",
+            (long long)r.events, firstCycleKb, highestKb, growth, firstObjects, mostObjects);
+        return growth > 1024 || mostObjects > firstObjects ? 1 : 0;
     }
     int64_t done = 0, frames = 0;
     for (int round = 1; done < events; ++round) {

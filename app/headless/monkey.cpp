@@ -250,6 +250,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
             ++result.finished;
             if (o.afterScene) o.afterScene(engine, scene);
         }
+        if (o.afterRound && !o.afterRound(engine, round, monkey.events)) break;
     }
     result.events = monkey.events;
     result.ok = true;

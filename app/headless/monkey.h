@@ -75,6 +75,8 @@ struct MonkeyOptions {
     double autoplaySeconds = 240;
     /// Called after autoplay finished a scene (the soak measures memory there).
     std::function<void(sp::Engine&, int scene)> afterScene;
+    /// Called after each round with the events so far; false ends the run (the soak).
+    std::function<bool(sp::Engine&, int round, int64_t events)> afterRound;
 };
 
 struct MonkeyResult {
