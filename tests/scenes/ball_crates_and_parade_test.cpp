@@ -60,10 +60,11 @@ float Size(const sp::SceneObject& item) {
     return item.GetComponent<sp::UIRect>()->size.x;
 }
 
+/// The canvas games play their sounds as the sound player's clip.
 nlohmann::json Clip(int nr) {
-    return {{"call", "PlaySound"}, {"nr", nr}};
+    return testing_support::SoundNr(nr, "PlaySound");
 }
-const nlohmann::json kConfettiShown = {{"object", "ConfettiWindow"}, {"value", true}};
+using testing_support::kConfettiShown;
 
 /// The first item of the parade a child can reach: rolled out in a group that is on.
 sp::SceneObject* ReachableAnimal(Harness& h) {
