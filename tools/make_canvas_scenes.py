@@ -90,7 +90,8 @@ def item_template(handler, grab):
         rect(0, 0, 200, 200, anchor=(0.5, 0.5)),
         {"type": "UIImage", "sprite": "", "enabled": False},
         {"type": "CanvasPointerEvents", "onDrag": [{"object": "Item", "op": "DragObject"}],
-         "onUp": [{"object": "Item", "op": "DropObject"}]},
+         "onUp": [{"object": "Item", "op": "DropObject"}],
+         "onCancel": [{"object": "Item", "op": "CancelObject"}]},
         {"type": handler}],
         "children": [obj("GrabArea", [rect(0, 0, grab[0], grab[1], anchor=(0.5, 0.5)),
                                       {"type": "UIImage", "color": [1, 1, 1, 0], "raycastTarget": True}])]}}

@@ -31,8 +31,11 @@
 //     plays the game through the real canvas events;
 //   - registers with RegisterCanvasDrag(b) (DragObject / DropObject) and
 //     RegisterDropNeeds(b, kFeedback, containers).
+//   - implements DragCancelled: PlayCancelledDrop(kFeedback, enableTransform)
+//     (a touch the system cancels slides the item home quietly).
 // Its template: a UIRect, a UIImage (raycastTarget on), CanvasPointerEvents
-// whose onDrag / onUp name the template's own root object, and the item.
+// whose onDrag / onUp / onCancel name the template's own root object
+// (DragObject / DropObject / CancelObject), and the item.
 // Controller: derive from CanvasSlotDealer (canvas_dealer.h) and supply
 // ItemInOrder; register with RegisterCanvasSlotDealer(b).
 #pragma once
@@ -77,20 +80,25 @@ class CanvasDrag {
     void DragObject();
     /// The release of the item.
     void DropObject() { DragReleased(DragSource::Pointer); }
+    /// The system cancelled the touch: no judgement, the item slides home quietly.
+    void CancelObject() { DragCancelled(); }
 
   protected:
     /// The component whose object the drag moves.
     virtual sp::Component& DraggedItem() = 0;
     virtual void DragReleased(DragSource source) = 0;
+    virtual void DragCancelled() = 0;
 };
 
 /// An autoplayer's drag for a canvas item at rest: from its pivot to `target`'s.
 bool CanvasAutoplayDrag(const sp::Component& item, const sp::SceneObject* target, bool sliding,
                         sp::Vec2& from, sp::Vec2& to, std::string& piece);
 
-/// Registers DragObject and DropObject, the calls the item's CanvasPointerEvents make.
+/// Registers DragObject, DropObject and CancelObject, the calls the item's CanvasPointerEvents make.
 template <class T> void RegisterCanvasDrag(sp::TypeBuilder<T>& b) {
-    b.Op("DragObject", [](T& t) { t.DragObject(); }).Op("DropObject", [](T& t) { t.DropObject(); });
+    b.Op("DragObject", [](T& t) { t.DragObject(); })
+        .Op("DropObject", [](T& t) { t.DropObject(); })
+        .Op("CancelObject", [](T& t) { t.CancelObject(); });
 }
 
 } // namespace game

@@ -52,6 +52,7 @@ class CanvasItem : public sp::Component,
         return {*this, c ? CanvasPlace(*c) : sp::Vec3{}, kNoEffects, 0, enableTransform};
     }
     sp::Component& DraggedItem() override { return *this; }
+    void DragCancelled() override { PlayCancelledDrop(CanvasFeedback(false), enableTransform); }
 
   private:
     static inline const sp::Template kNoEffects{};

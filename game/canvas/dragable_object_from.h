@@ -40,6 +40,7 @@ class DragableObjectFrom : public sp::Component,
   protected:
     sp::Component& DraggedItem() override { return *this; }
     void DragReleased(DragSource source) override;
+    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 
   private:
     std::string parentName;

@@ -43,6 +43,7 @@ class DragableObjectMultiple : public sp::Component,
   protected:
     sp::Component& DraggedItem() override { return *this; }
     void DragReleased(DragSource source) override;
+    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 
 void RegisterDragableObjectMultiple(sp::Registry& r);

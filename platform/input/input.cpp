@@ -8,7 +8,7 @@ void Input::BeginFrame(const InputFrame& frame) {
     touches_.clear();
     keys_ = frame.keys;
     if (frame.logicalPixelsPerMillimetre > 0) pixelsPerMm_ = frame.logicalPixelsPerMillimetre;
-    pointerDown_ = pointerUp_ = false;
+    pointerDown_ = pointerUp_ = pointerCancelled_ = false;
     for (auto& f : live_)
         f.moved = false;
 
@@ -54,6 +54,7 @@ void Input::BeginFrame(const InputFrame& frame) {
                                 e.position, it->start});
             if (e.id == primaryId_) {
                 pointerUp_ = true;
+                pointerCancelled_ = e.kind == FingerEvent::Cancel;
                 pointerHeld_ = false;
                 pointerPos_ = e.position;
                 primaryId_ = -1;

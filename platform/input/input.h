@@ -64,6 +64,9 @@ class Input {
     // Pointer derived from the first tracked touch.
     bool pointerDown() const { return pointerDown_; }
     bool pointerUp() const { return pointerUp_; }
+    /// The pointer's touch ended this frame because the system cancelled it
+    /// (pointerUp() is true too).
+    bool pointerCancelled() const { return pointerCancelled_; }
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPos_; }
 
@@ -79,7 +82,7 @@ class Input {
     std::vector<std::string> keys_;
     float pixelsPerMm_ = kPhoneLogicalPixelsPerMillimetre;
     int primaryId_ = -1;
-    bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false;
+    bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false, pointerCancelled_ = false;
     Vec2 pointerPos_;
 };
 

@@ -73,6 +73,7 @@ bool CanvasPointer::Update(const Input& input) {
             target_ = h->ref<CanvasPointerEvents>();
             start_ = last_ = at;
             clickable_ = true;
+            dragging_ = false;
             took = true;
             TraceCanvas(*h, "down");
             Fire(h->onDown);
@@ -84,23 +85,37 @@ bool CanvasPointer::Update(const Input& input) {
         target_ = nullptr;
         h = nullptr;
     }
-    if (h && input.pointerHeld() && !input.pointerDown() && (at.x != last_.x || at.y != last_.y)) {
+    const bool cancelled = input.pointerUp() && input.pointerCancelled();
+    const bool moved = at.x != last_.x || at.y != last_.y;
+    // A movement while pressed, or the lift's own position: a drag once past the threshold.
+    if (h && !input.pointerDown() && !cancelled && (input.pointerHeld() || input.pointerUp()) && moved) {
         last_ = at;
-        if (std::hypot(at.x - start_.x, at.y - start_.y) > CanvasPointerEvents::kClickSlopPixels)
-            clickable_ = false;
-        Fire(h->onDrag);
+        const float away = std::hypot(at.x - start_.x, at.y - start_.y);
+        if (away > CanvasPointerEvents::kClickSlopPixels) clickable_ = false;
+        const float threshold =
+            CanvasPointerEvents::kDragThresholdMillimetres * input.logicalPixelsPerMillimetre();
+        if (away > threshold) dragging_ = true;
+        if (dragging_) Fire(h->onDrag);
     }
     if (input.pointerUp()) {
         target_ = nullptr;
         if (h && !h->destroyPending() && h->isActiveAndEnabled()) {
-            TraceCanvas(*h, "up");
-            Fire(h->onUp);
-            if (clickable_ && !h->destroyPending() && h->isActiveAndEnabled() &&
-                HandlerOf(CanvasHit(at)) == h) {
-                TraceCanvas(*h, "click");
-                Fire(h->onClick);
+            if (cancelled) {
+                TraceCanvas(*h, "cancel");
+                if (dragging_) Fire(h->onCancel.empty() ? h->onUp : h->onCancel);
+            } else {
+                if (dragging_) {
+                    TraceCanvas(*h, "up");
+                    Fire(h->onUp);
+                }
+                if (clickable_ && !h->destroyPending() && h->isActiveAndEnabled() &&
+                    HandlerOf(CanvasHit(at)) == h) {
+                    TraceCanvas(*h, "click");
+                    Fire(h->onClick);
+                }
             }
         }
+        dragging_ = false;
     }
     return took;
 }
@@ -140,7 +155,8 @@ void RegisterUITypes(Registry& r) {
         .Field("onDown", &CanvasPointerEvents::onDown)
         .Field("onDrag", &CanvasPointerEvents::onDrag)
         .Field("onUp", &CanvasPointerEvents::onUp)
-        .Field("onClick", &CanvasPointerEvents::onClick);
+        .Field("onClick", &CanvasPointerEvents::onClick)
+        .Field("onCancel", &CanvasPointerEvents::onCancel);
 }
 
 } // namespace sp

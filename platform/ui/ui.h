@@ -8,8 +8,16 @@
 // size from the top-left, `rotation` in degrees. Scale comes from the transform.
 // UIImage: draws a sprite (or a plain colour) over its UIRect, with a colour,
 // a horizontal fill amount and `raycastTarget` (pointer hits on or off).
-// CanvasPointerEvents: binds the pointer's down, drag (every movement while
-// pressed), up and click on its element to named operations (OpBinding).
+// CanvasPointerEvents: binds the pointer's down, drag, up, click and cancel on
+// its element to named operations (OpBinding). A drag begins once the finger
+// has moved kDragThresholdMillimetres from where it came down (a slip of a
+// small finger is no drag); from then on every movement is a drag, and the
+// movement that began it is one. The position at the lift is a last drag
+// before the up, so a flick is judged where the finger left the glass. An up
+// follows only a drag: a touch that lifts before the threshold is a tap
+// (click, no up). A touch the system cancels fires cancel instead of up and
+// click (the element puts itself back quietly); with no cancel bound it fires
+// up, like a lift.
 //
 // Pointer routing (CanvasPointer, run by the engine before the world's
 // colliders): a press lands on the topmost image with hits on under the
@@ -61,10 +69,12 @@ class UIImage : public Component {
 
 class CanvasPointerEvents : public Component {
   public:
-    std::vector<OpBinding> onDown, onDrag, onUp, onClick;
+    std::vector<OpBinding> onDown, onDrag, onUp, onClick, onCancel;
     /// A release counts as a click when it is over the element and the pointer
     /// never went further than this from where it came down.
     static constexpr float kClickSlopPixels = 30;
+    /// How far the finger moves before a press becomes a drag (about 2 mm).
+    static constexpr float kDragThresholdMillimetres = 2.0f;
 };
 
 /// The topmost canvas image with pointer hits on under a screen point, or null.
@@ -82,6 +92,7 @@ class CanvasPointer {
     Ref<CanvasPointerEvents> target_;
     Vec2 last_, start_;
     bool clickable_ = false;
+    bool dragging_ = false;
 };
 
 /// Screen position of a canvas object's pivot (its transform's position when it has no UIRect).

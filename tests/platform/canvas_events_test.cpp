@@ -1,7 +1,8 @@
-// Pointer events on canvas elements: which element a press, drag, release and
-// click reach with one or two fingers, and the checks on their bindings when a
-// scene loads. Elements A and B bind their events to a recorder on themselves;
-// a drag moves the element's pivot onto the pointer.
+// Pointer events on canvas elements: which element a press, drag, release,
+// click and cancel reach with one or two fingers, the 2 mm before a press
+// becomes a drag, and the checks on their bindings when a scene loads.
+// Elements A and B bind their events to a recorder on themselves; a drag moves
+// the element's pivot onto the pointer; only B binds a cancel.
 #include "harness.h"
 #include "platform/ui/ui.h"
 
@@ -61,7 +62,32 @@ struct Case {
 constexpr sp::Vec2 kA{400, 540}, kB{1400, 540};
 
 const Case kCases[] = {
-    {"a tap clicks", {{K::Down, 0, kA}, {K::Up, 0, kA}}, {"down", "up", "click"}, {}, kA, kB},
+    {"a tap clicks and is no drop", {{K::Down, 0, kA}, {K::Up, 0, kA}}, {"down", "click"}, {}, kA, kB},
+    {"a slip under 2 mm is a tap",
+     {{K::Down, 0, kA}, {K::Move, 0, {420, 540}}, {K::Up, 0, {420, 540}}},
+     {"down", "click"},
+     {},
+     kA,
+     kB},
+    {"a lift far away with no move before it is a drag to the lift",
+     {{K::Down, 0, kA}, {K::Up, 0, {900, 300}}},
+     {"down", "up"},
+     {},
+     {900, 300},
+     kB},
+    {"a cancelled drag with no cancel bound ends like a lift",
+     {{K::Down, 0, kA}, {K::Move, 0, {900, 300}}, {K::Cancel, 0, {900, 300}}},
+     {"down", "up"},
+     {},
+     {900, 300},
+     kB},
+    {"a cancelled drag fires the cancel, no up and no click",
+     {{K::Down, 0, kB}, {K::Move, 0, {1700, 900}}, {K::Cancel, 0, {1700, 900}}},
+     {},
+     {"down", "cancel"},
+     kA,
+     {1700, 900}},
+    {"a cancelled tap fires nothing more", {{K::Down, 0, kB}, {K::Cancel, 0, kB}}, {}, {"down"}, kA, kB},
     {"a drag that leaves the element keeps it",
      {{K::Down, 0, {450, 500}}, {K::Move, 0, {900, 300}}, {K::Move, 0, {1000, 200}}, {K::Up, 0, {1000, 200}}},
      {"down", "up"},
@@ -98,20 +124,20 @@ const Case kCases[] = {
       {K::Move, 1, {1700, 100}},
       {K::Up, 1, {1700, 100}},
       {K::Up, 0, kA}},
-     {"down", "up", "click"},
+     {"down", "click"},
      {},
      kA,
      kB},
     {"a second finger left down after the first lifts drives nothing",
      {{K::Down, 0, kA}, {K::Down, 1, kB}, {K::Up, 0, kA}, {K::Move, 1, {1700, 900}}, {K::Up, 1, {1700, 900}}},
-     {"down", "up", "click"},
+     {"down", "click"},
      {},
      kA,
      kB},
     {"a picture with hits off lets the press through",
      {{K::Down, 0, {1480, 540}}, {K::Up, 0, {1480, 540}}},
      {},
-     {"down", "up", "click"},
+     {"down", "click"},
      kA,
      kB},
     {"an element with hits off takes no press",
@@ -147,22 +173,49 @@ TEST(CanvasPointerEvents, OneFingerDrivesOneElement) {
     }
 }
 
-TEST(CanvasPointerEvents, DragFiresOnEveryMovementOnly) {
+TEST(CanvasPointerEvents, DragFiresOnEveryMovementPastTwoMillimetres) {
     Scene s;
+    const float threshold =
+        sp::CanvasPointerEvents::kDragThresholdMillimetres * sp::kPhoneLogicalPixelsPerMillimetre;
+    ASSERT_NEAR(threshold, 33.4f, 0.1f);
     int drags = 0;
     s.Tick(Harness::Finger(K::Down, kA));
-    for (sp::Vec2 p : {sp::Vec2{410, 540}, sp::Vec2{420, 540}, sp::Vec2{420, 540}, sp::Vec2{425, 550}}) {
+    const struct {
+        sp::Vec2 to;
+        bool drags;
+    } moves[] = {
+        {{410, 540}, false}, // 10 px: a slip, the picture stays
+        {{430, 550}, false}, // 31.6 px
+        {{440, 540}, true},  // 40 px: the drag begins, and this move is part of it
+        {{440, 540}, true},  // held still: the picture stays on the pointer
+        {{445, 530}, true},
+    };
+    for (const auto& m : moves) {
         sp::Vec2 before = sp::CanvasPosition(s.Get("A"));
-        s.Tick(Harness::Finger(K::Move, p));
+        s.Tick(Harness::Finger(K::Move, m.to));
         sp::Vec2 after = sp::CanvasPosition(s.Get("A"));
         drags += after.x != before.x || after.y != before.y;
-        EXPECT_FLOAT_EQ(after.x, p.x); // the pivot is on the pointer from the first movement on
-        EXPECT_FLOAT_EQ(after.y, p.y);
+        const sp::Vec2 expected = m.drags ? m.to : kA;
+        EXPECT_FLOAT_EQ(after.x, expected.x);
+        EXPECT_FLOAT_EQ(after.y, expected.y);
     }
     s.Tick();                                   // held still: no drag
-    s.Tick(Harness::Finger(K::Up, {425, 550})); // 27 px from the press: still a click
-    EXPECT_EQ(drags, 3);
-    EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up", "click"}));
+    s.Tick(Harness::Finger(K::Up, {445, 530})); // 45 px from the press: a drop, no click
+    EXPECT_EQ(drags, 2);
+    EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST(CanvasPointerEvents, TheLiftPositionIsDraggedToBeforeTheUp) {
+    Scene s;
+    s.Tick(Harness::Finger(K::Down, kA));
+    s.Tick(Harness::Finger(K::Move, {500, 540}));
+    sp::InputFrame flick; // the last move and the lift come in one frame
+    flick.fingers = {{K::Move, 0, {700, 600}}, {K::Up, 0, {760, 620}}};
+    s.Tick(flick);
+    sp::Vec2 a = sp::CanvasPosition(s.Get("A"));
+    EXPECT_FLOAT_EQ(a.x, 760); // a flick is judged where the finger left
+    EXPECT_FLOAT_EQ(a.y, 620);
+    EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up"}));
 }
 
 TEST(CanvasPointerEvents, APressAnElementTakesDoesNotReachTheWorldBehindIt) {
@@ -173,7 +226,7 @@ TEST(CanvasPointerEvents, APressAnElementTakesDoesNotReachTheWorldBehindIt) {
     s.Tick(Harness::Finger(K::Down, under));
     s.Tick(Harness::Finger(K::Up, under));
     EXPECT_EQ(presses("UnderA"), 0);
-    EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "click"}));
     const sp::Vec2 open = s.ScreenOf(s.Get("InTheOpen"));
     s.Tick(Harness::Finger(K::Down, open));
     s.Tick(Harness::Finger(K::Up, open));

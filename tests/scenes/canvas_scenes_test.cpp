@@ -145,3 +145,43 @@ TEST(CanvasScenes, PicturesAndGrabAreasAreBigAndEveryRadiusCoversHalfAPictureAnd
                 }
     }
 }
+
+TEST(CanvasScenes, ASlipTapIsNoDropAndACancelledDragGoesHomeQuietly) {
+    using K = sp::FingerEvent::Kind;
+    for (int scene : {9, 10, 11, 12}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Harness h(ProjectRoot());
+        ASSERT_TRUE(h.Load(scene));
+        h.Run(2.5);
+        sp::SceneObject* item = nullptr;
+        h.engine->ForEachObject([&](sp::SceneObject& o) {
+            if (!item && o.name == "Item(Clone)" && o.activeInHierarchy()) item = &o;
+        });
+        ASSERT_NE(item, nullptr);
+        const sp::Vec2 home = sp::CanvasPosition(*item);
+        auto soundsSoFar = [&] { return h.Count("sound"); };
+        const size_t before = soundsSoFar();
+
+        // A slip of 1 mm, then the lift: a tap, not a drop.
+        h.Tick(Harness::Finger(K::Down, home));
+        h.Tick(Harness::Finger(K::Move, home + sp::Vec2{15, 0}));
+        h.Tick(Harness::Finger(K::Up, home + sp::Vec2{15, 0}));
+        h.Run(0.5);
+        EXPECT_EQ(soundsSoFar(), before);
+        EXPECT_EQ(h.Count("canvas", {{"event", "up"}}), 0u);
+        EXPECT_FLOAT_EQ(sp::CanvasPosition(*item).x, home.x);
+
+        // A drag the system cancels: the item slides home with no sound.
+        h.Tick(Harness::Finger(K::Down, home));
+        h.Tick(Harness::Finger(K::Move, home + sp::Vec2{100, 0}));
+        h.Tick(Harness::Finger(K::Move, home + sp::Vec2{300, -200}));
+        EXPECT_FLOAT_EQ(sp::CanvasPosition(*item).x, home.x + 300);
+        h.Tick(Harness::Finger(K::Cancel, home + sp::Vec2{300, -200}));
+        h.Run(1);
+        EXPECT_EQ(soundsSoFar(), before);
+        EXPECT_TRUE(h.Traced("canvas", {{"event", "cancel"}}));
+        const sp::Vec2 back = sp::CanvasPosition(*item);
+        EXPECT_FLOAT_EQ(back.x, home.x);
+        EXPECT_FLOAT_EQ(back.y, home.y);
+    }
+}
