@@ -59,6 +59,7 @@ struct Shell {
     bool mouseDown = false;
     std::vector<sp::FingerEvent> held; // fingers now down (the mouse is finger 0), at their last place
     bool redraw = true;                // the canvas needs drawing even without a new tick
+    double framesDrawn = 0;            // frames that changed the canvas (tests)
 
     // Canvas size in CSS pixels and its backing store in device pixels.
     double cssWidth = 0, cssHeight = 0, dpr = 1;
@@ -278,7 +279,7 @@ void Render(Shell& s) {
     sp::BuildDrawList(*s.engine, s.drawList);
     if (s.redraw) s.renderer->ForgetLastFrame();
     // Only what changed is drawn; with no GL call the canvas keeps the last frame.
-    s.renderer->DrawChanged(s.drawList, s.fbWidth, s.fbHeight);
+    if (s.renderer->DrawChanged(s.drawList, s.fbWidth, s.fbHeight)) ++s.framesDrawn;
     s.redraw = false;
     if (!s.firstFrameShown) {
         s.firstFrameShown = true;
@@ -406,6 +407,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_back() {
     s.historyEntry = false;
     s.pending.keys.push_back("back"); // the key name the home control listens for
     s.backFrame = s.engine->frame();
+}
+
+/// Frames that changed the canvas so far (tests: Module.sortplayFramesDrawn()).
+extern "C" EMSCRIPTEN_KEEPALIVE double sortplay_frames_drawn() {
+    return g_shell ? g_shell->framesDrawn : 0;
 }
 
 /// Holds the game still, or lets it run again (tests: Module.sortplayPause(true)).

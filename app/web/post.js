@@ -10,6 +10,7 @@
 //   Module.sortplayLoadScene(n)  asks for scene n as a tile would
 //   Module.sortplayFetchesLeft() sets of files (sounds, a scene's pages) not fetched yet
 //   Module.sortplayPause(on)     holds the game still (frames are still drawn), or lets it go on
+//   Module.sortplayFramesDrawn() frames that changed the canvas so far (a frame like the last is not drawn)
 //   Module.sortplayAudio()       {state: 'none' before the first gesture, else the AudioContext's state,
 //                                 rate, ready: clips decoded, frames: mixer frames produced so far,
 //                                 peak: loudest sample played since the last call}
@@ -33,6 +34,7 @@ Module['sortplayFit'] = function () {
 };
 Module['sortplayLoadScene'] = function (n) { if (calledRun) Module['_sortplay_load_scene'](n); };
 Module['sortplayFetchesLeft'] = function () { return !calledRun ? -1 : Module['_sortplay_fetches_left'](); };
+Module['sortplayFramesDrawn'] = function () { return !calledRun ? 0 : Module['_sortplay_frames_drawn'](); };
 Module['sortplayPause'] = function (on) { if (calledRun) Module['_sortplay_pause'](on ? 1 : 0); };
 Module['sortplayAudio'] = function () {
   if (!calledRun) return null;

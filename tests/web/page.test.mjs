@@ -155,6 +155,53 @@ test('the first touch starts the sound, and the mixer then plays into Web Audio'
   }
 });
 
+/// Tells the page it was hidden or shown again, as a background tab would.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+test('a hidden page draws nothing, ticks nothing and suspends its sound; shown again it goes on without a jump', async () => {
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=4' });
+  try {
+    await waitTicks(page, 30, { absolute: true });
+    await page.waitForFunction(() => Module.sortplayAudio().ready, null, { timeout: 10000 });
+    await touchTap(cdp, page, { x: 640, y: 360 });
+    await page.waitForFunction(() => Module.sortplayAudio().state === 'running', null, { timeout: 5000 });
+    await waitTicks(page, 30);
+
+    await setHidden(page, true);
+    await page.waitForFunction(() => Module.sortplayAudio().state === 'suspended', null, { timeout: 5000 });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const state = () =>
+      page.evaluate(() => ({ tick: Module.sortplayFrame(), drawn: Module.sortplayFramesDrawn(), mixed: Module.sortplayAudio().frames }));
+    const hidden = await state();
+    await page.waitForTimeout(1500);
+    const later = await state();
+    assert.equal(later.tick, hidden.tick, 'the game ticked while hidden');
+    assert.equal(later.drawn, hidden.drawn, 'the page drew while hidden');
+    assert.ok(later.mixed - hidden.mixed < 2048, `${later.mixed - hidden.mixed} frames mixed while hidden`);
+
+    await setHidden(page, false);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const back = await state();
+    // A second and a half away costs no burst of catch-up ticks.
+    assert.ok(back.tick - later.tick <= 3, `${back.tick - later.tick} ticks on the first frames back`);
+    await waitTicks(page, 30);
+    await page.waitForFunction(() => Module.sortplayAudio().state === 'running', null, { timeout: 5000 });
+    const on = await state();
+    assert.ok(on.drawn > back.drawn, 'the page draws again');
+    await page.waitForTimeout(500);
+    assert.ok((await state()).mixed > on.mixed, 'the music goes on');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('touch drags, aimed with the page’s own dump, play every scene and return to scene 0', async (t) => {
   const scenes = sceneIndexFile().map((s) => s.index).filter((i) => i > 0).sort((a, b) => a - b);
   // A new window shape at each new scene: the touch mapping must follow it.

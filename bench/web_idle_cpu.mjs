@@ -1,0 +1,84 @@
+#!/usr/bin/env node
+// CPU time of the web page left alone, in headless Chromium on SwiftShader:
+// the CPU-seconds (user + system) of every browser process over 8 s, for a
+// blank page (the browser's own cost) and for the game idle on the start
+// scene and on the slot scene. Read the game's figures beside the blank
+// page's, measured in the same run: the machine's load varies.
+//
+//   node bench/web_idle_cpu.mjs [PAGE_DIR] [--seconds S]
+import { execFileSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const testsDir = path.join(ROOT, 'tests/web');
+if (!existsSync(path.join(testsDir, 'node_modules/playwright-core/package.json')))
+  execFileSync('npm', ['ci', '--no-audit', '--no-fund', '--loglevel=error'], { cwd: testsDir, stdio: 'inherit' });
+const { launchBrowser, serve, openGame } = await import(path.join(testsDir, 'lib.mjs'));
+
+const args = process.argv.slice(2);
+let dir = path.join(ROOT, 'build-web/page'), seconds = 8;
+for (let i = 0; i < args.length; i++) {
+  if (args[i] === '--seconds') seconds = Number(args[++i]);
+  else dir = args[i];
+}
+
+const hz = Number(execFileSync('getconf', ['CLK_TCK']).toString().trim());
+/// CPU ticks of every process descended from this one (the browser and its helpers).
+function browserTicks() {
+  const parent = new Map(), ticks = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(f[1]));
+      ticks.set(Number(name), Number(f[11]) + Number(f[12]));
+    } catch {}
+  }
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = parent.get(pid); p; p = parent.get(p))
+      if (p === process.pid) {
+        sum += t;
+        break;
+      }
+  }
+  return sum;
+}
+
+async function measure(what) {
+  const t0 = browserTicks();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  return { what, cpu: (browserTicks() - t0) / hz };
+}
+
+const server = await serve(path.resolve(dir));
+const browser = await launchBrowser();
+const results = [];
+try {
+  const blank = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await blank.newPage();
+  await page.goto('about:blank');
+  await new Promise((r) => setTimeout(r, 1000));
+  results.push(await measure('blank page'));
+  await blank.close();
+
+  const game = await openGame(browser, server.url, { query: 'seed=1' });
+  await game.page.waitForFunction(() => window.Module && Module.sortplayFrame && Module.sortplayFrame() > 120, null, {
+    timeout: 30000,
+  });
+  results.push(await measure('start scene (waving panda)'));
+  await game.page.evaluate(() => Module.sortplayLoadScene(1));
+  await game.page.waitForFunction(() => Module.sortplaySceneIndex() === 1, null, { timeout: 30000 });
+  await new Promise((r) => setTimeout(r, 4000)); // the slots are dealt
+  results.push(await measure('slot scene'));
+  await game.context.close();
+} finally {
+  await browser.close();
+  await server.close();
+}
+const base = results[0].cpu;
+for (const r of results)
+  console.log(`${r.what.padEnd(28)} ${r.cpu.toFixed(2)} CPU-s over ${seconds} s` + (r === results[0] ? '' : `   (${(r.cpu - base).toFixed(2)} more than the blank page)`));
