@@ -737,4 +737,8 @@ void Engine::Tick(const InputFrame& in) {
     ++frame_;
 }
 
+const SceneObject* Engine::draggedCanvasElement() const {
+    return canvasPointer_ ? canvasPointer_->Dragged() : nullptr;
+}
+
 } // namespace sp

@@ -70,6 +70,8 @@ class Engine {
     Input& input() { return input_; }
     Trace& trace() { return trace_; }
     SceneLibrary& library() { return *library_; }
+    /// The canvas element a finger is dragging now, drawn over the rest of the canvas; or null.
+    const SceneObject* draggedCanvasElement() const;
     const SpriteCatalog& sprites() const;
     GestureService& gestures();
     bool gesturesExist() const { return gesturesCreated_; }

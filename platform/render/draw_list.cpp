@@ -64,14 +64,17 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
     Camera* cam = engine.mainCamera();
     if (!cam) return;
     static thread_local std::vector<Pending> pending;
-    static thread_local std::vector<DrawQuad> canvas;
+    static thread_local std::vector<DrawQuad> canvas, lifted;
     pending.clear();
     canvas.clear();
+    lifted.clear();
+    const SceneObject* dragged = engine.draggedCanvasElement();
     int seq = 0;
     const SpriteCatalog& sprites = engine.sprites();
     // One walk: an inactive object hides its whole subtree.
-    auto walk = [&](auto& self, SceneObject& o) -> void {
+    auto walk = [&](auto& self, SceneObject& o, bool inDragged) -> void {
         if (!o.activeSelf() || o.destroyed()) return;
+        inDragged = inDragged || &o == dragged;
         const SpriteRenderer* r = nullptr;
         const UIImage* img = nullptr;
         const UIRect* rect = nullptr;
@@ -86,20 +89,21 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
                 pending.push_back({r->sortingOrder, seq++, WorldQuad(o, *r, *info, *cam)});
         if (img && rect && img->enabled()) {
             DrawQuad q;
-            if (CanvasQuad(*img, *rect, sprites, q)) canvas.push_back(q);
+            if (CanvasQuad(*img, *rect, sprites, q)) (inDragged ? lifted : canvas).push_back(q);
         }
         for (size_t i = 0; i < o.children().size(); ++i)
-            self(self, *o.children()[i]);
+            self(self, *o.children()[i], inDragged);
     };
     for (SceneObject* root : engine.roots())
-        walk(walk, *root);
+        walk(walk, *root, false);
     std::stable_sort(pending.begin(), pending.end(),
                      [](const Pending& a, const Pending& b) { return a.order < b.order; });
-    out.quads.reserve(pending.size() + canvas.size());
+    out.quads.reserve(pending.size() + canvas.size() + lifted.size());
     for (auto& p : pending)
         out.quads.push_back(p.quad);
-    // Canvas elements over the world, in hierarchy order.
+    // Canvas elements over the world, in hierarchy order; the one being dragged last.
     out.quads.insert(out.quads.end(), canvas.begin(), canvas.end());
+    out.quads.insert(out.quads.end(), lifted.begin(), lifted.end());
 }
 
 } // namespace sp

@@ -120,6 +120,11 @@ bool CanvasPointer::Update(const Input& input) {
     return took;
 }
 
+const SceneObject* CanvasPointer::Dragged() const {
+    const CanvasPointerEvents* h = target_.get();
+    return dragging_ && h ? &h->gameObject() : nullptr;
+}
+
 Vec2 CanvasPosition(const SceneObject& o) {
     if (auto* r = o.GetComponent<UIRect>()) return r->ScreenPosition();
     Vec3 p = o.transform.position();

@@ -20,7 +20,9 @@
 // up, like a lift.
 //
 // Pointer routing (CanvasPointer, run by the engine before the world's
-// colliders): a press lands on the topmost image with hits on under the
+// colliders; the element being dragged is drawn over the rest of the canvas,
+// so a picture carried across its neighbours stays in sight): a press lands on
+// the topmost image with hits on under the
 // pointer; the nearest CanvasPointerEvents on it or above it takes the press
 // and keeps every drag and the release, wherever the pointer goes, until the
 // finger lifts. The pointer is the first finger down, so a second finger never
@@ -87,6 +89,8 @@ class CanvasPointer {
   public:
     /// Runs this frame's pointer; true when a canvas element took its press.
     bool Update(const Input& input);
+    /// The element being dragged (past the drag threshold and still pressed), or null.
+    const SceneObject* Dragged() const;
 
   private:
     Ref<CanvasPointerEvents> target_;

@@ -4,8 +4,10 @@
 // Elements A and B bind their events to a recorder on themselves; a drag moves
 // the element's pivot onto the pointer; only B binds a cancel.
 #include "harness.h"
+#include "platform/render/draw_list.h"
 #include "platform/ui/ui.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,31 @@ TEST(CanvasPointerEvents, DragFiresOnEveryMovementPastTwoMillimetres) {
     s.Tick(Harness::Finger(K::Up, {445, 530})); // 45 px from the press: a drop, no click
     EXPECT_EQ(drags, 2);
     EXPECT_EQ(s.Recorder("A").marks, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST(CanvasPointerEvents, TheElementBeingDraggedIsDrawnOverTheRestOfTheCanvas) {
+    Scene s;
+    // The index of the last quad whose centre is at `p`.
+    auto lastQuadAt = [&](sp::Vec2 p) {
+        sp::DrawList list;
+        sp::BuildDrawList(*s.engine, list);
+        int found = -1;
+        for (size_t i = 0; i < list.quads.size(); ++i) {
+            const sp::DrawQuad& q = list.quads[i];
+            const sp::Vec2 centre{(q.corner[0].x + q.corner[2].x) / 2, (q.corner[0].y + q.corner[2].y) / 2};
+            if (std::abs(centre.x - p.x) < 1 && std::abs(centre.y - p.y) < 1) found = int(i);
+        }
+        return std::pair{found, list.quads.size()};
+    };
+    const auto [restingA, count] = lastQuadAt(kA);
+    ASSERT_GE(restingA, 0);
+    EXPECT_LT(size_t(restingA), count - 1); // at rest A keeps its place, under B
+    s.Tick(Harness::Finger(K::Down, kA));
+    EXPECT_EQ(lastQuadAt(kA).first, restingA); // pressed, not yet dragged
+    s.Tick(Harness::Finger(K::Move, kB));
+    EXPECT_EQ(size_t(lastQuadAt(kB).first), count - 1); // carried over B: drawn last
+    s.Tick(Harness::Finger(K::Up, kB));
+    EXPECT_LT(size_t(lastQuadAt(kB).first), count - 1); // let go: back in its place
 }
 
 TEST(CanvasPointerEvents, TheLiftPositionIsDraggedToBeforeTheUp) {
