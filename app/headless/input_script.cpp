@@ -10,9 +10,22 @@ int64_t FrameOf(double seconds) {
     return int64_t(std::llround(seconds * sp::Engine::kTicksPerSecond));
 }
 
+// Bounds that keep a script's frames and positions meaningful (and its memory small):
+// a script spans at most a day, a drag at most ten minutes, a script at most a
+// million scripted movements, and positions stay within a million pixels.
+constexpr double kLongestScriptSeconds = 24 * 3600;
+constexpr double kLongestDragSeconds = 600;
+constexpr int64_t kMostScriptedMoves = 1000000;
+constexpr double kFarthestPixels = 1e6;
+
 bool ReadNumbers(std::istringstream& in, double* out, int n) {
     for (int i = 0; i < n; ++i)
         if (!(in >> out[i]) || !std::isfinite(out[i])) return false;
+    return true;
+}
+bool Positions(const double* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (std::fabs(v[i]) > kFarthestPixels) return false;
     return true;
 }
 } // namespace
@@ -50,6 +63,7 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    int64_t moves = 0;
     auto fail = [&](const std::string& what) {
         if (error) *error = "line " + std::to_string(number) + ": " + what;
         return false;
@@ -66,15 +80,22 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
             continue; // blank or comment
         }
         if (!std::isfinite(t) || t < 0) return fail("the time must be a number of seconds, 0 or more");
+        if (t > kLongestScriptSeconds) return fail("the time must be at most 86400 seconds (a day)");
         std::string verb;
         if (!(in >> verb)) return fail("expected tap, drag or key after the time");
         double v[5];
         if (verb == "tap") {
             if (!ReadNumbers(in, v, 2)) return fail("tap takes X Y (logical pixels)");
+            if (!Positions(v, 2)) return fail("positions must lie within a million pixels");
             AddTap(FrameOf(t), {float(v[0]), float(v[1])});
         } else if (verb == "drag") {
             if (!ReadNumbers(in, v, 5)) return fail("drag takes X0 Y0 X1 Y1 D (pixels, seconds)");
             if (v[4] <= 0) return fail("a drag lasts more than 0 seconds");
+            if (v[4] > kLongestDragSeconds) return fail("a drag lasts at most 600 seconds");
+            if (!Positions(v, 4)) return fail("positions must lie within a million pixels");
+            moves += FrameOf(t + v[4]) - FrameOf(t);
+            if (moves > kMostScriptedMoves)
+                return fail("the script moves fingers for more than a million frames");
             AddDrag(FrameOf(t), {float(v[0]), float(v[1])}, {float(v[2]), float(v[3])},
                     FrameOf(t + v[4]) - FrameOf(t));
         } else if (verb == "key") {

@@ -29,6 +29,10 @@ TEST(InputScript, MalformedLinesAreRejectedWithTheirNumber) {
         {"1 tap 1 2 3", "line 1: unexpected '3'"},
         {"1 key", "line 1: key takes a key name"},
         {"nan tap 1 2", "line 1:"},
+        // Found by fuzzing: sizes that made the script take gigabytes or overflow a frame number.
+        {"1e300 tap 1 2", "line 1: the time must be at most"},
+        {"1 drag 0 0 5 5 1e9", "line 1: a drag lasts at most"},
+        {"1 tap 1e39 2", "line 1: positions must lie"},
     };
     for (const Case& c : cases) {
         headless::InputScript s;
@@ -36,6 +40,14 @@ TEST(InputScript, MalformedLinesAreRejectedWithTheirNumber) {
         EXPECT_FALSE(s.Parse(c.text, &err)) << c.text;
         EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err;
     }
+    std::string longDrags;
+    for (int i = 0; i < 30; ++i)
+        longDrags += "0 drag 0 0 5 5 600\n";
+    headless::InputScript tooLong;
+    std::string tooLongError;
+    EXPECT_FALSE(tooLong.Parse(longDrags, &tooLongError));
+    EXPECT_NE(tooLongError.find("line 28: the script moves fingers for more than"), std::string::npos)
+        << tooLongError;
     headless::InputScript ok;
     std::string err;
     EXPECT_TRUE(ok.Parse("# a comment\n0.5 tap 10 20  # trailing\n1 drag 0 0 100 0 0.5\n2 key G\n", &err))

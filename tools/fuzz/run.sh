@@ -29,6 +29,7 @@ declare -A seeds=(
 tools/fuzz/make_seeds.py "$work"
 seeds[sound]+=" $work/tone.wav"
 seeds[png]+=" $work/small.png"
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tools/fuzz/ubsan.supp
 status=0
 for target in scene template clip index input_script png sound; do
   # shellcheck disable=SC2086
