@@ -33,9 +33,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PHONE_PX_PER_MM = 1080 / 64.6
 MIN_PICTURE_MM = 12.0
 MIN_BUTTON_MM = 12.0
-# Components that make a world picture draggable.
-DRAG_HANDLERS = {"FingersTouchPos", "FingersTouchMoving", "FingersTouchMulti", "FingersTouchDefault",
-                 "DragableObject", "DragableObjectMoving"}
+# Components that make a world picture draggable (canvas pictures: the Dragable* types).
+DRAG_HANDLERS = {"FingersTouchPos", "FingersTouchMoving", "FingersTouchMulti", "FingersTouchDefault"}
 DUMP_EVERY_SECONDS = 0.1
 
 faults = []
@@ -91,6 +90,11 @@ def animators(scene_json):
                 if c.get("type") == "Animator" and isinstance(c.get("controller"), str):
                     out.setdefault(o.get("name"), (where + cpath + ".controller", c["controller"]))
     return out
+
+
+def draggable(o):
+    """A world picture with a drag handler, or a canvas picture with one of the Dragable* types."""
+    return bool(DRAG_HANDLERS & set(o["components"])) or any(c.startswith("Dragable") for c in o["components"])
 
 
 def split_dumps(lines):
@@ -171,7 +175,7 @@ def check_scene(binary, entry):
     for objects in samples:
         drawn = []
         for o in objects:
-            if o["active"] and o["bounds"] and (DRAG_HANDLERS & set(o["components"]) or o["name"] in canvas_drag):
+            if o["active"] and o["bounds"] and (draggable(o) or o["name"] in canvas_drag):
                 x0, y0, x1, y1 = o["bounds"]
                 drawn.append((o["sprite"] or o["name"], o["name"], round(x1 - x0, 1), round(y1 - y0, 1),
                               (x0 + x1) / 2, (y0 + y1) / 2))
