@@ -1,5 +1,7 @@
 // sortplay-monkey: the monkey and the soak, long runs outside ./test.
-//   sortplay-monkey [--events N] [--seed S] [--per-scene N]   monkey over every scene until N events
+//   sortplay-monkey [--events N] [--seed S] [--per-scene N] [--sound 0|1]
+//                                                             monkey over every scene until N events
+//                                                             (with a mixer counting voices unless --sound 0)
 //   sortplay-monkey --soak SECONDS [--seed S]                 cycles of every scene, monkey then
 //                                                             autoplay, with memory after each cycle
 // Prints one line of figures per round; exits 1 on the first fault.
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     int64_t events = 100000, perScene = 5000;
     double soakSeconds = 0;
     uint32_t seed = 1;
+    bool sound = true;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         const double v = std::strtod(argv[i + 1], nullptr);
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     for (int s = 0; s < 1000; ++s)
         if (index.HasScene(s)) o.scenes.push_back(s);
     o.eventsPerScene = perScene;
+    o.sound = sound;
     const auto start = std::chrono::steady_clock::now();
     auto seconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

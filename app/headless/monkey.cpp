@@ -2,8 +2,10 @@
 
 #include "app/headless/runner.h"
 #include "game/register.h"
+#include "platform/audio/mixer.h"
 #include "platform/camera/camera.h"
 #include "platform/core/autoplay.h"
+#include "platform/core/library.h"
 #include "platform/gesture/gesture.h"
 #include "platform/render/sprite.h"
 
@@ -30,6 +32,8 @@ EngineCounts CountEngine(const sp::Engine& e) {
     EngineCounts c;
     e.ForEachObject([&](sp::SceneObject& o) { c.objects += o.destroyed() ? 0 : 1; });
     if (e.gesturesExist()) c.gestures = const_cast<sp::Engine&>(e).gestures().liveGestureCount();
+    if (auto* mixer = dynamic_cast<const sp::Mixer*>(e.audioBackend()))
+        c.voices = size_t(mixer->voiceCount());
     return c;
 }
 
@@ -150,11 +154,13 @@ bool Monkey::Check(sp::Engine& e, std::string* fault) {
         // Objects come back exactly. Gestures register when their object is first touched,
         // and the start scene's buttons outlive loads: their count may differ, never past
         // one per live object.
-        if ((!first && it->second.objects != now.objects) || now.gestures > now.objects) {
+        if ((!first && (it->second.objects != now.objects || it->second.voices != now.voices)) ||
+            now.gestures > now.objects) {
             *fault = "scene " + std::to_string(scene_) + " loaded again holds " +
                      std::to_string(now.objects) + " objects and " + std::to_string(now.gestures) +
-                     " gestures, its first load " + std::to_string(it->second.objects) + " and " +
-                     std::to_string(it->second.gestures);
+                     " gestures, " + std::to_string(now.voices) + " voices, its first load " +
+                     std::to_string(it->second.objects) + ", " + std::to_string(it->second.gestures) +
+                     " and " + std::to_string(it->second.voices);
             return false;
         }
     }
@@ -199,6 +205,7 @@ namespace headless {
 MonkeyResult RunMonkey(const MonkeyOptions& o) {
     MonkeyResult result;
     game::RegisterGame();
+    sp::Mixer mixer; // outlives the engine, whose teardown stops its voices
     sp::Engine engine({o.root, o.seed});
     Monkey monkey(o.seed);
     monkey.keys = o.keys;
@@ -211,23 +218,44 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         return result;
     };
     std::string error;
+    // With sound, a real mixer plays every voice the game starts (no device: it
+    // renders a tick's worth of samples after each tick) and its voices are counted.
+    std::vector<float> samples;
+    auto tick = [&](const sp::InputFrame& in) {
+        engine.Tick(in);
+        if (o.sound) {
+            mixer.Render(mixer.sampleRate() / sp::Engine::kTicksPerSecond, samples);
+            samples.clear();
+        }
+    };
     // The game starts in scene 0, whose objects that outlive a load (the camera
     // target) are part of every later scene's baseline.
     if (!engine.LoadSceneNow(0, &error)) return fail("scene 0: " + error);
+    if (o.sound) {
+        std::vector<std::string> errors;
+        if (mixer.LoadCatalog(engine.library().sounds(), {o.root + "/assets"}, &errors) > 0)
+            return fail("sounds: " + errors.front());
+        engine.SetAudioBackend(&mixer);
+        engine.prepareScene = [&](int index, std::string*) {
+            std::vector<std::string> decodeErrors;
+            mixer.KeepDecoded(engine.library().NamedStrings(index), &decodeErrors);
+            return true;
+        };
+    }
     for (int i = 0; i < 60; ++i)
-        engine.Tick();
+        tick({});
     for (int round = 0; round < o.rounds; ++round) {
         for (int scene : o.scenes) {
             if (!engine.LoadSceneNow(scene, &error))
                 return fail("scene " + std::to_string(scene) + ": " + error);
             const int64_t until = monkey.events + o.eventsPerScene;
             while (monkey.events < until) {
-                engine.Tick(monkey.Next(engine));
+                tick(monkey.Next(engine));
                 ++result.frames;
                 if (!monkey.Check(engine, &result.fault)) return fail(result.fault);
             }
-            engine.Tick(monkey.LiftAll());
-            engine.Tick();
+            tick(monkey.LiftAll());
+            tick({});
             result.frames += 2;
             if (!monkey.Check(engine, &result.fault)) return fail(result.fault);
             if (scene == 0 || !o.autoplayAfter) continue;
@@ -243,7 +271,7 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
                     return fail("scene " + std::to_string(scene) +
                                 ": autoplay did not finish it after the monkey");
                 autoplay.Plan(engine, script, f);
-                engine.Tick(script.Frame(f));
+                tick(script.Frame(f));
                 ++result.frames;
                 if (!monkey.Check(engine, &result.fault)) return fail(result.fault);
             }

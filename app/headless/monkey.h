@@ -25,6 +25,7 @@ namespace headless {
 struct EngineCounts {
     size_t objects = 0;
     size_t gestures = 0;
+    size_t voices = 0; ///< of the engine's mixer, when it has one
     bool operator==(const EngineCounts&) const = default;
 };
 EngineCounts CountEngine(const sp::Engine& e);
@@ -71,6 +72,7 @@ struct MonkeyOptions {
     int rounds = 1;
     int64_t eventsPerScene = 2000;
     bool keys = true;          ///< G and H
+    bool sound = false;        ///< play through a real mixer and count its voices
     bool autoplayAfter = true; ///< each game scene must still be finished by autoplay
     double autoplaySeconds = 240;
     /// Called after autoplay finished a scene (the soak measures memory there).

@@ -3,7 +3,7 @@
 // autoplay back to scene 0 for a hundred seeds, and survives a short monkey
 // (random taps, drags, flicks, many fingers, cancels, G and H) after which
 // autoplay still finishes it, with no error, no picture left behind its
-// finger and the same objects after every reload.
+// finger and the same objects and voices after every reload.
 #include "app/headless/monkey.h"
 #include "app/headless/runner.h"
 #include "harness.h"
@@ -89,6 +89,7 @@ TEST_P(EveryScene, SurvivesTheMonkeyAndIsStillFinishedByAutoplay) {
         o.seed = seed;
         o.scenes = {GetParam(), GetParam()}; // the second load must hold what the first did
         o.eventsPerScene = 1500;
+        o.sound = seed == 1; // through a real mixer, its voices counted after each reload
         headless::MonkeyResult r = headless::RunMonkey(o);
         EXPECT_TRUE(r.ok) << "seed " << seed << ": " << r.fault;
         EXPECT_GE(r.events, 3000) << "seed " << seed;
