@@ -124,6 +124,32 @@ TEST(ColourBaskets, AReleaseOverTheBasketCountsAndOneBesideItDoesNot) {
     }
 }
 
+TEST(ColourBaskets, ADragMayPassThroughTheMarginsOfAWideOrTallScreen) {
+    // On 4:3 the view shows 180 logical rows above and below the safe area, on
+    // 21:9 300 columns left and right: touches there are logical positions
+    // outside 0..1920 x 0..1080 and carry a drag like any other.
+    const sp::Vec2 detours[] = {{0, -150}, {0, 1230}, {-250, 0}, {2170, 0}};
+    for (sp::Vec2 detour : detours) {
+        ColourBaskets s;
+        sp::SceneObject* item = s.ItemIn("POS2");
+        int n = item->GetComponent<game::FingersTouchPos>()->DropNR();
+        const sp::Vec2 from = s.ScreenOf(*item);
+        const sp::Vec2 basket =
+            s.ScreenOf(*s.engine->FindWithTag(n == 1 ? "DropPoint" : "DropPoint" + std::to_string(n)));
+        const sp::Vec2 margin{detour.x != 0 ? detour.x : from.x, detour.y != 0 ? detour.y : from.y};
+        s.Tick(Harness::Finger(sp::FingerEvent::Down, from));
+        for (sp::Vec2 p : {from + sp::Vec2{0, 40}, margin, sp::Vec2{basket.x, margin.y}, basket})
+            s.Tick(Harness::Finger(sp::FingerEvent::Move, p));
+        const sp::Vec2 grabbedAt = s.ScreenOf(*item);
+        EXPECT_NEAR(grabbedAt.x, basket.x, 1)
+            << detour.x << "," << detour.y; // followed the finger all the way
+        EXPECT_NEAR(grabbedAt.y, basket.y, 1) << detour.x << "," << detour.y;
+        s.Tick(Harness::Finger(sp::FingerEvent::Up, basket));
+        EXPECT_TRUE(s.Traced("sound", {{"call", "PlayOneShotSound"}, {"nr", 0}}))
+            << detour.x << "," << detour.y;
+    }
+}
+
 TEST(GameScenes, BackInEveryGameSceneReturnsToTheStartScene) {
     Harness h(ProjectRoot());
     h.engine->library().LoadIndex();
