@@ -16,23 +16,21 @@
 //
 // How to add a canvas game
 // ------------------------
-// Item (e.g. DragableObjectMultiple): a Component that inherits CanvasDrag
-// (and DealtItem when a controller deals it) and
-//   - finds its containers by tag on creation (FindContainers) and keeps its
-//     home on start: `initalPos = CanvasPlace(*this)`;
-//   - slides home from Update: SlideHomeOnCanvas(gameObject(), initalPos,
-//     enableTransform, kSlideStepPerFrame);
-//   - implements DragReleased: measure with CanvasPlace(*this) against
-//     CanvasPlace(container) under DropRule::Distance(radius), then
-//     PlayCorrectDrop(kFeedback, item, steps) or PlayWrongDrop(kFeedback, item)
-//     with a `kFeedback` of CanvasFeedback(cheer) (sounds as the clip, no
-//     snap, no effects, no hint, no head shake);
-//   - offers AutoplayCanvasDrag through CanvasAutoplayDrag, so --autoplay
-//     plays the game through the real canvas events;
-//   - registers with RegisterCanvasDrag(b) (DragObject / DropObject) and
-//     RegisterDropNeeds(b, kFeedback, containers).
-//   - implements DragCancelled: PlayCancelledDrop(kFeedback, enableTransform)
-//     (a touch the system cancels slides the item home quietly).
+// Item (e.g. DragableObjectMultiple): derive from CanvasItem<N> (or
+// CanvasItem<N, step> for a slide home of another whole number of pixels a
+// frame; canvas_item.h), which finds the containers by tag on creation, keeps
+// the home on start (`initalPos`), slides home from Update, offers the
+// autoplay drag and sends a cancelled touch home quietly. The item
+//   - takes its container number from the dealer (TakeDropNumber) and names
+//     it in OwnContainer;
+//   - implements DragReleased: InsideRadius(k, radius) (CanvasPlace of the
+//     item against its container's under DropRule::Distance), then
+//     PlayCorrectDrop(kFeedback, Dropped(k), steps) or
+//     PlayWrongDrop(kFeedback, Dropped(k)) with a `kFeedback` of
+//     CanvasFeedback(cheer) (sounds as the clip, no snap, no effects, no hint,
+//     no head shake);
+//   - registers with RegisterCanvasDrag(b) (DragObject / DropObject /
+//     CancelObject) and RegisterDropNeeds(b, kFeedback, kContainers).
 // Its template: a UIRect, a UIImage (raycastTarget on), CanvasPointerEvents
 // whose onDrag / onUp / onCancel name the template's own root object
 // (DragObject / DropObject / CancelObject), and the item.

@@ -1,8 +1,11 @@
 // CanvasItem: what the canvas drag items share, so each item's file holds
 // only its container number and what its release does. An item finds its
 // containers by tag on creation, takes its home (its pivot in canvas pixels)
-// on its start step, slides home a fixed 90 pixels a frame after a wrong
-// drop, and tells an autoplayer the drag from its pivot to its container's.
+// on its start step, slides home a fixed number of pixels a frame after a
+// wrong drop (90 unless the item says otherwise: the multi-container game's
+// slide 85), and tells an autoplayer the drag from its pivot to its
+// container's. The step is a whole number of pixels, a template argument the
+// web build's compiler takes (it refuses float ones).
 #pragma once
 
 #include "game/canvas/canvas_drag.h"
@@ -12,13 +15,14 @@
 
 namespace game {
 
-template <size_t Containers>
+template <size_t Containers, int SlideStepPixelsPerFrame = 90>
 class CanvasItem : public sp::Component,
                    public CanvasDrag,
                    public DealtItem,
                    public sp::AutoplayCanvasTarget {
   public:
-    static constexpr float kSlideStepPerFrame = 90;
+    static constexpr int kContainers = int(Containers);
+    static constexpr float kSlideStepPerFrame = float(SlideStepPixelsPerFrame);
 
     std::array<sp::Ref<sp::SceneObject>, Containers> dropPoint; ///< containers 1 to N, by tag on creation
     sp::Vec3 initalPos{};                                       ///< home, canvas pixels
@@ -52,6 +56,7 @@ class CanvasItem : public sp::Component,
         return {*this, c ? CanvasPlace(*c) : sp::Vec3{}, kNoEffects, 0, enableTransform};
     }
     sp::Component& DraggedItem() override { return *this; }
+    /// A cancel never cheers, so every canvas item cancels alike.
     void DragCancelled() override { PlayCancelledDrop(CanvasFeedback(false), enableTransform); }
 
   private:

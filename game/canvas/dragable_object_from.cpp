@@ -6,37 +6,19 @@
 
 namespace game {
 
-namespace {
-const sp::Template kNoEffects;
-} // namespace
-
-void DragableObjectFrom::Awake() {
-    FindContainers(dropPoint);
-}
-
-void DragableObjectFrom::Start() {
-    initalPos = CanvasPlace(*this);
-}
-
-void DragableObjectFrom::Update() {
-    SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
-}
-
 void DragableObjectFrom::DragReleased(DragSource) {
     parentName = ParentName(*this);
     const int c = dropNR;
-    if (c < 1 || c > 3) return;
-    sp::SceneObject* container = dropPoint[size_t(c - 1)].get();
+    if (c < 1 || c > kContainers) return;
     InstantiateToPos* manager = InstantiateToPos::MyInstance();
-    const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
-                           enableTransform};
-    if (!container || !DropRule::Distance(manager->RadiusOf(c)).Accepts(CanvasPlace(*this), item.target)) {
-        PlayWrongDrop(kFeedback, item);
+    if (!InsideRadius(c, manager->RadiusOf(c))) {
+        PlayWrongDrop(kFeedback, Dropped(c));
         return;
     }
     CorrectDropSteps steps{
         .sortIntoContainer =
             [this, manager] {
+                // The container with the slot's number, not the item's own, is marked full.
                 if (int slot = PositionNumber(parentName)) {
                     manager->PosFull(slot) = false;
                     if (DropPoint* dp = DropPointOf(dropPoint[size_t(slot - 1)]).get())
@@ -52,19 +34,13 @@ void DragableObjectFrom::DragReleased(DragSource) {
             },
         .afterSnap = {},
     };
-    PlayCorrectDrop(kFeedback, item, steps);
-}
-
-bool DragableObjectFrom::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const {
-    const sp::SceneObject* target =
-        dropNR >= 1 && dropNR <= 3 ? dropPoint[size_t(dropNR - 1)].get() : nullptr;
-    return CanvasAutoplayDrag(*this, target, enableTransform, from, to, piece);
+    PlayCorrectDrop(kFeedback, Dropped(c), steps);
 }
 
 void RegisterDragableObjectFrom(sp::Registry& r) {
     auto b = r.Add<DragableObjectFrom>("DragableObjectFrom");
     RegisterCanvasDrag(b);
-    RegisterDropNeeds(b, DragableObjectFrom::kFeedback, 3);
+    RegisterDropNeeds(b, DragableObjectFrom::kFeedback, DragableObjectFrom::kContainers);
     b.Needs<InstantiateToPos>("the canvas slot game's controller InstantiateToPos")
         .Field("dropNR", &DragableObjectFrom::dropNR);
 }

@@ -5,35 +5,21 @@
 
 namespace game {
 
-namespace {
-const sp::Template kNoEffects;
-} // namespace
-
-void DragableObjectMultiple::Awake() {
-    FindContainers(dropPoint);
-}
-
 void DragableObjectMultiple::Start() {
-    initalPos = CanvasPlace(*this);
+    CanvasItem::Start();
     DropPointsOf(dropPoint, dp);
-}
-
-void DragableObjectMultiple::Update() {
-    SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
 }
 
 void DragableObjectMultiple::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     if (k < 1 || k > kContainers) return;
-    sp::SceneObject* container = dropPoint[size_t(k - 1)].get();
     auto* manager = InstantiateToPosMultipleDropPoints::MyInstance();
-    const DroppedItem item{*this, container ? CanvasPlace(*container) : sp::Vec3{}, kNoEffects, 0,
-                           enableTransform};
-    if (!container || !DropRule::Distance(manager->RadiusOf(k)).Accepts(CanvasPlace(*this), item.target)) {
-        PlayWrongDrop(kFeedback, item);
+    if (!InsideRadius(k, manager->RadiusOf(k))) {
+        PlayWrongDrop(kFeedback, Dropped(k));
         return;
     }
+    sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =
             [this, manager, k, &parentName] {
@@ -51,13 +37,7 @@ void DragableObjectMultiple::DragReleased(DragSource) {
             },
         .afterSnap = {},
     };
-    PlayCorrectDrop(kFeedback, item, steps);
-}
-
-bool DragableObjectMultiple::AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const {
-    const sp::SceneObject* target =
-        dropNR >= 1 && dropNR <= kContainers ? dropPoint[size_t(dropNR - 1)].get() : nullptr;
-    return CanvasAutoplayDrag(*this, target, enableTransform, from, to, piece);
+    PlayCorrectDrop(kFeedback, Dropped(k), steps);
 }
 
 void RegisterDragableObjectMultiple(sp::Registry& r) {
