@@ -289,8 +289,9 @@ Vec3 Animator::Rebase(Vec3 cur, const Binding& b, bool multiply) {
 }
 
 void Animator::ApplyPose() {
-    if (bindings_.empty()) return;
-    const int64_t t = ClipTick();
+    if (bindings_.empty() || !stateDesc_ || !stateDesc_->clip) return;
+    // Held poses change nothing on the screen, so those frames draw nothing.
+    const int64_t t = stateDesc_->clip->PoseTick(ClipTick());
     if (t == posedTick_) return;
     posedTick_ = t;
     const uint64_t entered = entries_;

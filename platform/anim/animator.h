@@ -26,6 +26,11 @@
 //   `length` (seconds) is required; `loop` repeats the clip for as long as its
 //   state lasts. Times are seconds from the clip's start, rounded to whole
 //   1/60 s ticks, from 0 to the length; keys of a track strictly increase.
+//   `posesPerSecond` (1 to 60, default 60) holds each pose for several ticks,
+//   like hand-drawn animation on twos or fours, while every key still shows
+//   on its own tick: an idle that moves its parts by fractions of a pixel a
+//   tick then changes the picture only a few times a second, and the frames
+//   between cost nothing to draw. Events keep their own ticks.
 //   Track `path`: "" is the animated object, "Head/EyeL" a child by names.
 //   `property` and key values:
 //     position  [x, y]        local position (z is kept)

@@ -261,6 +261,15 @@ const AnimKey& AnimTrack::Sample(int64_t tick, float out[4]) const {
     return a;
 }
 
+int64_t ClipDesc::PoseTick(int64_t tick) const {
+    if (poseTicks <= 1 || tick <= 0) return tick;
+    const int64_t step = tick - tick % poseTicks;
+    // The last key at or before `tick`.
+    const auto after = std::upper_bound(keyTicks.begin(), keyTicks.end(), tick);
+    const int64_t key = after == keyTicks.begin() ? 0 : *std::prev(after);
+    return std::max(step, key);
+}
+
 std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file, const std::string& path,
                                           SceneLibrary& library) {
     auto clip = std::make_shared<ClipDesc>();
@@ -268,14 +277,21 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
     if (!j.is_object())
         Fail(file, path, "expected a clip object with \"length\" and \"tracks\" or \"events\"");
     for (auto& [k, v] : j.items())
-        if (k != "length" && k != "loop" && k != "tracks" && k != "events")
-            Fail(file, path + "/" + k, "unknown key (expected length, loop, tracks, events)");
+        if (k != "length" && k != "loop" && k != "posesPerSecond" && k != "tracks" && k != "events")
+            Fail(file, path + "/" + k, "unknown key (expected length, loop, posesPerSecond, tracks, events)");
     if (!j.contains("length") || !j["length"].is_number() || TicksOf(j["length"].get<double>()) < 1)
         Fail(file, path + "/length", "expected the clip's length in seconds (at least 1/60 s)");
     clip->lengthTicks = TicksOf(j["length"].get<double>());
     if (j.contains("loop")) {
         if (!j["loop"].is_boolean()) Fail(file, path + "/loop", "expected a boolean");
         clip->loop = j["loop"].get<bool>();
+    }
+    if (j.contains("posesPerSecond")) {
+        const json& v = j["posesPerSecond"];
+        if (!v.is_number() || v.get<double>() < 1 || v.get<double>() > Engine::kTicksPerSecond)
+            Fail(file, path + "/posesPerSecond",
+                 "expected a number of poses a second from 1 to " + std::to_string(Engine::kTicksPerSecond));
+        clip->poseTicks = std::max<int64_t>(1, std::llround(Engine::kTicksPerSecond / v.get<double>()));
     }
     if (j.contains("tracks")) {
         if (!j["tracks"].is_array()) Fail(file, path + "/tracks", "expected an array of tracks");
@@ -298,6 +314,12 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
         std::stable_sort(clip->events.begin(), clip->events.end(),
                          [](const AnimEvent& a, const AnimEvent& b) { return a.tick < b.tick; });
     }
+    for (const AnimTrack& t : clip->tracks)
+        for (const AnimKey& k : t.keys)
+            clip->keyTicks.push_back(k.tick);
+    clip->keyTicks.push_back(clip->lengthTicks);
+    std::sort(clip->keyTicks.begin(), clip->keyTicks.end());
+    clip->keyTicks.erase(std::unique(clip->keyTicks.begin(), clip->keyTicks.end()), clip->keyTicks.end());
     return clip;
 }
 

@@ -52,6 +52,15 @@ struct ClipDesc {
     bool loop = false;
     std::vector<AnimTrack> tracks;
     std::vector<AnimEvent> events; ///< ordered by tick, then as written
+    /// Ticks a pose is held (1: a new pose every tick; 4: 15 poses a second).
+    int64_t poseTicks = 1;
+    /// Every key's tick and the length, sorted once: the poses that are always shown.
+    std::vector<int64_t> keyTicks;
+
+    /// The clip tick whose pose shows at clip tick `tick`: the last whole
+    /// step of poseTicks, or a key passed since then. Like hand-drawn
+    /// animation, the in-betweens are held while the keys land on their tick.
+    int64_t PoseTick(int64_t tick) const;
 };
 
 /// Eased fraction for a fraction `u` of a segment (0..1).

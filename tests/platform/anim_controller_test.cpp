@@ -187,6 +187,33 @@ TEST(AnimController, ClipsPoseTheObjectAndItsChildren) {
     EXPECT_TRUE(eye->activeSelf());
 }
 
+TEST(AnimController, HeldPosesStepLikeDrawnAnimationAndEveryKeyLandsOnItsTick) {
+    auto h = RobotScene();
+    // 15 poses a second: a pose is held for 4 ticks, but the keys at ticks 6 and 9 show on time.
+    const auto clip = sp::ParseClip(nlohmann::json::parse(R"({"length": 0.25, "posesPerSecond": 15,
+        "tracks": [{"property": "rotation", "keys": [{"time": 0, "value": 0}, {"time": 0.1, "value": 6},
+                                                     {"time": 0.15, "value": 0}]}]})"),
+                                    "c.json", "", h->engine->library());
+    struct Case {
+        int64_t tick, posed;
+    } cases[] = {{0, 0}, {1, 0}, {3, 0},  {4, 4},   {5, 4},   {6, 6},  {7, 6},
+                 {8, 8}, {9, 9}, {11, 9}, {12, 12}, {14, 12}, {15, 15}};
+    for (const Case& c : cases)
+        EXPECT_EQ(clip->PoseTick(c.tick), c.posed) << "tick " << c.tick;
+    EXPECT_EQ(sp::ParseClip(nlohmann::json::parse(R"({"length": 1})"), "c.json", "", h->engine->library())
+                  ->PoseTick(7),
+              7)
+        << "without posesPerSecond every tick is a pose";
+    try {
+        sp::ParseClip(nlohmann::json::parse(R"({"length": 1, "posesPerSecond": 0})"), "c.json", "",
+                      h->engine->library());
+        ADD_FAILURE() << "accepted 0 poses a second";
+    } catch (const sp::LoadError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "c.json: /posesPerSecond: expected a number of poses a second from 1 to 60");
+    }
+}
+
 TEST(AnimController, BadClipsGiveOneClearError) {
     auto h = RobotScene();
     std::string err;
