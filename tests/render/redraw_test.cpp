@@ -1,10 +1,12 @@
 // Redrawing only what changed: over scripted games the renderer that keeps
 // its last frame and redraws the changed rectangles shows, frame for frame,
-// the picture a full redraw shows; a frame where nothing changed costs no
-// draw call at all.
+// the picture a full redraw shows, whether it keeps the frame itself or draws
+// straight into a target that keeps it; a frame where nothing changed costs
+// no draw call at all.
 //
 // Every frame is drawn the changed way; every fourth, and every frame of a
-// scene change, is also drawn in full and compared.
+// scene change, is also drawn in full and compared. An idle scene changes its
+// picture only when its panda takes a new pose, a few times a second.
 #include "app/headless/runner.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/offscreen.h"
@@ -48,48 +50,97 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
         // Drags, cheers, the completion confetti and the start scene loading with its panda.
         {"a whole game, then the start scene", true, "", 15.6},
     };
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.what);
+    // Where the frame is kept: in the renderer's own texture (a window whose
+    // back buffer is undefined after a swap), straight in a preserved target,
+    // or in the oldest of three buffers that the renderer is told the age of.
+    const struct Target {
+        const char* what;
+        int presentBuffers;
+    } targets[] = {{"kept frame, copied", 0}, {"preserved target", 1}, {"three buffers by age", 3}};
+    for (const Target& target : targets)
+        for (const Run& run : runs) {
+            SCOPED_TRACE(std::string(run.what) + ", " + target.what);
+            ASSERT_TRUE(changed.SetPresentBuffers(target.presentBuffers, &err)) << err;
+            headless::RunOptions o;
+            o.root = SORTPLAY_SOURCE_ROOT;
+            o.scene = run.scene;
+            o.seed = 1;
+            o.seconds = run.seconds;
+            o.autoplay = run.autoplay;
+            o.inputText = run.input;
+            std::vector<uint8_t> want, got;
+            sp::DrawList list;
+            int unchanged = 0, partial = 0, scenes = 0, lastScene = -1;
+            std::string firstFault;
+            o.afterTick = [&](sp::Engine& e, int64_t frame) {
+                if (!firstFault.empty()) return;
+                const bool sceneChanged = e.activeSceneIndex() != lastScene;
+                if (sceneChanged) ++scenes, lastScene = e.activeSceneIndex();
+                sp::BuildDrawList(e, list);
+                const bool compare = sceneChanged || frame % 4 == 0;
+                ASSERT_TRUE(changed.RenderChanged(list, compare ? &got : nullptr));
+                if (changed.renderer().lastFrame().redrawnPixels < (long long)kWidth * kHeight) ++partial;
+                if (frame % 30 == 0) {
+                    // The same frame again: nothing to draw, and the picture stands.
+                    ASSERT_TRUE(changed.RenderChanged(list, nullptr));
+                    const sp::gl::Renderer::FrameStats stats = changed.renderer().lastFrame();
+                    if (!stats.changed && stats.drawCalls == 0)
+                        ++unchanged;
+                    else if (firstFault.empty())
+                        firstFault = "frame " + std::to_string(frame) +
+                                     " again: " + std::to_string(stats.drawCalls) + " draw calls";
+                }
+                if (!compare) return;
+                ASSERT_TRUE(full.Render(list, want));
+                if (std::string d = FirstDifference(got, want, kWidth); !d.empty() && firstFault.empty())
+                    firstFault = "frame " + std::to_string(frame) + ": " + d;
+            };
+            headless::Run(o);
+            EXPECT_EQ(firstFault, "");
+            // The run exercised both kinds of frame that matter, and (the whole game) a scene load.
+            EXPECT_GT(unchanged, 0);
+            EXPECT_GT(partial, 0);
+            EXPECT_EQ(scenes, run.autoplay ? 2 : 1);
+        }
+}
+
+bool SameQuad(const sp::DrawQuad& a, const sp::DrawQuad& b) {
+    for (int k = 0; k < 4; ++k)
+        if (a.corner[k].x != b.corner[k].x || a.corner[k].y != b.corner[k].y) return false;
+    return a.sprite == b.sprite && a.fill == b.fill && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+}
+
+TEST(ChangedRedraw, AnIdleSceneChangesItsPictureOnlyAFewTimesASecond) {
+    // From when the deal is done until just before the hint hand: only the
+    // panda breathes (15 poses a second) and, on the start scene, the arrow
+    // bobs (20 a second); the start scene's panda also waves now and then.
+    struct Case {
+        int scene;
+        double fromSeconds, toSeconds;
+        int mostChangedFramesPerSecond;
+    } cases[] = {{1, 2.5, 5.4, 17}, {0, 1.0, 8.0, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scene " + std::to_string(c.scene));
         headless::RunOptions o;
         o.root = SORTPLAY_SOURCE_ROOT;
-        o.scene = run.scene;
-        o.seed = 1;
-        o.seconds = run.seconds;
-        o.autoplay = run.autoplay;
-        o.inputText = run.input;
-        std::vector<uint8_t> want, got;
-        sp::DrawList list;
-        int unchanged = 0, partial = 0, scenes = 0, lastScene = -1;
-        std::string firstFault;
+        o.scene = c.scene;
+        o.seconds = c.toSeconds;
+        sp::DrawList last, list;
+        int changedFrames = 0;
         o.afterTick = [&](sp::Engine& e, int64_t frame) {
-            if (!firstFault.empty()) return;
-            const bool sceneChanged = e.activeSceneIndex() != lastScene;
-            if (sceneChanged) ++scenes, lastScene = e.activeSceneIndex();
             sp::BuildDrawList(e, list);
-            const bool compare = sceneChanged || frame % 4 == 0;
-            ASSERT_TRUE(changed.RenderChanged(list, compare ? &got : nullptr));
-            if (changed.renderer().lastFrame().redrawnPixels < (long long)kWidth * kHeight) ++partial;
-            if (frame % 30 == 0) {
-                // The same frame again: nothing to draw, and the picture stands.
-                ASSERT_TRUE(changed.RenderChanged(list, nullptr));
-                const sp::gl::Renderer::FrameStats stats = changed.renderer().lastFrame();
-                if (!stats.changed && stats.drawCalls == 0)
-                    ++unchanged;
-                else if (firstFault.empty())
-                    firstFault = "frame " + std::to_string(frame) +
-                                 " again: " + std::to_string(stats.drawCalls) + " draw calls";
+            if (frame > c.fromSeconds * 60) {
+                bool same = list.quads.size() == last.quads.size();
+                for (size_t i = 0; same && i < list.quads.size(); ++i)
+                    same = SameQuad(list.quads[i], last.quads[i]);
+                changedFrames += !same;
             }
-            if (!compare) return;
-            ASSERT_TRUE(full.Render(list, want));
-            if (std::string d = FirstDifference(got, want, kWidth); !d.empty() && firstFault.empty())
-                firstFault = "frame " + std::to_string(frame) + ": " + d;
+            std::swap(last, list);
         };
         headless::Run(o);
-        EXPECT_EQ(firstFault, "");
-        // The run exercised both kinds of frame that matter, and (the whole game) a scene load.
-        EXPECT_GT(unchanged, 0);
-        EXPECT_GT(partial, 0);
-        EXPECT_EQ(scenes, run.autoplay ? 2 : 1);
+        EXPECT_LE(changedFrames, c.mostChangedFramesPerSecond * (c.toSeconds - c.fromSeconds));
+        EXPECT_GT(changedFrames, 0) << "the panda still breathes";
     }
 }
 

@@ -40,6 +40,14 @@ class OffscreenRenderer {
     /// and reads the picture back unless `rgba` is null; renderer().lastFrame()
     /// tells what was drawn.
     bool RenderChanged(const DrawList& list, std::vector<uint8_t>* rgba);
+    /// Stands in for a window's buffers, to test what DrawChanged does with
+    /// each kind: 0 (the default) is one target the renderer is told nothing
+    /// of (it keeps its own frame and copies it); n >= 1 is n targets drawn
+    /// in turn, one a changed frame (a present), and before each frame the
+    /// renderer learns its age (1 buffer: a preserved swap; 3: triple
+    /// buffering with buffer age). RenderChanged then reads what the last
+    /// present shows.
+    bool SetPresentBuffers(int buffers, std::string* error = nullptr);
     /// The same with the framebuffer showing `view` (logical pixels) instead of the game's view.
     bool RenderView(const DrawList& list, const LogicalRect& view, std::vector<uint8_t>& rgba);
     /// Draws the list and writes it as a PNG file.

@@ -376,6 +376,8 @@ constexpr double kFullRedrawShare = 0.6;
 constexpr size_t kMaxDamageBoxes = 4;
 /// More changed quads than this are redrawn in one box round them all.
 constexpr size_t kMaxBoxesToMerge = 48;
+// Targets older than this many frames are redrawn in full (triple buffering is 3).
+constexpr size_t kMaxTargetAge = 4;
 
 bool SameQuad(const DrawQuad& a, const DrawQuad& b) {
     if (a.sprite != b.sprite || a.fill != b.fill || a.color.r != b.color.r || a.color.g != b.color.g ||
@@ -517,6 +519,8 @@ void Renderer::Draw(const DrawList& list, int framebufferWidth, int framebufferH
 void Renderer::DrawFit(const DrawList& list, const ScreenFit& fit) {
     stats_ = {};
     if (!program_) return;
+    // Drawn over a target that DrawChanged keeps its frame in: that frame is gone.
+    if (targetAge_ >= 0) ForgetLastFrame();
     DrawRegion(list, fit, nullptr);
 }
 
@@ -639,6 +643,10 @@ bool Renderer::Damage(const DrawList& before, const DrawList& now, const ScreenF
         for (size_t i = head; i < m - tail; ++i)
             add(now.quads[i]);
     }
+    return MergeBoxes(boxes, viewBox);
+}
+
+bool Renderer::MergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& viewBox) {
     // Overlapping boxes become one; then the pairs whose union grows least,
     // until few are left. Many small changes (confetti) make one box.
     const auto unite = [](const PixelBox& a, const PixelBox& b) {
@@ -765,42 +773,68 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
     stats_ = {};
     if (!program_) return false;
     const int width = fit.framebufferWidth, height = fit.framebufferHeight;
-    const bool sameScreen = lastValid_ && lastFit_.framebufferWidth == width &&
+    const bool direct = targetAge_ >= 0;
+    const bool sameScreen = lastValid_ && lastDirect_ == direct && lastFit_.framebufferWidth == width &&
                             lastFit_.framebufferHeight == height && lastFit_.view.x0 == fit.view.x0 &&
                             lastFit_.view.y0 == fit.view.y0 && lastFit_.view.x1 == fit.view.x1 &&
                             lastFit_.view.y1 == fit.view.y1 && last_.clear.r == list.clear.r &&
                             last_.clear.g == list.clear.g && last_.clear.b == list.clear.b;
-    static thread_local std::vector<PixelBox> boxes;
-    const bool partial = sameScreen && Damage(last_, list, fit, boxes);
+    static thread_local std::vector<PixelBox> boxes, redraw;
+    bool partial = sameScreen && Damage(last_, list, fit, boxes);
     if (partial && boxes.empty()) {
         stats_.changed = false;
         return false; // the last frame stands: no GL work
     }
-    if (!gl_.hasFramebuffers() || !MakeFrameTarget(width, height)) {
-        // Nowhere to keep a frame: draw it all, every time.
-        lastValid_ = false;
-        DrawRegion(list, fit, nullptr);
-        stats_.redrawnPixels = (long long)width * height;
-        return true;
-    }
-    GLint target = 0;
-    gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-    if (partial) {
-        for (const PixelBox& box : boxes) {
+    // The boxes given, or with none the whole framebuffer.
+    const auto draw = [&](const std::vector<PixelBox>* only) {
+        if (!only) {
+            DrawRegion(list, fit, nullptr);
+            stats_.redrawnPixels = (long long)width * height;
+            return;
+        }
+        for (const PixelBox& box : *only) {
             DrawRegion(list, fit, &box);
             stats_.redrawnPixels += box.area();
         }
+    };
+    if (direct) {
+        // The target still shows the frame of `targetAge_` presents ago: what
+        // changed since then is this frame's damage and that of the frames
+        // presented in between.
+        redraw.assign(boxes.begin(), boxes.end());
+        if (targetAge_ == 0 || size_t(targetAge_ - 1) > damageHistory_.size()) partial = false;
+        for (int age = 1; partial && age < targetAge_; ++age)
+            redraw.insert(redraw.end(), damageHistory_[size_t(age - 1)].begin(),
+                          damageHistory_[size_t(age - 1)].end());
+        const PixelBox viewBox{fit.x, fit.top, fit.x + fit.width, fit.top + fit.height};
+        if (partial && targetAge_ > 1) partial = MergeBoxes(redraw, viewBox);
+        // No frame of its own to keep: its memory goes back.
+        if (frameBuffer_) DeleteFrameTarget();
+        draw(partial ? &redraw : nullptr);
+        if (!partial) boxes.assign(1, PixelBox{0, 0, width, height});
+        // This frame's own damage, newest first, for targets older than one present.
+        damageHistory_.insert(damageHistory_.begin(), boxes);
+        if (damageHistory_.size() > kMaxTargetAge) damageHistory_.pop_back();
     } else {
-        DrawRegion(list, fit, nullptr);
-        stats_.redrawnPixels = (long long)width * height;
+        damageHistory_.clear();
+        if (!gl_.hasFramebuffers() || !MakeFrameTarget(width, height)) {
+            // Nowhere to keep a frame: draw it all, every time.
+            lastValid_ = false;
+            draw(nullptr);
+            return true;
+        }
+        GLint target = 0;
+        gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+        draw(partial ? &boxes : nullptr);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        CopyFrame(width, height);
     }
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-    CopyFrame(width, height);
     last_.clear = list.clear;
     last_.quads.assign(list.quads.begin(), list.quads.end());
     lastFit_ = fit;
     lastValid_ = true;
+    lastDirect_ = direct;
     return true;
 }
 

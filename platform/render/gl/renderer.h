@@ -16,8 +16,10 @@
 //   its pixels (drawn larger, the GPU would take the magnifying filter anyway).
 // - DrawChanged keeps the last frame in a texture of its own and redraws only
 //   the rectangles where the list changed, then copies the frame to the bound
-//   framebuffer; when nothing changed it does no GL work at all (the shell
-//   then presents nothing new). Anything that changes what a sprite looks like
+//   framebuffer; where the platform guarantees the framebuffer's pixels
+//   (SetTargetAge) it redraws them straight there instead, with no copy. When
+//   nothing changed it does no GL work at all (the shell then presents
+//   nothing new). Anything that changes what a sprite looks like
 //   (atlas, scene pages, mipmaps) makes the next frame a full one.
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
 // - Atlas pages come in sets (atlas.h): the shared set stays resident, a
@@ -96,8 +98,24 @@ class Renderer {
     /// no GL call was made and the bound framebuffer was not touched.
     bool DrawChanged(const DrawList& list, int framebufferWidth, int framebufferHeight);
     bool DrawChangedFit(const DrawList& list, const ScreenFit& fit);
-    /// The next DrawChanged redraws everything (the window was exposed, say).
-    void ForgetLastFrame() { lastValid_ = false; }
+    /// The next DrawChanged redraws everything (the window was exposed, say,
+    /// or a canvas's size was set, which clears its drawing buffer).
+    void ForgetLastFrame() {
+        lastValid_ = false;
+        damageHistory_.clear();
+    }
+    /// What the bound framebuffer holds when DrawChanged draws, said by the
+    /// shell before each frame. kTargetUndefined (the default): nothing is
+    /// guaranteed after a present, as with most window back buffers, so the
+    /// frame is kept in a texture of its own, redrawn there and copied over
+    /// whole. 0 or more: the platform guarantees what the target holds, and
+    /// DrawChanged draws straight into it with no copy: N > 0, the pixels it
+    /// drew N presents ago (a preserved swap or a canvas that keeps its
+    /// drawing buffer: 1; EGL's buffer age: N); 0, nothing of use this time
+    /// (a new buffer): all of it. Only say so where it is guaranteed.
+    static constexpr int kTargetUndefined = -1;
+    void SetTargetAge(int framesAgo) { targetAge_ = framesAgo < 0 ? kTargetUndefined : framesAgo; }
+    int targetAge() const { return targetAge_; }
     /// The CPU half of Draw: turns the list into vertices and batches (no GL
     /// calls), leaving out quads wholly outside `view` when one is given.
     /// Draw runs it itself; benchmarks time it alone.
@@ -150,6 +168,9 @@ class Renderer {
     void DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box);
     bool Damage(const DrawList& before, const DrawList& now, const ScreenFit& fit,
                 std::vector<PixelBox>& boxes) const;
+    /// Unites overlapping boxes and then the nearest until a few are left;
+    /// false when together they cover too much of `viewBox` to be worth it.
+    static bool MergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& viewBox);
     void CopyFrame(int width, int height);
     bool MakeFrameTarget(int width, int height);
     void DeleteFrameTarget();
@@ -174,6 +195,10 @@ class Renderer {
     GLuint frameTexture_ = 0, frameBuffer_ = 0;
     int frameWidth_ = 0, frameHeight_ = 0;
     bool lastValid_ = false;
+    bool lastDirect_ = false; // the last frame was drawn straight into the target
+    int targetAge_ = kTargetUndefined;
+    // The damage of each frame drawn straight into the target, newest first.
+    std::vector<std::vector<PixelBox>> damageHistory_;
     DrawList last_;
     ScreenFit lastFit_;
     GLuint whiteTexture_ = 0;

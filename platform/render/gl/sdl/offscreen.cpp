@@ -2,6 +2,8 @@
 
 #include "platform/render/gl/sdl/gl_window.h"
 
+#include <algorithm>
+
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
@@ -12,7 +14,13 @@ struct OffscreenRenderer::Impl {
     bool videoUp = false;
     SdlGlWindow window;
     Renderer renderer;
-    GLuint framebuffer = 0, colorTexture = 0;
+    // One target, or a chain of them standing in for a window's buffers
+    // (SetPresentBuffers): `current` is drawn next, `shown` was presented last.
+    std::vector<GLuint> framebuffers, colorTextures;
+    int presentBuffers = 0;
+    size_t current = 0, shown = 0;
+    std::vector<long long> presentedAt; // the present that last showed each buffer; 0: never
+    long long presents = 0;
     int width = 0, height = 0;
 
     bool MakeTarget(int w, int h, std::string* error) {
@@ -25,22 +33,30 @@ struct OffscreenRenderer::Impl {
             return true;
         }
         DeleteTarget();
-        gl.GenTextures(1, &colorTexture);
-        gl.BindTexture(GL_TEXTURE_2D, colorTexture);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.GenFramebuffers(1, &framebuffer);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
-        const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            if (error)
-                *error = "offscreen target " + std::to_string(w) + "x" + std::to_string(h) +
-                         " is incomplete (status " + std::to_string(status) + ")";
-            DeleteTarget();
-            return false;
+        for (int i = 0; i < std::max(1, presentBuffers); ++i) {
+            GLuint texture = 0, framebuffer = 0;
+            gl.GenTextures(1, &texture);
+            gl.BindTexture(GL_TEXTURE_2D, texture);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            gl.GenFramebuffers(1, &framebuffer);
+            gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+            gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+            colorTextures.push_back(texture);
+            framebuffers.push_back(framebuffer);
+            const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+            if (status != GL_FRAMEBUFFER_COMPLETE) {
+                if (error)
+                    *error = "offscreen target " + std::to_string(w) + "x" + std::to_string(h) +
+                             " is incomplete (status " + std::to_string(status) + ")";
+                DeleteTarget();
+                return false;
+            }
         }
+        current = shown = 0;
+        presentedAt.assign(framebuffers.size(), 0);
+        presents = 0;
         width = w;
         height = h;
         return true;
@@ -48,17 +64,22 @@ struct OffscreenRenderer::Impl {
 
     void DeleteTarget() {
         const Gl& gl = renderer.gl();
-        if (framebuffer) {
+        if (!framebuffers.empty()) {
             gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-            gl.DeleteFramebuffers(1, &framebuffer);
+            gl.DeleteFramebuffers(GLsizei(framebuffers.size()), framebuffers.data());
         }
-        if (colorTexture) gl.DeleteTextures(1, &colorTexture);
-        framebuffer = colorTexture = 0;
+        if (!colorTextures.empty()) gl.DeleteTextures(GLsizei(colorTextures.size()), colorTextures.data());
+        framebuffers.clear();
+        colorTextures.clear();
+    }
+
+    void Bind(size_t buffer) {
+        if (buffer < framebuffers.size()) renderer.gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffers[buffer]);
     }
 
     void MakeCurrent() {
         SDL_GL_MakeCurrent(window.window, window.context);
-        if (framebuffer) renderer.gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        Bind(current);
     }
 };
 
@@ -116,8 +137,35 @@ bool OffscreenRenderer::Render(const DrawList& list, std::vector<uint8_t>& rgba)
 bool OffscreenRenderer::RenderChanged(const DrawList& list, std::vector<uint8_t>* rgba) {
     if (!isOpen()) return false;
     impl_->MakeCurrent();
-    impl_->renderer.DrawChanged(list, impl_->width, impl_->height);
-    return !rgba || impl_->renderer.ReadPixels(impl_->width, impl_->height, *rgba);
+    Impl& m = *impl_;
+    const bool chain = m.presentBuffers > 0 && !m.framebuffers.empty();
+    if (chain) {
+        const long long at = m.presentedAt[m.current];
+        m.renderer.SetTargetAge(at == 0 ? 0 : int(m.presents - at + 1));
+    }
+    if (m.renderer.DrawChanged(list, m.width, m.height) && chain) {
+        // Presented: the next frame goes into the next buffer.
+        m.presentedAt[m.current] = ++m.presents;
+        m.shown = m.current;
+        m.current = (m.current + 1) % m.framebuffers.size();
+    }
+    if (!rgba) return true;
+    m.Bind(m.shown);
+    const bool read = m.renderer.ReadPixels(m.width, m.height, *rgba);
+    m.Bind(m.current);
+    return read;
+}
+
+bool OffscreenRenderer::SetPresentBuffers(int buffers, std::string* error) {
+    if (!isOpen() || buffers < 0) {
+        if (error) *error = "offscreen renderer is not open or the number of buffers is negative";
+        return false;
+    }
+    impl_->MakeCurrent();
+    impl_->presentBuffers = buffers;
+    impl_->renderer.SetTargetAge(Renderer::kTargetUndefined);
+    impl_->renderer.ForgetLastFrame();
+    return impl_->MakeTarget(impl_->width, impl_->height, error);
 }
 
 bool OffscreenRenderer::RenderView(const DrawList& list, const LogicalRect& view,
