@@ -28,7 +28,7 @@ for f in "${files[@]}"; do
   raw=$(stat -c %s "$page/$f")
   gz=$(gzip -9 -c "$page/$f" | wc -c)
   # PNG and other compressed files go as they are.
-  case "$f" in *.png | *.ogg) gz=$raw ;; esac
+  case "$f" in *.png | *.jpg | *.ogg) gz=$raw ;; esac
   printf '%-22s %12d %12d\n' "$f" "$raw" "$gz"
   total_raw=$((total_raw + raw))
   total_gz=$((total_gz + gz))

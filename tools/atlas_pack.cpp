@@ -2,7 +2,7 @@
 // atlas pages and the rectangle table the renderer reads.
 //
 //   atlas_pack pack   --catalog sprites.json --out DIR [--scenes DIR] [--rsvg PATH]
-//                     [--jobs N] [--page-max 2048] [--padding 2]
+//                     [--jobs N] [--page-max 2048] [--padding 2] [--jpeg-quality 90]
 //   atlas_pack verify --catalog sprites.json --atlas DIR
 //
 // Page sets: with `--scenes` (the scenes/ folder) every scene listed in its
@@ -21,11 +21,20 @@
 // filtering shows no dark fringes, extrudes the edge pixels into the padding,
 // and packs each set's cells into power-of-two pages of at most page-max
 // (2048, the limit of many phone GPUs) pixels. Output: DIR/atlas_shared_0.png,
-// DIR/atlas_games_0.png, DIR/atlas_scene_N_0.png, ... and DIR/atlas.json: the
+// DIR/atlas_games_0.png, DIR/atlas_scene_N_0.png, DIR/atlas_scene_N_later_0.png,
+// DIR/atlas_scene_N_SPRITE.jpg, ... and DIR/atlas.json: the
 // pages with their set ("scene": -1 shared, -2 game scenes, else the scene
 // index) and size, and pixel rectangles
 // (origin top-left of the page). Same input, same bytes: sprites
 // are handled in name order and every choice below is deterministic.
+//
+// Two catalog flags change how a sprite's page is stored, not its set:
+// "later": true puts it on a page of its set's own that the browser fetches
+// right after the first frame rather than before it (the start scene's tiles,
+// which lie below its first view; "later": true in atlas.json); "jpeg": true
+// gives an opaque picture (a backdrop) a page of its own, stored as JPEG, a
+// fifth of the PNG's bytes for a soft picture (a sprite that is not opaque to
+// its last pixel fails the pack).
 //
 // `verify` re-reads what `pack` wrote and checks that every catalog sprite
 // has a rectangle of the expected size inside its page, that no two cells
@@ -40,6 +49,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #include <stb_image.h>
 #include <zlib.h>
 
@@ -109,6 +119,8 @@ struct CatalogSprite {
     int width = 0;   // raster size in pixels
     int height = 0;
     bool shared = false; // "shared": true: in the shared set whatever the scenes name
+    bool later = false;  // "later": true: on a page of its set fetched after the first frame
+    bool jpeg = false;   // "jpeg": true: opaque, on a JPEG page of its own
     int set = kSharedSet;
 };
 
@@ -167,6 +179,11 @@ Catalog LoadCatalog(const fs::path& file) {
         if (entry.contains("shared")) {
             if (!entry["shared"].is_boolean()) Fail(where + ": \"shared\" must be true or false");
             s.shared = entry["shared"].get<bool>();
+        }
+        for (auto [key, flag] : {std::pair{"later", &s.later}, std::pair{"jpeg", &s.jpeg}}) {
+            if (!entry.contains(key)) continue;
+            if (!entry[key].is_boolean()) Fail(where + ": \"" + key + "\" must be true or false");
+            *flag = entry[key].get<bool>();
         }
         cat.sprites.push_back(std::move(s));
     }
@@ -235,7 +252,7 @@ struct Image {
     const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
-Image LoadPng(const fs::path& file) {
+Image LoadPicture(const fs::path& file) {
     int w = 0, h = 0, n = 0;
     uint8_t* data = stbi_load(file.c_str(), &w, &h, &n, 4);
     if (!data) return {};
@@ -436,11 +453,20 @@ void Blit(Image& page, const Image& sprite, int x0, int y0, int pad) {
         }
 }
 
-std::string PageName(int set, int page) {
-    const std::string prefix = set == kSharedSet       ? std::string("atlas_shared_")
-                               : set == kGameScenesSet ? std::string("atlas_games_")
-                                                       : "atlas_scene_" + std::to_string(set) + "_";
-    return prefix + std::to_string(page) + ".png";
+std::string SetPrefix(int set) {
+    return set == kSharedSet       ? std::string("atlas_shared_")
+           : set == kGameScenesSet ? std::string("atlas_games_")
+                                   : "atlas_scene_" + std::to_string(set) + "_";
+}
+
+std::string PageName(int set, bool later, int page) {
+    return SetPrefix(set) + (later ? "later_" : "") + std::to_string(page) + ".png";
+}
+
+bool Opaque(const Image& img) {
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return true;
 }
 
 void WriteFileAtomically(const fs::path& file, const std::string& bytes) {
@@ -459,6 +485,7 @@ struct Options {
     fs::path rsvg = "rsvg-convert";
     int pageMax = 2048;
     int padding = 2;
+    int jpegQuality = 90;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 };
 
@@ -474,7 +501,7 @@ int RunPack(const Options& opt) {
     std::vector<Image> images;
     for (const auto& s : cat.sprites) {
         const fs::path file = work / (s.name + ".png");
-        Image raster = LoadPng(file);
+        Image raster = LoadPicture(file);
         if (raster.rgba.empty())
             Fail(SpriteWhere(s.name, s.source) + ": rsvg-convert wrote no readable picture (" +
                  file.string() + ")");
@@ -483,18 +510,22 @@ int RunPack(const Options& opt) {
         images.push_back(std::move(cell));
     }
 
-    // Each set on pages of its own: sets in order (shared first), sprites by name within.
+    // Each set on pages of its own: sets in order (shared first), sprites by
+    // name within; in a set the pages of the first view, then the later ones,
+    // then one JPEG page per opaque picture.
     std::map<int, std::vector<size_t>> sets;
     for (size_t i = 0; i < cat.sprites.size(); ++i)
         sets[cat.sprites[i].set].push_back(i);
     struct Page {
         std::string file;
         int set = kSharedSet;
+        bool later = false;
+        bool jpeg = false;
         Image image;
     };
     std::vector<Page> pages;
     std::vector<Placement> placed(cat.sprites.size());
-    for (const auto& [set, members] : sets) {
+    const auto packGroup = [&](int set, bool later, const std::vector<size_t>& members) {
         std::vector<CatalogSprite> subset;
         for (size_t i : members)
             subset.push_back(cat.sprites[i]);
@@ -518,8 +549,10 @@ int RunPack(const Options& opt) {
         const int first = static_cast<int>(pages.size());
         for (size_t k = 0; k < sizes.size(); ++k) {
             const auto [w, h] = sizes[k];
-            pages.push_back({PageName(set, static_cast<int>(k)),
+            pages.push_back({PageName(set, later, static_cast<int>(k)),
                              set,
+                             later,
+                             false,
                              {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)}});
         }
         for (size_t k = 0; k < members.size(); ++k) {
@@ -527,22 +560,58 @@ int RunPack(const Options& opt) {
             Blit(pages[static_cast<size_t>(first + local[k].page)].image, images[members[k]], local[k].x,
                  local[k].y, opt.padding);
         }
+    };
+    for (const auto& [set, members] : sets) {
+        std::vector<size_t> now, later, jpeg;
+        for (size_t i : members)
+            (cat.sprites[i].jpeg ? jpeg : cat.sprites[i].later ? later : now).push_back(i);
+        if (!now.empty()) packGroup(set, false, now);
+        if (!later.empty()) packGroup(set, true, later);
+        for (size_t i : jpeg) {
+            const CatalogSprite& s = cat.sprites[i];
+            if (!Opaque(images[i]))
+                Fail(SpriteWhere(s.name, s.source) + ": \"jpeg\": true, but the picture is not opaque");
+            const int w = s.width + 2 * opt.padding, h = s.height + 2 * opt.padding;
+            if (w > opt.pageMax || h > opt.pageMax)
+                Fail(SpriteWhere(s.name, s.source) + ": " + std::to_string(s.width) + "x" +
+                     std::to_string(s.height) + " px does not fit a " + std::to_string(opt.pageMax) +
+                     " px atlas page");
+            // Exactly its own size: no texels wasted on a power of two (it stays bilinear, no mipmaps).
+            pages.push_back({SetPrefix(set) + s.name + ".jpg",
+                             set,
+                             s.later,
+                             true,
+                             {w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0)}});
+            placed[i] = {static_cast<int>(pages.size()) - 1, opt.padding, opt.padding};
+            Blit(pages.back().image, images[i], opt.padding, opt.padding, opt.padding);
+        }
     }
 
     std::set<std::string> written;
     for (const Page& page : pages) {
         const fs::path file = opt.out / page.file;
-        const fs::path tmp = file.string() + ".tmp.png";
+        const fs::path tmp = file.string() + (page.jpeg ? ".tmp.jpg" : ".tmp.png");
         const auto& img = page.image;
-        if (!stbi_write_png(tmp.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4))
-            Fail("cannot write atlas page " + file.string());
+        bool ok = false;
+        if (page.jpeg) {
+            std::vector<uint8_t> rgb;
+            rgb.reserve(img.rgba.size() / 4 * 3);
+            for (size_t k = 0; k < img.rgba.size(); k += 4)
+                rgb.insert(rgb.end(), img.rgba.begin() + static_cast<long>(k),
+                           img.rgba.begin() + static_cast<long>(k) + 3);
+            ok = stbi_write_jpg(tmp.c_str(), img.width, img.height, 3, rgb.data(), opt.jpegQuality) != 0;
+        } else {
+            ok = stbi_write_png(tmp.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4) != 0;
+        }
+        if (!ok) Fail("cannot write atlas page " + file.string());
         fs::rename(tmp, file);
         written.insert(page.file);
     }
     // Pages of an earlier layout or a larger catalog must not linger.
     for (const auto& f : fs::directory_iterator(opt.out)) {
         const std::string name = f.path().filename().string();
-        if (name.starts_with("atlas_") && name.ends_with(".png") && !written.count(name))
+        if (name.starts_with("atlas_") && (name.ends_with(".png") || name.ends_with(".jpg")) &&
+            !written.count(name))
             fs::remove(f.path());
     }
 
@@ -551,8 +620,8 @@ int RunPack(const Options& opt) {
     js << "{\"pages\": [\n";
     for (size_t p = 0; p < pages.size(); ++p)
         js << "  {\"file\": " << json(pages[p].file).dump() << ", \"scene\": " << pages[p].set
-           << ", \"width\": " << pages[p].image.width << ", \"height\": " << pages[p].image.height << "}"
-           << (p + 1 < pages.size() ? ",\n" : "\n");
+           << ", \"width\": " << pages[p].image.width << ", \"height\": " << pages[p].image.height
+           << (pages[p].later ? ", \"later\": true}" : "}") << (p + 1 < pages.size() ? ",\n" : "\n");
     js << " ],\n \"sprites\": {\n";
     for (size_t i = 0; i < cat.sprites.size(); ++i) {
         const auto& s = cat.sprites[i];
@@ -592,7 +661,7 @@ int RunVerify(const Options& opt) {
         if (!p.is_object() || !p.contains("file") || !p["file"].is_string())
             Fail(atlasFile.string() + ": each page needs a \"file\"");
         const fs::path file = opt.atlas / p["file"].get<std::string>();
-        pages.push_back(LoadPng(file));
+        pages.push_back(LoadPicture(file));
         if (pages.back().rgba.empty()) Fail("atlas page missing or unreadable: " + file.string());
     }
     struct Cell {
@@ -661,7 +730,10 @@ Options ParseArgs(int argc, char** argv) {
                 Fail("--page-max must be from 64 to 2048 (many phone GPUs take no larger texture)");
         } else if (arg == "--padding")
             opt.padding = std::stoi(value());
-        else if (arg == "--jobs")
+        else if (arg == "--jpeg-quality") {
+            opt.jpegQuality = std::stoi(value());
+            if (opt.jpegQuality < 1 || opt.jpegQuality > 100) Fail("--jpeg-quality must be from 1 to 100");
+        } else if (arg == "--jobs")
             opt.jobs = static_cast<unsigned>(std::max(1, std::stoi(value())));
         else
             Fail("unknown option " + arg);

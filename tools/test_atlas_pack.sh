@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks of the atlas packer that a normal build would not show:
 # a missing or broken source stops it with a message naming sprite and file,
-# a catalog too big for one page spills onto more pages, and the same input
-# gives the same bytes.
+# a catalog too big for one page spills onto more pages, later and JPEG
+# pictures get pages of their own, and the same input gives the same bytes.
 #
 #   tools/test_atlas_pack.sh PATH/TO/atlas_pack [rsvg-convert]
 set -uo pipefail
@@ -114,7 +114,39 @@ else
   bad "packing with --scenes"
 fi
 
-# 6. The real catalog twice: the same bytes.
+# 6. "later" pictures on pages of their own, marked later in the table; a
+# "jpeg" picture, opaque, on a JPEG page of exactly its size; a "jpeg" picture
+# that is not opaque fails in one line.
+flagged() { printf '"%s": {"source": "%s", "size": [%s, %s], "pivot": [0.5, 0.5], "%s": true}' "$@"; }
+catalog "$work/cat/flags.json" "$(entry red art/red.svg 6 6)" "$(flagged blue art/blue.svg 6 6 later)" \
+  "$(flagged wide art/wide.svg 20 5 jpeg)"
+if "$pack" pack --catalog "$work/cat/flags.json" --out "$work/out6" --rsvg "$rsvg" >/dev/null &&
+  "$pack" verify --catalog "$work/cat/flags.json" --atlas "$work/out6" >/dev/null; then
+  pages=$(python3 -c '
+import json, sys
+a = json.load(open(sys.argv[1]))
+p = a["pages"]
+print(" ".join("%s:%s:%s" % (n, p[s["page"]]["file"], p[s["page"]].get("later", False)) for n, s in sorted(a["sprites"].items())),
+      "%dx%d" % (p[a["sprites"]["wide"]["page"]]["width"], p[a["sprites"]["wide"]["page"]]["height"]))' "$work/out6/atlas.json")
+  if [ "$pages" = "blue:atlas_shared_later_0.png:True red:atlas_shared_0.png:False wide:atlas_shared_wide.jpg:False 204x54" ] &&
+    [ "$(head -c 3 "$work/out6/atlas_shared_wide.jpg" | od -An -tx1 | tr -d ' ')" = ffd8ff ]; then
+    ok "later and JPEG pages: $pages"
+  else
+    bad "later and JPEG pages: $pages"
+  fi
+else
+  bad "packing later and JPEG pictures"
+fi
+catalog "$work/cat/clear.json" "$(flagged red art/red.svg 6 6 jpeg)"
+if out=$("$pack" pack --catalog "$work/cat/clear.json" --out "$work/out7" --rsvg "$rsvg" 2>&1); then
+  bad "a JPEG picture with transparent corners was packed"
+elif [ "$(wc -l <<<"$out")" -eq 1 ] && grep -q 'sprite "red".*"jpeg": true, but the picture is not opaque' <<<"$out"; then
+  ok "a JPEG picture that is not opaque fails in one line: $out"
+else
+  bad "a JPEG picture that is not opaque: unclear message: $out"
+fi
+
+# 7. The real catalog twice: the same bytes.
 "$pack" pack --catalog "$root/assets/sprites.json" --out "$work/a" --rsvg "$rsvg" >/dev/null &&
   "$pack" pack --catalog "$root/assets/sprites.json" --out "$work/b" --rsvg "$rsvg" >/dev/null
 if diff -r "$work/a" "$work/b" >/dev/null; then ok "same catalog, same bytes"; else bad "two packs of the catalog differ"; fi

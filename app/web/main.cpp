@@ -54,7 +54,8 @@ struct Shell {
     sp::DrawList drawList;
     sp::InputFrame pending; // events since the last tick
     sp::FixedStepClock clock;
-    bool pageHidden = false; // the page is in a background tab or minimised
+    bool pageHidden = false;    // the page is in a background tab or minimised
+    bool awaitingPages = false; // a frame needs pictures still on their way: the game waits
     bool firstFrameShown = false;
     bool mouseDown = false;
     std::vector<sp::FingerEvent> held; // fingers now down (the mouse is finger 0), at their last place
@@ -227,7 +228,8 @@ bool InitRenderer(Shell& s) {
     // The shared pages and the running scene's; each scene load brings its own.
     sp::gl::Atlas atlas;
     if (!s.renderer->Init(sp::gl::LinkedLoader(), &error) ||
-        !atlas.Load(std::string(kRoot) + "/assets", &error, s.engine->activeSceneIndex()) ||
+        !atlas.Load(std::string(kRoot) + "/assets", &error, s.engine->activeSceneIndex(),
+                    !sp::web::LaterPagesHere()) ||
         !s.renderer->UseAtlas(std::move(atlas), &error)) {
         Fail("renderer: " + error);
         return false;
@@ -277,6 +279,14 @@ EM_BOOL OnContextRestored(int, const void*, void* user) {
 void Render(Shell& s) {
     if (!s.rendererReady || s.contextLost) return;
     sp::BuildDrawList(*s.engine, s.drawList);
+    // Pictures on a page still on its way (the tiles, reached before their
+    // page came): the canvas keeps the last frame and the game waits under the
+    // loading bar until they are in, so they never show missing.
+    if (s.renderer->Awaits(s.drawList, s.fit)) {
+        s.awaitingPages = true;
+        sp::web::HurryLaterPages();
+        return;
+    }
     if (s.redraw) s.renderer->ForgetLastFrame();
     // Only what changed is drawn; with no GL call the canvas keeps the last frame.
     if (s.renderer->DrawChanged(s.drawList, s.fbWidth, s.fbHeight)) ++s.framesDrawn;
@@ -327,7 +337,15 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     // In portrait the page shows the turn-the-device picture over the canvas:
     // the game waits (no ticks, no drawing, no game time) and goes on where it
     // was once turned.
-    s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+    s.clock.SetHidden(s.pageHidden || s.fit.portrait || s.awaitingPages);
+    if (s.awaitingPages) {
+        // Touches on the held frame are not the child's answer to what comes next.
+        s.pending.fingers.clear();
+        s.pending.keys.clear();
+        sp::web::HurryLaterPages();
+        sp::web::AudioAfterFrame();
+        return EM_TRUE;
+    }
     if (s.fit.portrait) {
         s.pending.fingers.clear();
         s.pending.keys.clear();
@@ -461,7 +479,17 @@ int main() {
     // Each scene's pages become resident before its objects are made; the
     // pages only the previous scene used are released.
     // Music is decoded for the scene that plays it and dropped after.
-    sp::web::SetUpSceneFetch(*s.engine, s.renderer->atlas(), [] { sp::web::SoundFilesArrived(); });
+    sp::web::SetUpSceneFetch(
+        *s.engine, s.renderer->atlas(), [] { sp::web::SoundFilesArrived(); },
+        [&s] {
+            std::string why;
+            if (s.rendererReady && !s.renderer->LaterPagesArrived(s.engine->activeSceneIndex(), &why))
+                std::fprintf(stderr, "sortplay: %s\n", why.c_str());
+            // The game goes on from the frame it waited at.
+            s.awaitingPages = false;
+            s.redraw = true;
+            s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+        });
     s.engine->sceneReady = [](int index) { return sp::web::SceneFilesReady(index); };
     s.engine->prepareScene = [&s](int index, std::string* why) {
         if (!sp::web::SceneFetchOk(index, why)) return false;

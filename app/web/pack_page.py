@@ -7,9 +7,11 @@ linker writes there):
 - the data file the game reads at /sortplay before its first frame: game.data
   and its loader game.data.js, made by emscripten's file packager from
   scenes/, the sprite and sound catalogs, the atlas table and the shared and
-  start-scene atlas pages (only what the game reads: no art sources);
+  start-scene atlas pages but its "later" ones (only what the game reads: no
+  art sources);
 - the files the game fetches after its first frame (app/web/scene_fetch.h),
-  plain under assets/: the other scenes' atlas pages and the sound clips;
+  plain under assets/: the start scene's later pages, the other scenes' atlas
+  pages and the sound clips;
 - the service worker sw.js, whose cache name is a hash of every page file, so
   each build that changes the page installs a new worker.
 
@@ -92,8 +94,10 @@ def data_inputs(source, assets):
         full = os.path.join(atlas_dir, page)
         if not os.path.isfile(full):
             fail(f"{atlas_dir}/atlas.json names the page {page}, which is missing")
-        # -1: shared by every scene, 0: the start scene's; -2 (every game scene's) and the rest come later.
-        (files if scene in (-1, 0) else later).append((full, page))
+        # -1: shared by every scene, 0: the start scene's; -2 (every game scene's), the rest and
+        # the start scene's "later" pages (what it shows once its camera moves) come after.
+        first = scene in (-1, 0) and not (isinstance(entry, dict) and entry.get("later", False))
+        (files if first else later).append((full, page))
 
     for name, clip in sorted(catalogs["sounds.json"].get("clips", {}).items()):
         rel = clip.get("source", "")

@@ -20,11 +20,16 @@ enum class State { Absent, Fetching, Present, Failed };
 
 constexpr int kSounds = -1;                // the fetch id of the sound files
 constexpr int kGames = gl::kGameScenesSet; // and of the pages every game scene needs
+constexpr int kLater = -3;                 // and of the start scene's later pages
 constexpr int kNone = -1000;
+constexpr double kRetryMs = 1000;
 
 struct Fetches {
     Engine* engine = nullptr;
     std::function<void()> soundsArrived;
+    std::function<void()> laterPagesArrived;
+    double laterAskedAt = -1e9;                    // when HurryLaterPages last fetched (ms)
+    bool laterWaitedFor = false;                   // a frame waits for them (the loading bar shows)
     std::map<int, std::vector<std::string>> files; // fetch id -> paths under assets/
     std::map<int, State> state;
     std::deque<int> background; // ids still to fetch in the background
@@ -74,10 +79,23 @@ bool AnySceneFetching() {
 
 } // namespace
 
-void SetUpSceneFetch(Engine& engine, const gl::Atlas& atlas, std::function<void()> soundsArrived) {
+void SetUpSceneFetch(Engine& engine, const gl::Atlas& atlas, std::function<void()> soundsArrived,
+                     std::function<void()> laterPagesArrived) {
     g = Fetches{};
     g.engine = &engine;
     g.soundsArrived = std::move(soundsArrived);
+    g.laterPagesArrived = std::move(laterPagesArrived);
+    const auto fileName = [](const std::string& path) {
+        const size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    };
+    // First in the queue: what the start scene shows once its camera moves.
+    for (const gl::AtlasPage& page : atlas.pages())
+        if (page.later) g.files[kLater].push_back(fileName(page.file));
+    if (g.files.count(kLater)) {
+        g.state[kLater] = State::Absent;
+        g.background.push_back(kLater);
+    }
     std::set<std::string> sounds;
     for (const auto& [name, info] : engine.library().sounds().all())
         sounds.insert(info.source);
@@ -85,10 +103,9 @@ void SetUpSceneFetch(Engine& engine, const gl::Atlas& atlas, std::function<void(
     g.state[kSounds] = State::Absent;
     g.background.push_back(kSounds);
     for (const gl::AtlasPage& page : atlas.pages()) {
-        // The shared and the start scene's pages came with the page.
-        if (page.scene == gl::kSharedSet || page.scene == 0) continue;
-        const size_t slash = page.file.find_last_of('/');
-        g.files[page.scene].push_back(slash == std::string::npos ? page.file : page.file.substr(slash + 1));
+        // The shared and the start scene's pages came with the page (but its later ones).
+        if (page.later || page.scene == gl::kSharedSet || page.scene == 0) continue;
+        g.files[page.scene].push_back(fileName(page.file));
     }
     if (g.files.count(kGames)) {
         g.state[kGames] = State::Absent;
@@ -105,6 +122,24 @@ void StartBackgroundFetch() {
     if (g.started) return;
     g.started = true;
     NextInBackground();
+}
+
+bool LaterPagesHere() {
+    if (!g.engine) return false; // before SetUpSceneFetch nothing has been fetched
+    auto it = g.state.find(kLater);
+    return it == g.state.end() || it->second == State::Present;
+}
+
+void HurryLaterPages() {
+    auto it = g.state.find(kLater);
+    if (it == g.state.end() || it->second == State::Present) return;
+    if (!g.laterWaitedFor) ShowLoadingBar(true);
+    g.laterWaitedFor = true;
+    if (it->second != State::Absent) return;
+    const double now = emscripten_get_now();
+    if (now - g.laterAskedAt < kRetryMs) return;
+    g.laterAskedAt = now;
+    Fetch(kLater);
 }
 
 bool SceneFilesReady(int index) {
@@ -149,7 +184,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_fetched(int id, int ok) {
     g.state[id] = ok ? State::Present : waitedFor ? State::Failed : State::Absent;
     if (!ok) std::fprintf(stderr, "sortplay: fetch %d failed\n", id);
     if (id == kSounds && ok && g.soundsArrived) g.soundsArrived();
-    if (!AnySceneFetching()) ShowLoadingBar(false);
+    if (id == kLater && ok) {
+        g.laterWaitedFor = false;
+        if (g.laterPagesArrived) g.laterPagesArrived();
+    }
+    if (!AnySceneFetching() && !g.laterWaitedFor) ShowLoadingBar(false);
     if (id == g.backgroundId) g.backgroundId = kNone;
     NextInBackground();
 }

@@ -27,7 +27,10 @@ sp::gl::Renderer::Residency Expected(const sp::gl::Atlas& table, int scene) {
         if (sp::gl::PageNeeded(page.scene, scene)) {
             ++r.pages;
             const size_t base = size_t(page.width) * size_t(page.height) * 4;
-            r.bytes += base + base / 3; // the packer's pages are powers of two: mipmapped
+            // The packer's pages are powers of two, mipmapped; a JPEG page is
+            // its picture's own size, without mipmaps.
+            const bool powerOfTwo = !(page.width & (page.width - 1)) && !(page.height & (page.height - 1));
+            r.bytes += powerOfTwo ? base + base / 3 : base;
         }
     return r;
 }
@@ -97,6 +100,70 @@ TEST_F(ScenePagesTest, EachSceneLoadHoldsTheSharedPagesAndOnlyItsOwn) {
         EXPECT_EQ(loads[k].second.bytes, expected.bytes);
     }
     EXPECT_EQ(renderer.onDemandPages(), 0) << (log.empty() ? "" : log.front());
+}
+
+// The browser starts with the start scene's "later" pages (its tiles) still
+// on their way: its first view, on every aspect from 4:3 to 21:9, needs none
+// of them; once the arrow brings the camera down the frames await them (the
+// web shell holds such frames back), and once they arrive they are resident
+// and nothing awaits any more.
+TEST_F(ScenePagesTest, TheStartScenesTilesAreAwaitedOnlyOnceTheCameraComesToThem) {
+    int laterPages = 0;
+    size_t laterBytes = 0;
+    for (const auto& page : table_.pages())
+        if (page.later) {
+            EXPECT_EQ(page.scene, 0) << page.file;
+            ++laterPages;
+            laterBytes += size_t(page.width) * size_t(page.height) * 4 * 4 / 3;
+        }
+    ASSERT_GT(laterPages, 0) << "the start scene's tiles should come on later pages";
+
+    sp::gl::Atlas atlas;
+    std::string err;
+    ASSERT_TRUE(atlas.Load(SORTPLAY_ATLAS_DIR, &err, 0, /*laterPagesAwaited=*/true)) << err;
+    sp::gl::Renderer& renderer = shot_.renderer();
+    ASSERT_TRUE(renderer.UseAtlas(std::move(atlas), &err)) << err;
+    std::string error;
+    ASSERT_TRUE(renderer.UseScene(0, &error)) << error; // the awaited pages are not asked for
+    const auto before = renderer.residency();
+    EXPECT_EQ(before.pages, Expected(table_, 0).pages - laterPages);
+
+    const sp::gl::ScreenFit fits[] = {sp::gl::FitScreen(1024, 768), sp::gl::FitScreen(1920, 1080),
+                                      sp::gl::FitScreen(2520, 1080)};
+    headless::RunOptions o;
+    o.root = SORTPLAY_SOURCE_ROOT;
+    o.scene = 0;
+    o.seconds = 6;
+    o.inputText = "2.0 tap 960 927\n"; // the arrow
+    sp::DrawList list;
+    std::vector<uint8_t> rgba;
+    int64_t firstAwaited = -1;
+    bool awaitedBeforeTheTap = false, awaitedAtRest = false, awaitedAfter = true, arrived = false;
+    constexpr int64_t kArrival = 300; // 5 s: the camera has come down to the tiles
+    o.afterTick = [&](sp::Engine& e, int64_t frame) {
+        sp::BuildDrawList(e, list);
+        if (frame == kArrival) {
+            awaitedAtRest = renderer.Awaits(list, fits[1]);
+            arrived = renderer.LaterPagesArrived(0, &error);
+            awaitedAfter = renderer.Awaits(list, fits[1]);
+            shot_.Render(list, rgba);
+        }
+        for (const auto& fit : fits) {
+            const bool awaits = renderer.Awaits(list, fit);
+            if (awaits && frame < 120) awaitedBeforeTheTap = true;
+            if (awaits && firstAwaited < 0) firstAwaited = frame;
+        }
+    };
+    const headless::RunResult result = headless::Run(o);
+    ASSERT_EQ(result.exitCode, 0) << result.message;
+    EXPECT_FALSE(awaitedBeforeTheTap);
+    EXPECT_GE(firstAwaited, 120) << "the tiles come into view after the arrow tap";
+    EXPECT_TRUE(awaitedAtRest) << "the camera rests on the tiles";
+    EXPECT_TRUE(arrived) << error;
+    EXPECT_FALSE(awaitedAfter);
+    EXPECT_EQ(renderer.residency().pages, before.pages + laterPages);
+    EXPECT_EQ(renderer.residency().bytes, before.bytes + laterBytes);
+    EXPECT_EQ(renderer.onDemandPages(), 0);
 }
 
 TEST_F(ScenePagesTest, AMissingOrBrokenPageIsOneErrorAndTheRunningSceneStays) {

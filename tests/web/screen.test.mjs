@@ -166,7 +166,55 @@ async function tapTile(page, cdp, n) {
 }
 
 const barShown = (page) => page.evaluate(() => document.getElementById('loading').classList.contains('over'));
-const scenePages = (n) => new RegExp(`/assets/atlas_scene_${n}_\\d+\\.png$`);
+const scenePages = (n) => new RegExp(`/assets/atlas_scene_${n}_\\w+\\.(png|jpg)$`);
+const laterPages = /\/assets\/atlas_\w+_later_\d+\.png$/;
+
+test('the tiles come after the first frame: an arrow tap before they are in waits under the bar, and they never show missing', async () => {
+  // No service worker: its own fetches would go round the held route.
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=4&nosw' });
+  let release;
+  const held = new Promise((r) => (release = r));
+  try {
+    await page.route(laterPages, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await waitTicks(page, 10, { absolute: true });
+    // The first frame came without them.
+    assert.ok(await page.evaluate(() => Module.sortplayFirstFrameAt > 0));
+    const arrow = (await dump(page)).find((o) => o.name === 'ArrowButton');
+    await touchTap(cdp, page, toCss(await fit(page), arrow.screen));
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('over'), null, {
+      timeout: 10000,
+    });
+    // The game waits at the frame that would have shown a tile: no tick, nothing drawn.
+    const ticks = await frame(page);
+    const drawn = await page.evaluate(() => Module.sortplayFramesDrawn());
+    await page.waitForTimeout(500);
+    assert.equal(await frame(page), ticks, 'the game ticked on while the tiles were missing');
+    assert.equal(await page.evaluate(() => Module.sortplayFramesDrawn()), drawn, 'a frame was drawn without the tiles');
+    const tileInView = (await dump(page)).some((o) => /^Tile\d+$/.test(o.name) && o.bounds && o.bounds[1] < 1080);
+    assert.ok(tileInView, 'the camera had come to the tiles');
+    release();
+    await page.waitForFunction(() => !document.getElementById('loading').classList.contains('over'), null, {
+      timeout: 10000,
+    });
+    await waitTicks(page, 90);
+    assert.ok((await page.evaluate(() => Module.sortplayFramesDrawn())) > drawn);
+    // Tile 1's card shows: the blue sky of its picture, not the meadow under it.
+    const tile = (await dump(page)).find((o) => o.name === 'Tile1');
+    const f = await fit(page);
+    const [x0, y0, x1, y1] = tile.bounds;
+    const at = toCss(f, [(x0 + x1) / 2, y0 + (y1 - y0) * 0.3]);
+    const shot = decodePng(await page.screenshot({ animations: 'allow' }));
+    const [r, g, b] = shot.at(Math.round(at.x * f.pixelRatio), Math.round(at.y * f.pixelRatio));
+    assert.ok(b > g && b > r, `tile 1 shows its picture (${r},${g},${b} at its top)`);
+    assert.deepEqual(problems, []);
+  } finally {
+    release();
+    await context.close();
+  }
+});
 
 test('a tile whose scene is still loading shows the bar over the start scene, then the scene', async () => {
   // No service worker: its own fetches would go round the held route.

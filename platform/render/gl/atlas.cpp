@@ -8,6 +8,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #include "stb_image.h"
 
@@ -37,8 +38,11 @@ bool AtlasPage::Decode(std::string* error) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
                                             &w, &h, &channels, 4);
-    if (!pixels)
-        return Fail(error, file + ": not a readable PNG (" + std::string(stbi_failure_reason()) + ")");
+    if (!pixels) {
+        const bool jpeg = file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0;
+        return Fail(error, file + (jpeg ? ": not a readable JPEG (" : ": not a readable PNG (") +
+                               std::string(stbi_failure_reason()) + ")");
+    }
     if ((width || height) && (w != width || h != height)) {
         stbi_image_free(pixels);
         return Fail(error, file + ": the page is " + std::to_string(w) + "x" + std::to_string(h) +
@@ -50,7 +54,7 @@ bool AtlasPage::Decode(std::string* error) {
     return true;
 }
 
-bool Atlas::Load(const std::string& dir, std::string* error, int scene) {
+bool Atlas::Load(const std::string& dir, std::string* error, int scene, bool laterPagesAwaited) {
     pages_.clear();
     regions_.clear();
     jsonPath_ = dir + "/atlas.json";
@@ -76,10 +80,15 @@ bool Atlas::Load(const std::string& dir, std::string* error, int scene) {
                    IntField(entry, "scene", page.scene) && IntField(entry, "width", page.width) &&
                    IntField(entry, "height", page.height) && page.width > 0 && page.height > 0) {
             page.file = dir + "/" + entry["file"].get<std::string>();
+            if (auto later = entry.find("later"); later != entry.end()) {
+                if (!later->is_boolean()) return Fail(error, where + "/later: expected true or false");
+                page.later = later->get<bool>();
+            }
         } else {
             return Fail(error, where + ": expected a file name, or file, scene, width and height");
         }
-        const bool wanted = scene == kAllPages || PageNeeded(page.scene, scene);
+        page.awaited = page.later && laterPagesAwaited;
+        const bool wanted = (scene == kAllPages || PageNeeded(page.scene, scene)) && !page.awaited;
         if ((wanted || page.width == 0) && !page.Decode(error)) return false;
         if (!wanted) page.rgba.clear();
         pages.push_back(std::move(page));

@@ -7,7 +7,11 @@
 // Pages come in sets: the shared set ("scene": -1), always resident; the
 // game scenes' set ("scene": -2), resident in every game scene but not in the
 // start scene; and one set per scene, resident while that scene runs
-// (tools/atlas_pack.cpp decides from what each scene names). A page may also be a bare file name, in the
+// (tools/atlas_pack.cpp decides from what each scene names). A page marked
+// "later": true belongs to its set like the others, but the browser fetches
+// its file after the first frame (the start scene's tiles, below its first
+// view); until it is there the page is "awaited" (see Renderer::Awaits).
+// Pages are PNG, or JPEG for opaque pictures. A page may also be a bare file name, in the
 // shared set; its size is then read from the file at once. Rectangles are in
 // page pixels, origin top-left. Sprite names are the ones of the engine's
 // sprite catalog. The asset build has already bled colour into transparent
@@ -43,6 +47,8 @@ struct AtlasPage {
     std::string file; ///< full path, for messages
     int scene = -1;   ///< the set: kSharedSet, kGameScenesSet, else the scene it belongs to
     int width = 0, height = 0;
+    bool later = false;        ///< its file may come after the first frame ("later": true)
+    bool awaited = false;      ///< a later page whose file is not here yet: never read until it is
     std::vector<uint8_t> rgba; ///< straight (not premultiplied) alpha, rows top-down; empty until decoded
 
     /// Reads and decodes the file; false with one line naming it. The size must
@@ -55,9 +61,12 @@ class Atlas {
     /// Every page, whatever its set (Load's default).
     static constexpr int kAllPages = -100;
     /// Reads `dir`/atlas.json and decodes the pages of the shared set and of
-    /// `scene` (kAllPages: all of them). On a fault returns false, with one
-    /// line in `error` naming the file and what is wrong; the atlas is then empty.
-    bool Load(const std::string& dir, std::string* error, int scene = kAllPages);
+    /// `scene` (kAllPages: all of them). With `laterPagesAwaited` the "later"
+    /// pages are not read but marked awaited (the browser, before their files
+    /// came). On a fault returns false, with one line in `error` naming the
+    /// file and what is wrong; the atlas is then empty.
+    bool Load(const std::string& dir, std::string* error, int scene = kAllPages,
+              bool laterPagesAwaited = false);
     const AtlasRegion* Find(const std::string& name) const;
     const std::vector<AtlasPage>& pages() const { return pages_; }
     std::vector<AtlasPage>& mutablePages() { return pages_; }

@@ -303,7 +303,7 @@ bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
 bool Renderer::UseScene(int scene, std::string* error) {
     lastValid_ = false;
     auto& pages = atlas_.mutablePages();
-    const auto wanted = [&](const AtlasPage& page) { return PageNeeded(page.scene, scene); };
+    const auto wanted = [&](const AtlasPage& page) { return PageNeeded(page.scene, scene) && !page.awaited; };
     // Every page the scene needs is read before anything changes: a missing
     // or broken file leaves the running scene's pages as they are.
     for (size_t i = 0; i < pages.size(); ++i)
@@ -413,6 +413,35 @@ float Length(Vec2 v) {
 }
 } // namespace
 
+bool Renderer::Awaits(const DrawList& list, const ScreenFit& fit) {
+    const auto& pages = atlas_.pages();
+    if (std::none_of(pages.begin(), pages.end(), [](const AtlasPage& p) { return p.awaited; })) return false;
+    for (const DrawQuad& q : list.quads) {
+        if (!q.sprite || !Shows(q) || OutsideView(q, fit.view)) continue;
+        const AtlasRegion* region = Resolve(*q.sprite);
+        if (region && region->page < int(pages.size()) && pages[size_t(region->page)].awaited) return true;
+    }
+    return false;
+}
+
+bool Renderer::LaterPagesArrived(int scene, std::string* error) {
+    bool ok = true;
+    auto& pages = atlas_.mutablePages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!pages[i].awaited) continue;
+        pages[i].awaited = false;
+        if (!PageNeeded(pages[i].scene, scene) || pageTextures_[i]) continue;
+        std::string why;
+        if (!pages[i].Decode(&why) || !Upload(i, false, &why)) {
+            if (ok && error) *error = why;
+            ok = false;
+        }
+    }
+    atlas_.ReleasePixels();
+    lastValid_ = false;
+    return ok;
+}
+
 bool Renderer::RegionOpaque(const AtlasRegion* region) const {
     return !region || opaqueRegions_.count(region) != 0;
 }
@@ -432,6 +461,7 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
         if (q.sprite) {
             in.region = Resolve(*q.sprite);
             if (!in.region || in.region->page >= int(pageTextures_.size())) continue;
+            if (atlas_.pages()[size_t(in.region->page)].awaited) continue;
             if (!pageTextures_[size_t(in.region->page)] && !MakeResident(in.region->page)) continue;
             in.page = in.region->page;
         } else {

@@ -24,7 +24,8 @@
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
 // - Atlas pages come in sets (atlas.h): the shared set stays resident, a
 //   scene's set is made resident by UseScene when the scene loads and released
-//   when another scene loads.
+//   when another scene loads. A page still awaited (its file comes after the
+//   first frame, in the browser) is skipped until LaterPagesArrived.
 //
 // Usage, with a current context:
 //   sp::gl::Renderer r;
@@ -87,6 +88,14 @@ class Renderer {
     };
     /// The atlas pages on the GPU now.
     Residency residency() const;
+    /// Whether a picture of `list` in the view lies on an awaited page (atlas.h:
+    /// a later page whose file is not here yet). Such a picture is not drawn,
+    /// so a shell that must never show it missing holds the frame back instead.
+    bool Awaits(const DrawList& list, const ScreenFit& fit);
+    /// The files of the awaited pages are here now: those that `scene` needs
+    /// go up at once, the others when their scene loads. False with one line
+    /// naming a file that cannot be read (its pictures are then not drawn).
+    bool LaterPagesArrived(int scene, std::string* error);
     /// Pages a sprite needed that its scene had not made resident (see Resolve).
     int onDemandPages() const { return onDemandPages_; }
     /// Draws the list into the bound framebuffer of `framebufferWidth` x `framebufferHeight` pixels.
