@@ -18,10 +18,21 @@ needs of the screen. One line per fault, naming the file and the JSON path:
   game's small size is fixed at 100 pixels and not held to it), and a home
   control of at least 12 mm in a top corner of the safe area in every game
   scene.
+- Drop zones over the containers' drawn openings: each container's picture
+  carries its opening (the mouth of the basket, box or wagon, the doorway,
+  the outline; `"opening"` in assets/sprites.json, in its SVG's own units),
+  and the zone where the game's drop rule takes a release of the picture's
+  centre (a box per axis, bounds included, in world units at the scene's
+  camera; a distance strictly below a radius in canvas pixels) must cover
+  every point of it, must not reach into another container's opening, and
+  must not reach more than 6 mm (half the smallest picture, so the carried
+  picture would not even touch the container) past the container's drawn
+  picture. See drop_zone_faults.
 
 That every backdrop covers 2520 x 1440 around the safe area is checked by the
 renderer tests (tests/render/backdrop_test.cpp) on the same scene list.
-`--table` prints the README's table of each scene's smallest draggable.
+`--table` prints the README's table of each scene's smallest draggable and
+how much of the containers' openings the drop zones cover.
 Exits 1 when a fault was found.
 """
 import json
@@ -41,7 +52,9 @@ faults = []
 
 
 def fault(file, path, text):
-    faults.append(f"{file}: {path}: {text}")
+    line = f"{file}: {path}: {text}"
+    if line not in faults:  # a picture several containers show is told of once
+        faults.append(line)
 
 
 def walk(objects, base="objects"):
@@ -109,6 +122,247 @@ def split_dumps(lines):
     return samples
 
 
+# Drop zones. The rules of the drag handlers, as the game judges a release:
+# the world handlers a box per axis round their container (bounds included)
+# in world units, fixed or authored on the scene's controller (type, fields);
+# the canvas items a distance strictly below the radius their controller
+# authors for the container (`distanceToDropPoint`, entry k-1 for container
+# k, canvas pixels); the shape board a fixed distance round each outline.
+WORLD_RULES = {"FingersTouchPos": (None, 13.0, 13.0), "FingersTouchMoving": (None, 6.0, 6.0),
+               "FingersTouchMulti": ("ManagerMulti", "distanceToDropPoint", "distanceToDropPoint"),
+               "FingersTouchDefault": ("ManagerDifferentSizes", "distanceToDropPointX", "distanceToDropPointY")}
+CANVAS_RULES = {"DragableObjectFrom": "InstantiateToPos",
+                "DragableObjectMultiple": "InstantiateToPosMultipleDropPoints",
+                "DragableObject": "InstantiateToPosDifferentSizes",
+                "DragableObjectMoving": "InstantiateToPosMoving"}
+SHAPE_BOARD_RADIUS = 150.0
+SHAPES = ["pentagon", "square", "triangle", "rectangle", "heart", "oval", "circle", "star", "hexagon"]
+# A release this far past the container's picture is one whose picture (at
+# least 12 mm) would not even touch the container: it must not count.
+FAR_MM = 6.0
+SPRITES = "assets/sprites.json"
+ZONE_STILL_SECONDS = 3.0  # containers and the first deal at rest, nothing dropped yet
+
+
+def catalog():
+    try:
+        return json.load(open(os.path.join(ROOT, SPRITES)))["sprites"]
+    except (OSError, ValueError, KeyError):
+        return {}
+
+
+def viewbox(source):
+    """The viewBox of an SVG (x, y, width, height), or None."""
+    import re
+    try:
+        head = open(os.path.join(ROOT, "assets", source)).read(4000)
+    except OSError:
+        return None
+    m = re.search(r'viewBox="([-\d.\s,]+)"', head)
+    v = [float(t) for t in re.split(r"[\s,]+", m.group(1).strip())] if m else []
+    return v if len(v) == 4 and v[2] > 0 and v[3] > 0 else None
+
+
+def opening_outline(sprites, name, bounds):
+    """The opening of sprite `name` drawn over `bounds` (screen pixels, y down),
+    as a polygon; None when the sprite has none; a string saying what is wrong."""
+    entry = sprites.get(name)
+    if not isinstance(entry, dict) or "opening" not in entry:
+        return None
+    o = entry["opening"]
+    if isinstance(o, list) and len(o) == 4 and all(isinstance(v, (int, float)) for v in o):
+        x0, y0, x1, y1 = o
+        points = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)] if x1 > x0 and y1 > y0 else None
+    elif isinstance(o, dict) and set(o) == {"ellipse"} and isinstance(o["ellipse"], list) and \
+            len(o["ellipse"]) == 4 and all(isinstance(v, (int, float)) for v in o["ellipse"]):
+        import math
+        cx, cy, rx, ry = o["ellipse"]
+        points = [(cx + rx * math.cos(2 * math.pi * k / 72), cy + ry * math.sin(2 * math.pi * k / 72))
+                  for k in range(72)] if rx > 0 and ry > 0 else None
+    elif isinstance(o, dict) and set(o) == {"polygon"} and isinstance(o["polygon"], list) and \
+            len(o["polygon"]) >= 3 and all(isinstance(p, list) and len(p) == 2 and
+                                           all(isinstance(v, (int, float)) for v in p) for p in o["polygon"]):
+        points = [tuple(p) for p in o["polygon"]]
+    else:
+        points = None
+    if points is None:
+        return ("expected [x0, y0, x1, y1], {\"ellipse\": [cx, cy, rx, ry]} or {\"polygon\": [[x, y], ...]} "
+                "in the SVG's units, with a positive size")
+    vb = viewbox(str(entry.get("source", "")))
+    if not vb:
+        return f"its source {entry.get('source')} has no viewBox to measure the opening in"
+    # The packer fits the SVG into the sprite's cell (its catalog size), centred;
+    # the cell is drawn over the bounds.
+    w, h = (entry.get("size") or [1, 1])[:2]
+    k = min(w / vb[2], h / vb[3])
+    ox, oy = (w - vb[2] * k) / 2, (h - vb[3] * k) / 2
+    bx0, by0, bx1, by1 = bounds
+    return [(bx0 + (ox + (x - vb[0]) * k) / w * (bx1 - bx0), by0 + (oy + (y - vb[1]) * k) / h * (by1 - by0))
+            for x, y in points]
+
+
+def inside(polygon, x, y):
+    hit = False
+    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+def area_samples(polygon, steps=40):
+    xs, ys = [p[0] for p in polygon], [p[1] for p in polygon]
+    out = []
+    for i in range(steps):
+        for j in range(steps):
+            x = min(xs) + (i + 0.5) * (max(xs) - min(xs)) / steps
+            y = min(ys) + (j + 0.5) * (max(ys) - min(ys)) / steps
+            if inside(polygon, x, y):
+                out.append((x, y))
+    return out or [polygon[0]]
+
+
+class Zone:
+    """Where a release of the picture's centre counts for one container, in
+    screen pixels: a box of half sizes (hx, hy), bounds included, or a disc
+    of radius r, strictly inside, round the container's place; `offset` is
+    the picture's centre less the item's own place, which the rule measures."""
+
+    def __init__(self, target, offset, box=None, radius=None):
+        self.target, self.offset, self.box, self.radius = target, offset, box, radius
+
+    def accepts(self, x, y):
+        dx = x - self.offset[0] - self.target[0]
+        dy = y - self.offset[1] - self.target[1]
+        if self.box:
+            return abs(dx) <= self.box[0] + 1e-6 and abs(dy) <= self.box[1] + 1e-6
+        return dx * dx + dy * dy < self.radius * self.radius
+
+    def slack(self, x, y):
+        """How far (pixels) the point lies inside the zone's edge; below 0 outside."""
+        dx = abs(x - self.offset[0] - self.target[0])
+        dy = abs(y - self.offset[1] - self.target[1])
+        if self.box:
+            return min(self.box[0] - dx, self.box[1] - dy)
+        return self.radius - (dx * dx + dy * dy) ** 0.5
+
+    def short_of(self, x, y):
+        """How far (pixels) the point lies outside the zone."""
+        return max(-self.slack(x, y), 0.0)
+
+    def extent(self):
+        hx, hy = self.box or (self.radius, self.radius)
+        cx, cy = self.target[0] + self.offset[0], self.target[1] + self.offset[1]
+        return cx - hx, cy - hy, cx + hx, cy + hy
+
+    def text(self):
+        if self.box:
+            return f"a {2 * self.box[0]:.0f} x {2 * self.box[1]:.0f} px box"
+        return f"a circle of radius {self.radius:.0f} px"
+
+
+def union(rects):
+    return (min(r[0] for r in rects), min(r[1] for r in rects), max(r[2] for r in rects), max(r[3] for r in rects))
+
+
+def drop_zone_faults(file, scene, objects):
+    """Checks each container's drop zone against its drawn opening in one
+    object dump; returns per container (name, zone text, opening width and
+    height in pixels, share of the opening the zone covers, pixels to spare
+    between the opening's edge and the zone's, below 0 where it pokes out)."""
+    paths = {o.get("name"): path for path, o in walk(scene.get("objects", []))}
+    comps = {c.get("type"): (cpath, c) for path, o in walk(scene.get("objects", []))
+             for cpath, c in components(o, path)}
+    sprites = catalog()
+    live = [o for o in objects if o["active"]]
+    by_name = {o["name"]: o for o in live}
+    # The picture's centre less the item's place, from a draggable at rest.
+    def offset_of(o):
+        if not o or not o["bounds"]:
+            return (0.0, 0.0)
+        x0, y0, x1, y1 = o["bounds"]
+        return ((x0 + x1) / 2 - o["screen"][0], (y0 + y1) / 2 - o["screen"][1])
+    item = next((o for o in live if o["bounds"] and (set(o["components"]) & (set(WORLD_RULES) | set(CANVAS_RULES)))), None)
+    board = comps.get("Manager")
+    containers = []  # (name, json path, drawn parts, zone, where the tolerance is authored)
+    if item and set(item["components"]) & set(WORLD_RULES):
+        handler = next(c for c in item["components"] if c in WORLD_RULES)
+        kind, fx, fy = WORLD_RULES[handler]
+        if kind:
+            cpath, c = comps.get(kind, ("objects", {}))
+            tx, ty, where = float(c.get(fx, 0)), float(c.get(fy, 0)), f"{cpath}.{fx}" + ("" if fx == fy else f"/{fy}")
+        else:
+            tx, ty, where = WORLD_RULES[handler][1], WORLD_RULES[handler][2], f"{handler}'s fixed tolerance"
+        cam = comps.get("Camera", ("", {}))[1]
+        px = 540.0 / float(cam.get("orthographicSize", 60))
+        for o in live:
+            if o["tag"].startswith("DropPoint"):
+                zone = Zone(o["screen"], offset_of(item), box=(tx * px, ty * px))
+                containers.append((o, zone, where + f" ({tx:g} x {ty:g} world units at {px:g} px a unit)"))
+    elif item:
+        handler = next(c for c in item["components"] if c in CANVAS_RULES)
+        cpath, c = comps.get(CANVAS_RULES[handler], ("objects", {}))
+        radii = c.get("distanceToDropPoint", [])
+        for o in live:
+            if o["tag"].startswith("DropPoint"):
+                n = 1 if o["tag"] == "DropPoint" else int(o["tag"][len("DropPoint"):])
+                r = float(radii[n - 1]) if n <= len(radii) and isinstance(radii[n - 1], (int, float)) else 0.0
+                containers.append((o, Zone(o["screen"], offset_of(item), radius=r), f"{cpath}.distanceToDropPoint[{n - 1}]"))
+    elif board:
+        cpath, c = board
+        for shape in SHAPES:
+            outline, piece = by_name.get(c.get(shape + "Empty")), by_name.get(c.get(shape))
+            if outline:
+                zone = Zone(outline["screen"], offset_of(piece), radius=SHAPE_BOARD_RADIUS)
+                containers.append((outline, zone, f"the shape board's fixed {SHAPE_BOARD_RADIUS:.0f} px"))
+    openings = {}
+    for o, zone, where in containers:
+        parts = [p for p in [o] + [ch for ch in live if ch["parent"] == o["name"]] if p["bounds"]]
+        found, told = [], False
+        for p in parts:
+            shape = opening_outline(sprites, p["sprite"], p["bounds"])
+            if isinstance(shape, str):
+                fault(SPRITES, f"sprites.{p['sprite']}.opening", shape)
+                told = True
+            elif shape:
+                found.append(shape)
+        if not found and not told:
+            names = ", ".join(sorted({p["sprite"] for p in parts if p["sprite"]})) or "none"
+            fault(file, paths.get(o["name"], "objects"), f"container {o['name']} has no drawn opening: give its "
+                  f"picture ({names}) an \"opening\" in {SPRITES}")
+        if found:
+            openings[o["name"]] = found
+    rows = []
+    far = FAR_MM * PHONE_PX_PER_MM
+    for o, zone, where in containers:
+        if o["name"] not in openings:
+            continue
+        path = paths.get(o["name"], "objects")
+        samples = [pt for shape in openings[o["name"]] for pt in area_samples(shape) + shape]
+        share = sum(zone.accepts(*pt) for pt in samples) / len(samples)
+        edge = [pt for shape in openings[o["name"]] for pt in shape]
+        box = union([(min(p[0] for p in sh), min(p[1] for p in sh), max(p[0] for p in sh), max(p[1] for p in sh))
+                     for sh in openings[o["name"]]])
+        spare = min(zone.slack(*pt) for pt in edge)
+        rows.append((o["name"], zone.text(), box[2] - box[0], box[3] - box[1], share, spare))
+        missed = [pt for pt in edge if not zone.accepts(*pt)]
+        if missed:
+            x, y = max(missed, key=lambda pt: zone.short_of(*pt))
+            fault(file, path, f"a release with the picture's centre at ({x:.0f}, {y:.0f}), over the opening of "
+                  f"{o['name']}, does not count: its drop zone ({zone.text()}, {where}) ends "
+                  f"{zone.short_of(x, y):.1f} px short of it")
+        for other in openings:
+            if other != o["name"] and any(zone.accepts(*pt) for shape in openings[other] for pt in area_samples(shape)):
+                fault(file, path, f"the drop zone of {o['name']} ({zone.text()}, {where}) reaches into the "
+                      f"opening of {other}")
+        parts = [p["bounds"] for p in [o] + [ch for ch in live if ch["parent"] == o["name"]] if p["bounds"]]
+        pic, ext = union(parts), zone.extent()
+        reach = max(pic[0] - ext[0], ext[2] - pic[2], pic[1] - ext[1], ext[3] - pic[3])
+        if reach > far + 0.5:
+            fault(file, path, f"the drop zone of {o['name']} ({zone.text()}, {where}) reaches "
+                  f"{reach / PHONE_PX_PER_MM:.1f} mm past its picture, more than {FAR_MM:.0f} mm")
+    return rows
+
+
 def check_scene(binary, entry):
     index, file = entry["index"], "scenes/" + entry["file"]
     scene = json.load(open(os.path.join(ROOT, file)))
@@ -132,7 +386,8 @@ def check_scene(binary, entry):
         # Left alone for a while, the first deal rests where autoplay would take it at once.
         still = run(binary, ["--scene", str(index), "--seconds", "8.1", "--trace", "-"] +
                     [a for k in range(1, 80) for a in ("--dump-at", str(DUMP_EVERY_SECONDS * k))])
-        samples += split_dumps([json.loads(l) for l in still.stdout.splitlines() if l.startswith("{")])
+        still_samples = split_dumps([json.loads(l) for l in still.stdout.splitlines() if l.startswith("{")])
+        samples += still_samples
     if game and r.returncode != 0:
         fault(file, "objects", "autoplay does not finish it: " + (r.stderr.strip().splitlines() or ["?"])[-1])
     for e in trace:
@@ -216,7 +471,11 @@ def check_scene(binary, entry):
             if side(drawn["bounds"]) / PHONE_PX_PER_MM < MIN_BUTTON_MM - 0.05:
                 fault(file, path, f"home control {name} is {side(drawn['bounds']) / PHONE_PX_PER_MM:.1f} mm, "
                       f"less than {MIN_BUTTON_MM:.0f} mm")
-    return smallest
+    coverage = None
+    if game and len(still_samples) >= int(ZONE_STILL_SECONDS / DUMP_EVERY_SECONDS):
+        rows = drop_zone_faults(file, scene, still_samples[int(ZONE_STILL_SECONDS / DUMP_EVERY_SECONDS) - 1])
+        coverage = min((r[4] for r in rows), default=None)
+    return smallest, coverage
 
 
 def main():
@@ -230,16 +489,17 @@ def main():
     index = json.load(open(os.path.join(ROOT, "scenes/index.json")))["scenes"]
     rows = []
     for entry in sorted(index, key=lambda s: s["index"]):
-        smallest = check_scene(binary, entry)
-        rows.append((entry, smallest))
+        smallest, coverage = check_scene(binary, entry) or (None, None)
+        rows.append((entry, smallest, coverage))
     if "--table" in sys.argv:
-        print("| scene | smallest draggable on a phone | picture |")
-        print("|---|---|---|")
-        for entry, smallest in rows:
-            if smallest:
-                print(f"| {entry['index']} {entry['name']} | {smallest[0] / PHONE_PX_PER_MM:.1f} mm | `{smallest[2]}` |")
-            elif entry["index"] != 0:
-                print(f"| {entry['index']} {entry['name']} | — | |")
+        print("| scene | smallest draggable on a phone | picture | openings covered |")
+        print("|---|---|---|---|")
+        for entry, smallest, coverage in rows:
+            if entry["index"] == 0:
+                continue
+            size = f"{smallest[0] / PHONE_PX_PER_MM:.1f} mm | `{smallest[2]}`" if smallest else "— |"
+            covered = "—" if coverage is None else f"{int(100 * coverage)}%"
+            print(f"| {entry['index']} {entry['name']} | {size} | {covered} |")
     for f in faults:
         print(f)
     sys.stdout.flush()

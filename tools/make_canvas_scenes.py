@@ -165,7 +165,9 @@ def scene11():
 WAGONS = [("wagon_farm", ["goat", "ox", "ram", "turkey", "donkey", "llama"]),
           ("wagon_water", ["octopus", "crab", "dolphin", "seal", "turtle", "blowfish"]),
           ("wagon_wild", ["lion", "giraffe", "zebra", "tiger", "gorilla", "rhinoceros"])]
-WAGON_X, WAGON_Y, WAGON_W, WAGON_H, WAGON_RADIUS = [410, 860, 1310], 900, 440, 300, 200
+# The radius takes a release anywhere over a wagon's body (its corners 230
+# pixels from its centre) and stays short of the next wagon's (450 apart).
+WAGON_X, WAGON_Y, WAGON_W, WAGON_H, WAGON_RADIUS = [410, 860, 1310], 900, 440, 300, 236
 ROWS_Y = [235, 440, 645]  # one row of six positions per group
 ROW_X = [385, 615, 845, 1075, 1305, 1535]
 # The camera rides on 200 world units at each move; the backdrop covers the whole ride.

@@ -67,7 +67,8 @@ HEART = ("M120 206 C96 186 30 146 24 96 C20 56 48 30 80 30 C100 30 114 42 120 58
 SHAPES = {
     "pentagon": (regular(5, 104, cy=128), "#ff8a2b", "#c85a0c"),
     "square": (rounded_rect(184, 184, 18), "#3a8dff", "#1d5fc4"),
-    "triangle": (regular(3, 118, cy=140), "#2fbf5f", "#1a8a40"),
+    # Centred a little high, so its corners stay within the board's 150-pixel drop circle.
+    "triangle": (regular(3, 118, cy=134), "#2fbf5f", "#1a8a40"),
     "rectangle": (rounded_rect(216, 128, 16), "#9b5cff", "#6a35c9"),
     "heart": (HEART, "#f23b4e", "#b51d30"),
     "oval": (ellipse(108, 74), "#19c3c9", "#0e8d92"),

@@ -127,8 +127,10 @@ def scene4():
     for i, (zone, vehicles) in enumerate(VEHICLES):
         # The sorted vehicles stand in a row across the zone's middle.
         children = [shown(v, -10.5 + 7 * k, -1 if zone == "road" else 1, 0.42) for k, v in enumerate(vehicles)]
+        # At 0.96 the card's picture (241 x 218 logical pixels) lies within the
+        # slot game's fixed 13-unit drop box (234 x 234 at this camera).
         objects.append(obj(f"Zone_{zone}", (-62 + 62 * i, -30), [sprite(f"zone_{zone}", 0), {"type": "DropPoint"}],
-                           children, tag=CONTAINER_TAGS[i]))
+                           children, tag=CONTAINER_TAGS[i], scale=0.96))
     objects.append(pool([(v, i + 1) for i, (_, vs) in enumerate(VEHICLES) for v in vs]))
     objects.append(music("music_vehicles"))
     names = [v for _, vs in VEHICLES for v in vs]
@@ -191,7 +193,9 @@ def scene2(shared):
         "confettiWindow": "ConfettiWindow", "scalePrefab": [1.5, 1.5, 1], "completeSound": 6,
         "completePrefabs": [f"{home}_with_{animal}" for animal, home in ANIMAL_HOMES],
         "gameAudioTrack": "GameAudio", "pos1Anim": "POS1", "pos2Anim": "POS2", "pos3Anim": "POS3",
-        "distanceToDropPoint": 13}]))
+        # 15 units (a 270 x 270 box): the widest home's opening, the pond's
+        # water (263 pixels), lies within it; the neighbours' doors stay outside.
+        "distanceToDropPoint": 15}]))
     for o in shared:
         if o["name"] == "Panda":  # beside the slots, above the homes
             o["position"], o["scale"] = [76, 22, 0], [0.7, 0.7, 1]

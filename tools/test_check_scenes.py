@@ -36,7 +36,12 @@ def main():
     binary = sys.argv[1]
     with tempfile.TemporaryDirectory() as root:
         shutil.copytree(os.path.join(ROOT, "scenes"), os.path.join(root, "scenes"))
-        os.symlink(os.path.join(ROOT, "assets"), os.path.join(root, "assets"))
+        # The assets as they are, but for a copy of the sprite catalog.
+        os.mkdir(os.path.join(root, "assets"))
+        for name in os.listdir(os.path.join(ROOT, "assets")):
+            if name != "sprites.json":
+                os.symlink(os.path.join(ROOT, "assets", name), os.path.join(root, "assets", name))
+        shutil.copy(os.path.join(ROOT, "assets", "sprites.json"), os.path.join(root, "assets", "sprites.json"))
         scenes = os.path.join(root, "scenes")
         # Scene 1: the home control at the bottom, and the correct-drop sound gone from the table.
         def scene1(doc):
@@ -49,6 +54,17 @@ def main():
         # The panda's controller without its cheers.
         edit(os.path.join(scenes, "animations", "panda.json"),
              lambda c: c.update(transitions=[t for t in c["transitions"] if not t["trigger"].startswith("happy")]))
+        # The red basket's picture without its opening; a wagon's opening of the wrong shape.
+        def openings(doc):
+            del doc["sprites"]["basket_red"]["opening"]
+            doc["sprites"]["wagon_farm"]["opening"] = {"circle": [1, 2]}
+        edit(os.path.join(root, "assets", "sprites.json"), openings)
+        # Scene 3's boxes too narrow for the large box's opening; scene 2's so wide that
+        # they reach into the neighbours' homes and far past their own.
+        edit(os.path.join(scenes, "03-toy-boxes.json"),
+             lambda d: component(named(d, "GameManager"), "ManagerDifferentSizes").update(distanceToDropPointX=15))
+        edit(os.path.join(scenes, "02-animal-homes.json"),
+             lambda d: component(named(d, "GameManager"), "ManagerMulti").update(distanceToDropPoint=30))
         # Scene 4 does not load.
         edit(os.path.join(scenes, "04-road-water-sky.json"), lambda d: d.update(colour="blue"))
         r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "check_scenes.py"), "--root", root, binary],
@@ -60,6 +76,15 @@ def main():
         ("scenes/01-colour-baskets.json: objects: draggable Item(Clone)", 1),
         ("scenes/01-colour-baskets.json: objects[16].components[1].controller: animations/panda.json has no trigger \"happy", None),
         ("scenes/04-road-water-sky.json: does not load: ", 1),
+        ("scenes/01-colour-baskets.json: objects[7]: container Basket1 has no drawn opening", 1),
+        ("assets/sprites.json: sprites.wagon_farm.opening: expected [x0, y0, x1, y1]", 1),
+        ("scenes/03-toy-boxes.json: objects[7]: a release with the picture's centre at (1048, 716), over the "
+         "opening of LargeBox, does not count", 1),
+        ("scenes/02-animal-homes.json: objects[4]: the drop zone of Home_coop (a 540 x 540 px box, "
+         "objects[16].components[1].distanceToDropPoint", None),
+        ("scenes/02-animal-homes.json: objects[8]: the drop zone of Home_nest (a 540 x 540 px box, "
+         "objects[16].components[1].distanceToDropPoint (30 x 30 world units at 9 px a unit)) reaches 8.6 mm "
+         "past its picture", 1),
     ]
     ok = r.returncode == 1
     for text, count in expected:

@@ -122,7 +122,7 @@ TEST(TrainScene, ItsTileOpensIt) {
     EXPECT_EQ(h.engine->activeSceneIndex(), kTrainScene);
     EXPECT_EQ(h.engine->activeSceneName(), "TrainRide");
     // The start scene's camera stays, at this scene's scale and on its train.
-    EXPECT_EQ(h.engine->mainCamera()->orthographicSize, 30.0f);
+    EXPECT_EQ(h.engine->mainCamera()->orthographicSize, 19.2f);
     h.Run(0.5);
     const sp::Vec3 cam = h.engine->mainCamera()->transform().position();
     EXPECT_EQ(cam.x, 0.0f);
