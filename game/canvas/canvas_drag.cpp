@@ -8,6 +8,10 @@
 
 namespace game {
 
+float CanvasRadius(const std::vector<int>& radiusPixels, int k) {
+    return k >= 1 && size_t(k) <= radiusPixels.size() ? float(radiusPixels[size_t(k - 1)]) : 0.0f;
+}
+
 sp::Vec3 CanvasPlace(const sp::SceneObject& o) {
     const sp::Vec2 p = sp::CanvasPosition(o);
     return {p.x, p.y, 0};

@@ -23,12 +23,13 @@
 // autoplay drag and sends a cancelled touch home quietly. The item
 //   - takes its container number from the dealer (TakeDropNumber) and names
 //     it in OwnContainer;
-//   - implements DragReleased: InsideRadius(k, radius) (CanvasPlace of the
-//     item against its container's under DropRule::Distance), then
-//     PlayCorrectDrop(kFeedback, Dropped(k), steps) or
-//     PlayWrongDrop(kFeedback, Dropped(k)) with a `kFeedback` of
-//     CanvasFeedback(cheer) (sounds as the clip, no snap, no effects, no hint,
-//     no head shake);
+//   - implements DragReleased: CorrectRelease(kFeedback, radius) judges the
+//     release at its own container (CanvasPlace of the item against the
+//     container's under DropRule::Distance; the radius from the controller's
+//     list through CanvasRadius) and plays a wrong drop itself; on a correct
+//     one the item plays PlayCorrectDrop(kFeedback, Dropped(k), steps), with
+//     a `kFeedback` of CanvasFeedback(cheer) (sounds as the clip, no snap, no
+//     effects, no hint, no head shake);
 //   - registers with RegisterCanvasDrag(b) (DragObject / DropObject /
 //     CancelObject) and RegisterDropNeeds(b, kFeedback, kContainers).
 // Its template: a UIRect, a UIImage (raycastTarget on), CanvasPointerEvents
@@ -43,6 +44,7 @@
 #include "platform/ui/ui.h"
 
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -51,6 +53,10 @@ sp::Vec3 CanvasPlace(const sp::SceneObject& o);
 inline sp::Vec3 CanvasPlace(const sp::Component& c) {
     return CanvasPlace(c.gameObject());
 }
+
+/// Container k's drop radius in canvas pixels from a controller's authored
+/// list (entry k-1); 0, which no release is inside, when the list has none.
+float CanvasRadius(const std::vector<int>& radiusPixels, int k);
 
 /// Moves a canvas item towards `home` by at most `slideStepPerFrame` canvas
 /// pixels; clears `sliding` on arrival.

@@ -55,6 +55,18 @@ class CanvasItem : public sp::Component,
         const sp::SceneObject* c = Container(k);
         return {*this, c ? CanvasPlace(*c) : sp::Vec3{}, kNoEffects, 0, enableTransform};
     }
+    /// Judges the release at the item's own container only, by `radius`
+    /// canvas pixels: true for a correct drop, which the item then plays with
+    /// its game's steps. Otherwise the release is dealt with: an item whose
+    /// number is not 1 to N stays where it was let go, with no sound; any
+    /// other is the wrong drop (its sound, the slide home).
+    bool CorrectRelease(const DropFeedback& f, float radius) {
+        const int k = OwnContainer();
+        if (k < 1 || k > kContainers) return false;
+        if (InsideRadius(k, radius)) return true;
+        PlayWrongDrop(f, Dropped(k));
+        return false;
+    }
     sp::Component& DraggedItem() override { return *this; }
     /// A cancel never cheers, so every canvas item cancels alike.
     void DragCancelled() override { PlayCancelledDrop(CanvasFeedback(false), enableTransform); }

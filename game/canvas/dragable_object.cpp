@@ -7,12 +7,8 @@ namespace game {
 
 void DragableObject::DragReleased(DragSource) {
     const int k = dropNr;
-    if (k < 1 || k > 3) return;
     InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
-    if (!InsideRadius(k, manager->RadiusOf(k))) {
-        PlayWrongDrop(kFeedback, Dropped(k));
-        return;
-    }
+    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
     sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =

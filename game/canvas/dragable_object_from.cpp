@@ -9,12 +9,8 @@ namespace game {
 void DragableObjectFrom::DragReleased(DragSource) {
     parentName = ParentName(*this);
     const int c = dropNR;
-    if (c < 1 || c > kContainers) return;
     InstantiateToPos* manager = InstantiateToPos::MyInstance();
-    if (!InsideRadius(c, manager->RadiusOf(c))) {
-        PlayWrongDrop(kFeedback, Dropped(c));
-        return;
-    }
+    if (!CorrectRelease(kFeedback, manager->RadiusOf(c))) return;
     CorrectDropSteps steps{
         .sortIntoContainer =
             [this, manager] {

@@ -8,12 +8,8 @@ namespace game {
 void DragableObjectMoving::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
-    if (k < 1 || k > 3) return;
     InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();
-    if (!InsideRadius(k, manager->RadiusOf(k))) {
-        PlayWrongDrop(kFeedback, Dropped(k));
-        return;
-    }
+    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
     CorrectDropSteps steps{
         .sortIntoContainer =
             [manager, parentName] {

@@ -13,12 +13,8 @@ void DragableObjectMultiple::Start() {
 void DragableObjectMultiple::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
-    if (k < 1 || k > kContainers) return;
     auto* manager = InstantiateToPosMultipleDropPoints::MyInstance();
-    if (!InsideRadius(k, manager->RadiusOf(k))) {
-        PlayWrongDrop(kFeedback, Dropped(k));
-        return;
-    }
+    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
     sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =

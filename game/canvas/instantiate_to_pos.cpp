@@ -1,10 +1,12 @@
 // The canvas slot game's controller; see instantiate_to_pos.h.
 #include "game/canvas/instantiate_to_pos.h"
 
+#include "game/canvas/canvas_drag.h"
+
 namespace game {
 
 float InstantiateToPos::RadiusOf(int n) const {
-    return n >= 1 && n <= int(distanceToDropPoint.size()) ? float(distanceToDropPoint[size_t(n - 1)]) : 0.0f;
+    return CanvasRadius(distanceToDropPoint, n);
 }
 
 void InstantiateToPos::SlotLeftEmpty(int n) {

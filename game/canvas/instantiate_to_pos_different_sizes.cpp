@@ -1,14 +1,14 @@
 // The canvas size game's controller; see instantiate_to_pos_different_sizes.h.
 #include "game/canvas/instantiate_to_pos_different_sizes.h"
 
+#include "game/canvas/canvas_drag.h"
 #include "game/sorting/size_rules.h"
 #include "platform/anim/animator.h"
 
 namespace game {
 
 float InstantiateToPosDifferentSizes::RadiusOf(int n) const {
-    return n >= 1 && size_t(n) <= distanceToDropPoint.size() ? float(distanceToDropPoint[size_t(n - 1)])
-                                                             : 0.0f;
+    return CanvasRadius(distanceToDropPoint, n);
 }
 
 void InstantiateToPosDifferentSizes::Start() {

@@ -1,6 +1,7 @@
 // The canvas moving game's controller; see instantiate_to_pos_moving.h.
 #include "game/canvas/instantiate_to_pos_moving.h"
 
+#include "game/canvas/canvas_drag.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/drop_point.h"
 #include "game/sorting/drag_family.h"
@@ -11,8 +12,7 @@
 namespace game {
 
 float InstantiateToPosMoving::RadiusOf(int n) const {
-    return n >= 1 && size_t(n) <= distanceToDropPoint.size() ? float(distanceToDropPoint[size_t(n - 1)])
-                                                             : 0.0f;
+    return CanvasRadius(distanceToDropPoint, n);
 }
 
 void InstantiateToPosMoving::Start() {

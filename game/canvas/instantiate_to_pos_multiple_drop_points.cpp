@@ -1,10 +1,12 @@
 // The canvas multi-container game's controller; see instantiate_to_pos_multiple_drop_points.h.
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 
+#include "game/canvas/canvas_drag.h"
+
 namespace game {
 
 float InstantiateToPosMultipleDropPoints::RadiusOf(int n) const {
-    return n >= 1 && n <= int(distanceToDropPoint.size()) ? float(distanceToDropPoint[size_t(n - 1)]) : 0.0f;
+    return CanvasRadius(distanceToDropPoint, n);
 }
 
 bool InstantiateToPosMultipleDropPoints::ContainersFull() const {
