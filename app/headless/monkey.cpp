@@ -1,13 +1,16 @@
 #include "app/headless/monkey.h"
 
 #include "app/headless/runner.h"
+#include "game/navigation/tap_handler.h"
 #include "game/register.h"
+#include "game/sorting/drag_input.h"
 #include "platform/audio/mixer.h"
 #include "platform/camera/camera.h"
 #include "platform/core/autoplay.h"
 #include "platform/core/library.h"
 #include "platform/gesture/gesture.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,17 +24,41 @@ constexpr float kOffScreenMargin = 240;
 // The carried picture may trail its finger by its own half size and this much.
 constexpr float kCarrySlackPixels = 60;
 
-struct Held {
-    sp::SceneObject* item = nullptr;
-    int fingerId = -1;
-    int framesHeld = 0;
-};
+// A canvas element a drag carries: its pointer events bind a drag, and it takes presses.
+bool CarriedOnTheCanvas(const sp::SceneObject& o) {
+    auto* events = o.GetComponent<sp::CanvasPointerEvents>();
+    auto* image = o.GetComponent<sp::UIImage>();
+    return events && events->isActiveAndEnabled() && !events->onDrag.empty() &&
+           o.GetComponent<sp::UIRect>() && (!image || image->raycastTarget || o.transform.childCount() > 0);
+}
+
+std::string Where(const sp::Engine& e, const std::string& item, sp::Vec2 centre, sp::Vec2 finger) {
+    return "scene " + std::to_string(e.activeSceneIndex()) + " frame " + std::to_string(e.frame()) +
+           ": carried " + item + " at (" + std::to_string(int(centre.x)) + ", " +
+           std::to_string(int(centre.y)) + ") is not under its finger at (" + std::to_string(int(finger.x)) +
+           ", " + std::to_string(int(finger.y)) + ")";
+}
 } // namespace
 
 EngineCounts CountEngine(const sp::Engine& e) {
     EngineCounts c;
-    e.ForEachObject([&](sp::SceneObject& o) { c.objects += o.destroyed() ? 0 : 1; });
+    size_t persistentHandlers = 0;
+    e.ForEachObject([&](sp::SceneObject& o) {
+        if (o.destroyed()) return;
+        ++c.objects;
+        const sp::SceneObject* root = &o;
+        while (root->parent())
+            root = root->parent();
+        if (!root->persistent()) return;
+        // Every enabled tap or drag handler holds one gesture (added on enable, removed on disable).
+        for (auto& component : o.components())
+            if ((dynamic_cast<game::TapHandler*>(component.get()) ||
+                 dynamic_cast<game::GestureDrag*>(component.get())) &&
+                component->isActiveAndEnabled())
+                ++persistentHandlers;
+    });
     if (e.gesturesExist()) c.gestures = const_cast<sp::Engine&>(e).gestures().liveGestureCount();
+    c.sceneGestures = c.gestures > persistentHandlers ? c.gestures - persistentHandlers : 0;
     if (auto* mixer = dynamic_cast<const sp::Mixer*>(e.audioBackend()))
         c.voices = size_t(mixer->voiceCount());
     return c;
@@ -80,13 +107,15 @@ sp::InputFrame Monkey::Next(sp::Engine& e) {
         ++events;
         return f;
     }
-    // Where a ready picture lies, so that many drags pick one up.
+    // Where a ready picture lies, so that many drags pick one up: a world
+    // picture autoplay could take, or a canvas element whose drag moves it.
     auto readyItem = [&]() -> std::optional<sp::Vec2> {
         sp::Camera* cam = e.mainCamera();
-        if (!cam) return std::nullopt;
         std::vector<sp::Vec2> at;
         e.ForEachObject([&](sp::SceneObject& o) {
             if (!o.activeInHierarchy() || o.destroyed()) return;
+            if (CarriedOnTheCanvas(o)) at.push_back(sp::CanvasPosition(o));
+            if (!cam) return;
             for (auto& c : o.components())
                 if (auto* t = dynamic_cast<sp::AutoplayTarget*>(c.get()); t && c->isActiveAndEnabled()) {
                     sp::Vec3 goal;
@@ -151,24 +180,46 @@ bool Monkey::Check(sp::Engine& e, std::string* fault) {
         const bool clean = cleanLoad_ && fingers_.empty() && e.input().touchCount() == 0;
         EngineCounts now = CountEngine(e);
         auto [it, first] = clean ? baseline_.emplace(scene_, now) : std::pair{baseline_.end(), true};
-        // Objects come back exactly. Gestures register when their object is first touched,
-        // and the start scene's buttons outlive loads: their count may differ, never past
-        // one per live object.
-        if ((!first && (it->second.objects != now.objects || it->second.voices != now.voices)) ||
+        // Objects, voices and the scene's own gestures come back exactly. The
+        // start scene's buttons outlive loads, and which of them are enabled
+        // (each with its gesture) depends on where the start scene was left:
+        // their gestures are not the scene's.
+        if ((!first && (it->second.objects != now.objects || it->second.voices != now.voices ||
+                        it->second.sceneGestures != now.sceneGestures)) ||
             now.gestures > now.objects) {
             *fault = "scene " + std::to_string(scene_) + " loaded again holds " +
-                     std::to_string(now.objects) + " objects and " + std::to_string(now.gestures) +
-                     " gestures, " + std::to_string(now.voices) + " voices, its first load " +
-                     std::to_string(it->second.objects) + ", " + std::to_string(it->second.gestures) +
-                     " and " + std::to_string(it->second.voices);
+                     std::to_string(now.objects) + " objects, " + std::to_string(now.sceneGestures) +
+                     " gestures of its own (" + std::to_string(now.gestures) + " in all) and " +
+                     std::to_string(now.voices) + " voices, its first load " +
+                     std::to_string(it->second.objects) + ", " + std::to_string(it->second.sceneGestures) +
+                     " (" + std::to_string(it->second.gestures) + ") and " +
+                     std::to_string(it->second.voices);
             return false;
         }
     }
     // A picture carried by the only finger down stays under it.
-    sp::Camera* cam = e.mainCamera();
     const auto& touches = e.input().touches();
-    if (!cam || touches.size() != 1 || touches[0].phase != sp::TouchPhase::Moved) return true;
+    if (touches.size() != 1 || touches[0].phase != sp::TouchPhase::Moved) return true;
     const sp::Vec2 finger = touches[0].position;
+    // On the canvas: the element the pointer drags, within its rectangle and
+    // its children's (the grab area round the picture) and the slack.
+    if (const sp::SceneObject* carried = e.draggedCanvasElement(); carried && CarriedOnTheCanvas(*carried)) {
+        sp::Rect area = carried->GetComponent<sp::UIRect>()->ScreenRect();
+        for (const sp::SceneObject* child : carried->transform.children())
+            if (auto* r = child->GetComponent<sp::UIRect>(); r && child->activeInHierarchy()) {
+                const sp::Rect c = r->ScreenRect();
+                area = {std::min(area.x0, c.x0), std::min(area.y0, c.y0), std::max(area.x1, c.x1),
+                        std::max(area.y1, c.y1)};
+            }
+        if (finger.x < area.x0 - kCarrySlackPixels || finger.x > area.x1 + kCarrySlackPixels ||
+            finger.y < area.y0 - kCarrySlackPixels || finger.y > area.y1 + kCarrySlackPixels) {
+            *fault = Where(e, carried->name, {(area.x0 + area.x1) / 2, (area.y0 + area.y1) / 2}, finger);
+            return false;
+        }
+        ++canvasCarries;
+    }
+    sp::Camera* cam = e.mainCamera();
+    if (!cam) return true;
     bool ok = true;
     e.ForEachObject([&](sp::SceneObject& o) {
         if (!ok || !o.activeInHierarchy() || o.destroyed()) return;
@@ -188,12 +239,10 @@ bool Monkey::Check(sp::Engine& e, std::string* fault) {
                     halfH = std::fabs(c.y - a.y) / 2 + kCarrySlackPixels;
         const float cx = (a.x + c.x) / 2, cy = (a.y + c.y) / 2;
         if (std::fabs(finger.x - cx) > halfW || std::fabs(finger.y - cy) > halfH) {
-            *fault = "scene " + std::to_string(e.activeSceneIndex()) + " frame " + std::to_string(e.frame()) +
-                     ": carried " + o.name + " at (" + std::to_string(int(cx)) + ", " +
-                     std::to_string(int(cy)) + ") is not under its finger at (" +
-                     std::to_string(int(finger.x)) + ", " + std::to_string(int(finger.y)) + ")";
+            *fault = Where(e, o.name, {cx, cy}, finger);
             ok = false;
         }
+        ++worldCarries;
     });
     return ok;
 }
@@ -215,6 +264,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
     auto fail = [&](const std::string& text) {
         result.fault = text;
         result.events = monkey.events;
+        result.worldCarries = monkey.worldCarries;
+        result.canvasCarries = monkey.canvasCarries;
         return result;
     };
     std::string error;
@@ -281,6 +332,8 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         if (o.afterRound && !o.afterRound(engine, round, monkey.events)) break;
     }
     result.events = monkey.events;
+    result.worldCarries = monkey.worldCarries;
+    result.canvasCarries = monkey.canvasCarries;
     result.ok = true;
     return result;
 }

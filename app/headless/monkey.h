@@ -3,8 +3,10 @@
 // touches that start or end off the screen, touches the system cancels, and
 // the G and H keys, fed to a real engine one tick at a time. It watches what
 // must hold whatever the input: no error reaches the engine, the picture a
-// finger carries stays under that finger, and after every scene load the
-// counts of live objects and gestures come back to that scene's own baseline.
+// finger carries stays under that finger (a world picture raised by its drag,
+// or the canvas element the pointer drags), and after every scene load the
+// counts of live objects, gestures and voices come back to that scene's own
+// baseline.
 // The tests run it briefly on every scene; tools/monkey_long.sh runs it for
 // millions of events under the sanitizers.
 #pragma once
@@ -24,8 +26,9 @@ namespace headless {
 /// How many live objects and gestures an engine holds now.
 struct EngineCounts {
     size_t objects = 0;
-    size_t gestures = 0;
-    size_t voices = 0; ///< of the engine's mixer, when it has one
+    size_t gestures = 0;      ///< live gestures of the gesture service
+    size_t sceneGestures = 0; ///< of those, the ones not held by objects that outlive loads
+    size_t voices = 0;        ///< of the engine's mixer, when it has one
     bool operator==(const EngineCounts&) const = default;
 };
 EngineCounts CountEngine(const sp::Engine& e);
@@ -42,6 +45,8 @@ class Monkey {
     /// Lifts every finger (a frame to tick before handing the engine to autoplay).
     sp::InputFrame LiftAll();
     int64_t events = 0;
+    /// Frames in which a picture carried by a finger was found under it (world and canvas).
+    int64_t worldCarries = 0, canvasCarries = 0;
     /// Whether G and H may be pressed (they leave the scene under test).
     bool keys = true;
 
@@ -86,6 +91,8 @@ struct MonkeyResult {
     std::string fault;
     int64_t events = 0, frames = 0;
     int finished = 0; ///< scenes autoplay finished after the monkey
+    /// Frames in which the finger check found a carried picture under its finger.
+    int64_t worldCarries = 0, canvasCarries = 0;
 };
 
 /// Loads each scene in turn, lets the monkey loose on it, then has autoplay finish it.

@@ -33,6 +33,13 @@ void Input::BeginFrame(const InputFrame& frame) {
         case FingerEvent::Down:
             if (it != live_.end()) break;                    // already down
             if (!multiTouchEnabled && !live_.empty()) break; // only one finger is tracked
+            // The pointer lifted this frame: a finger that would be the next
+            // pointer comes down the frame after, so the lift keeps its own
+            // position and is handled before the next press.
+            if (primaryId_ < 0 && pointerUp_) {
+                deferred_.push_back(e);
+                continue;
+            }
             live_.push_back({e.id, e.position, e.position, false});
             touches_.push_back({e.id, TouchPhase::Began, e.position, e.position});
             if (primaryId_ < 0) {

@@ -1,5 +1,6 @@
 // Pointer events on canvas elements: which element a press, drag, release,
-// click and cancel reach with one or two fingers, the 2 mm before a press
+// click and cancel reach with one or two fingers (also when one lifts and the
+// next comes down in the same frame), the 2 mm before a press
 // becomes a drag, and the checks on their bindings when a scene loads.
 // Elements A and B bind their events to a recorder on themselves; a drag moves
 // the element's pivot onto the pointer; only B binds a cancel.
@@ -52,6 +53,7 @@ struct Step {
     K kind;
     int finger;
     sp::Vec2 at;
+    bool withNext = false; ///< comes in one frame with the next step
 };
 struct Case {
     const char* name;
@@ -136,6 +138,16 @@ const Case kCases[] = {
      {},
      kA,
      kB},
+    {"a lift and the next finger's press in one frame: the drag ends where it lifted, then the press",
+     {{K::Down, 0, kA},
+      {K::Move, 0, {900, 300}},
+      {K::Up, 0, {900, 300}, true},
+      {K::Down, 1, kB},
+      {K::Up, 1, kB}},
+     {"down", "up"},
+     {"down", "click"},
+     {900, 300},
+     kB},
     {"a picture with hits off lets the press through",
      {{K::Down, 0, {1480, 540}}, {K::Up, 0, {1480, 540}}},
      {},
@@ -162,8 +174,13 @@ TEST(CanvasPointerEvents, OneFingerDrivesOneElement) {
         SCOPED_TRACE(c.name);
         Scene s;
         s.Get("A").GetComponent<sp::UIImage>()->raycastTarget = !c.aHitsOff;
-        for (const Step& st : c.steps)
-            s.Tick(Harness::Finger(st.kind, st.at, st.finger));
+        sp::InputFrame frame;
+        for (const Step& st : c.steps) {
+            frame.fingers.push_back({st.kind, st.finger, st.at});
+            if (st.withNext) continue;
+            s.Tick(frame);
+            frame = {};
+        }
         s.Run(0.1);
         EXPECT_EQ(s.Recorder("A").marks, c.marksA);
         EXPECT_EQ(s.Recorder("B").marks, c.marksB);
