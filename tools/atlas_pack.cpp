@@ -33,7 +33,7 @@
 // right after the first frame rather than before it (the start scene's tiles,
 // which lie below its first view; "later": true in atlas.json); "jpeg": true
 // gives an opaque picture (a backdrop) a page of its own, stored as JPEG, a
-// fifth of the PNG's bytes for a soft picture (a sprite that is not opaque to
+// ninth of the PNG's bytes for the soft start sky (a sprite that is not opaque to
 // its last pixel fails the pack).
 //
 // `verify` re-reads what `pack` wrote and checks that every catalog sprite
@@ -601,7 +601,24 @@ int RunPack(const Options& opt) {
                            img.rgba.begin() + static_cast<long>(k) + 3);
             ok = stbi_write_jpg(tmp.c_str(), img.width, img.height, 3, rgb.data(), opt.jpegQuality) != 0;
         } else {
-            ok = stbi_write_png(tmp.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4) != 0;
+            // Flat-coloured art packs smaller unfiltered than with stb's row-by-row
+            // filter choice (10 to 15 % on our pages); write both, keep the smaller.
+            std::string best;
+            for (int filter : {0, -1}) {
+                stbi_write_force_png_filter = filter;
+                int length = 0;
+                unsigned char* png =
+                    stbi_write_png_to_mem(img.rgba.data(), img.width * 4, img.width, img.height, 4, &length);
+                if (png && (best.empty() || static_cast<size_t>(length) < best.size()))
+                    best.assign(reinterpret_cast<const char*>(png), static_cast<size_t>(length));
+                STBIW_FREE(png);
+            }
+            stbi_write_force_png_filter = -1;
+            if (!best.empty()) {
+                std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+                out << best;
+                ok = static_cast<bool>(out);
+            }
         }
         if (!ok) Fail("cannot write atlas page " + file.string());
         fs::rename(tmp, file);

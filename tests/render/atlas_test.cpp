@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace sp::test {
 namespace {
@@ -69,6 +70,42 @@ TEST(AtlasTest, TheTestAtlasLoads) {
     ASSERT_NE(atlas.Find("blue"), nullptr);
     EXPECT_EQ(atlas.Find("blue")->page, 1);
     EXPECT_EQ(atlas.Find("apple"), nullptr);
+}
+
+// The start sky is a JPEG page: it decodes opaque at the size the table
+// gives; a copy whose Huffman table claims more than 256 codes (which would
+// write past stb_image's table) is one line naming the file, never decoded.
+TEST(AtlasTest, AJpegPageDecodesAndOneWithAnOversizedHuffmanTableIsRefused) {
+    gl::Atlas table;
+    std::string error;
+    ASSERT_TRUE(table.Load(SORTPLAY_ATLAS_DIR, &error, -1)) << error;
+    const gl::AtlasPage* jpeg = nullptr;
+    for (const auto& page : table.pages())
+        if (page.file.ends_with(".jpg")) jpeg = &page;
+    ASSERT_NE(jpeg, nullptr) << "the start sky should be a JPEG page";
+
+    gl::AtlasPage page = *jpeg;
+    ASSERT_TRUE(page.Decode(&error)) << error;
+    ASSERT_EQ(page.rgba.size(), size_t(page.width) * size_t(page.height) * 4);
+    bool opaque = true;
+    for (size_t i = 3; i < page.rgba.size(); i += 4)
+        opaque = opaque && page.rgba[i] == 255;
+    EXPECT_TRUE(opaque);
+
+    std::ifstream in(jpeg->file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t dht = bytes.find("\xFF\xC4");
+    ASSERT_NE(dht, std::string::npos);
+    for (size_t k = 0; k < 16; ++k)
+        bytes[dht + 5 + k] = char(0x20); // 16 x 32 = 512 codes
+    gl::AtlasPage spoilt;
+    spoilt.file = ScratchDir() + "/huffman.jpg";
+    std::ofstream(spoilt.file, std::ios::binary) << bytes;
+    EXPECT_FALSE(spoilt.Decode(&error));
+    EXPECT_NE(error.find(spoilt.file), std::string::npos) << error;
+    EXPECT_NE(error.find("Huffman"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_TRUE(spoilt.rgba.empty());
 }
 
 } // namespace

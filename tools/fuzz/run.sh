@@ -22,7 +22,7 @@ declare -A seeds=(
   [clip]="scenes/animations/*.json"
   [index]="scenes/index.json tests/fixtures/*/scenes/index.json"
   [input_script]="tests/web/fixtures/*.txt"
-  [png]="build/debug/assets/*.png docs/screenshots/start-tiles.png"
+  [png]="build/debug/assets/*.png build/debug/assets/*.jpg docs/screenshots/start-tiles.png"
   [sound]="assets/sounds/*.ogg assets/sounds/*.wav"
 )
 # A small WAV and PNG of our own beside the OGG clips and atlas pages.

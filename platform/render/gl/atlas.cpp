@@ -30,16 +30,45 @@ bool IntField(const nlohmann::json& sprite, const char* key, int& out) {
     return true;
 }
 
+/// Debian's stb_image (2022-09) builds a JPEG Huffman table without checking
+/// that its 16 code counts add up to at most 256, and writes past the table
+/// when they do (found by fuzzing). Every table stb could read starts at a
+/// DHT marker, the bytes FF C4, wherever they stand: each is read here the way
+/// stb reads it, and a file with a table too big is refused before stb sees it.
+bool JpegHuffmanTablesFit(const std::string& bytes) {
+    const auto at = [&](size_t i) { return i < bytes.size() ? uint8_t(bytes[i]) : uint8_t(0); };
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (at(i) != 0xFF || at(i + 1) != 0xC4) continue;
+        long left = long(at(i + 2)) << 8 | at(i + 3);
+        left -= 2;
+        size_t pos = i + 4;
+        while (left > 0 && pos < bytes.size()) {
+            int codes = 0;
+            for (size_t k = 1; k <= 16; ++k)
+                codes += at(pos + k);
+            if (codes > 256) return false;
+            pos += 17 + size_t(codes);
+            left -= 17 + codes;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool AtlasPage::Decode(std::string* error) {
     std::string bytes;
     if (!ReadTextFile(file, bytes)) return Fail(error, file + ": cannot open the atlas page");
+    // stb takes anything that is not a PNG for a JPEG if it can.
+    static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+    const bool png = bytes.compare(0, 8, kPngSignature, 8) == 0;
+    const bool jpeg = file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0;
+    if (!png && !JpegHuffmanTablesFit(bytes))
+        return Fail(error, file + ": not a readable JPEG (a Huffman table with more than 256 codes)");
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
                                             &w, &h, &channels, 4);
     if (!pixels) {
-        const bool jpeg = file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0;
         return Fail(error, file + (jpeg ? ": not a readable JPEG (" : ": not a readable PNG (") +
                                std::string(stbi_failure_reason()) + ")");
     }
