@@ -6,12 +6,16 @@
 
 namespace game {
 
-void CanvasSlotDealer::Start() {
+void CanvasSlotDealer::TakePoolAndSlotAnimators() {
     TakePool();
     for (size_t k = 0; k < kSlots; ++k) {
         auto* anim = pos[k] ? pos[k]->GetComponent<sp::Animator>() : nullptr;
         posAnim[k] = anim ? anim->ref<sp::Animator>() : sp::Ref<sp::Animator>();
     }
+}
+
+void CanvasSlotDealer::Start() {
+    TakePoolAndSlotAnimators();
     StartRoutine(StartGameAfterTime(kStartDelaySeconds));
 }
 

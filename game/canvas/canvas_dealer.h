@@ -36,6 +36,8 @@ class CanvasSlotDealer : public SlotDealer {
         return {.dealWaitSeconds = kDealWaitSeconds, .dealSound = kNoSound, .keepTemplateScale = true};
     }
     void DressClone(sp::SceneObject& clone, sp::SceneObject& picture) override;
+    /// The pool on the controller's object and the slots' animation controllers.
+    void TakePoolAndSlotAnimators();
     /// The confetti window on and "GameComplete" started, once per game.
     void Complete();
 

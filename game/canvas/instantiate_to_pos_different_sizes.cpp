@@ -3,7 +3,6 @@
 
 #include "game/canvas/canvas_drag.h"
 #include "game/sorting/size_rules.h"
-#include "platform/anim/animator.h"
 
 namespace game {
 
@@ -12,11 +11,7 @@ float InstantiateToPosDifferentSizes::RadiusOf(int n) const {
 }
 
 void InstantiateToPosDifferentSizes::Start() {
-    TakePool();
-    for (size_t k = 0; k < kSlots; ++k) {
-        auto* anim = pos[k] ? pos[k]->GetComponent<sp::Animator>() : nullptr;
-        posAnim[k] = anim ? anim->ref<sp::Animator>() : sp::Ref<sp::Animator>();
-    }
+    TakePoolAndSlotAnimators();
     StartRoutine(ExecuteAfterTime(kStartDelaySeconds));
 }
 
