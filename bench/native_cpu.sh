@@ -58,7 +58,10 @@ results=$(
   measure slot_confetti 10 4 "$bin" --scene 1 --autoplay --seed 1
   measure start_idle 3 8 "$bin" --scene 0
   measure empty_again 2 8 "$empty" 30 1280 720
+  # The game draws through EGL on X11 (what a swap keeps is known there); the
+  # same empty window through EGL, to show what that costs by itself.
+  measure empty_egl 2 8 env SDL_VIDEO_X11_FORCE_EGL=1 "$empty" 30 1280 720
 )
-base=$(echo "$results" | awk '$1 ~ /^empty/ { s += $2; n++ } END { print s / n }')
+base=$(echo "$results" | awk '$1 == "empty" || $1 == "empty_again" { s += $2; n++ } END { print s / n }')
 echo "CPU-seconds per 8 s at 1280 x 720 under Xvfb $(glxinfo -B 2>/dev/null | grep -m1 'renderer string' | sed 's/.*: //' || true)"
 echo "$results" | awk -v base="$base" '{ printf "%-14s %7.3f CPU-s per 8 s   %6.2fx the empty window\n", $1, $2 * 8, $2 / base }'

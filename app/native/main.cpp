@@ -11,7 +11,8 @@
 //
 // The engine ticks at a fixed 60 Hz behind the display's own rate, by the
 // fixed-step clock the web shell uses too (platform/core/fixed_step_clock.h);
-// every display frame draws what changed since the last. While the window is
+// every display frame draws what changed since the last (straight into the
+// back buffer where the window system keeps it, gl_window.h). While the window is
 // hidden or minimised no game time passes, nothing is drawn, the music pauses
 // where it is and the loop sleeps until an event comes. Touches and the left mouse
 // button are fingers in logical pixels; F11 toggles full screen (Escape leaves
@@ -455,6 +456,7 @@ int main(int argc, char** argv) {
             if (presented == 1) renderer.FinishMipmaps(); // the first picture is up
             sp::BuildDrawList(*engine, drawList);
             if (redraw) renderer.ForgetLastFrame();
+            renderer.SetTargetAge(sp::gl::BackBufferAge(window));
             // Only what changed is drawn; a frame like the last is not presented at all.
             const bool changed = renderer.DrawChanged(drawList, drawableWidth, drawableHeight);
             redraw = false;
@@ -462,13 +464,13 @@ int main(int argc, char** argv) {
                 SDL_Delay(Uint32(clock.SecondsUntilNextTick() * 1000));
                 continue;
             }
-            SDL_GL_SwapWindow(window.window);
+            sp::gl::Present(window, renderer.changedBoxes(), drawableHeight);
             if (++presented == 1 && std::getenv("SORTPLAY_TIMING"))
                 Log("first frame presented " +
                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::steady_clock::now() - launched)
                                        .count()) +
-                    " ms after launch");
+                    " ms after launch; " + sp::gl::BackBufferName(window.backBuffer));
             redraw = false;
             if (vsync) continue;
         }

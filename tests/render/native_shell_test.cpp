@@ -1,11 +1,13 @@
 // The `sortplay` program as a process: what it says and returns when it
-// cannot open a window, on bad arguments, and a short run on the offscreen driver.
+// cannot open a window, on bad arguments, and a short run on the offscreen
+// driver; how it presents its frames on each kind of window.
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 
 namespace sp::test {
@@ -16,8 +18,8 @@ struct Outcome {
     std::string output; // stdout and stderr
 };
 
-Outcome RunShell(const std::string& env, const std::string& args) {
-    const std::string command = "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args + " 2>&1";
+Outcome RunShell(const std::string& env, const std::string& args, const std::string& prefix = "") {
+    const std::string command = prefix + "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args + " 2>&1";
     Outcome o;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return o;
@@ -67,6 +69,35 @@ TEST(NativeShellTest, ExitCodesAndMessages) {
     for (size_t at = 0; (at = silent.output.find("sound device", at)) != std::string::npos; ++at)
         ++soundLines;
     EXPECT_LE(soundLines, 1) << silent.output;
+}
+
+TEST(NativeShellTest, DrawsStraightIntoTheBackBufferWhereTheWindowSystemKeepsIt) {
+    // Mesa's software GL: SDL's offscreen pbuffer guarantees nothing after a
+    // swap; GLX on an X server shows rectangles of a back buffer it never
+    // swaps; EGL on X11 offers a preserved swap.
+    const bool haveXvfb = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    const std::string xvfb = "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    const std::string common = "SDL_AUDIODRIVER=dummy SORTPLAY_TIMING=1 SORTPLAY_ATLAS_DIR=" + TestAtlasDir();
+    struct Case {
+        const char* name;
+        std::string prefix, env;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"offscreen pbuffer", "", "SDL_VIDEODRIVER=offscreen " + common,
+         "the back buffer is undefined after a swap: the frame is kept, redrawn and copied"},
+        {"GLX under Xvfb", xvfb, "-u SDL_VIDEO_X11_FORCE_EGL SDL_VIDEODRIVER=x11 " + common,
+         "the changed rectangles are drawn into the back buffer and copied to the window, no swap"},
+        {"EGL under Xvfb", xvfb, "SDL_VIDEODRIVER=x11 SDL_VIDEO_X11_FORCE_EGL=1 " + common,
+         "the window keeps its back buffer (preserved swap)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.prefix.empty() && !haveXvfb) continue;
+        const Outcome o = RunShell(c.env, "--frames 20", c.prefix);
+        EXPECT_EQ(o.exitCode, 0) << o.output;
+        EXPECT_NE(o.output.find(c.said), std::string::npos) << o.output;
+    }
 }
 
 } // namespace

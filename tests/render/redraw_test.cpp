@@ -1,8 +1,9 @@
 // Redrawing only what changed: over scripted games the renderer that keeps
 // its last frame and redraws the changed rectangles shows, frame for frame,
 // the picture a full redraw shows, whether it keeps the frame itself or draws
-// straight into a target that keeps it; a frame where nothing changed costs
-// no draw call at all.
+// straight into a target that keeps it (and a window that is shown only the
+// rectangles said to have changed shows it too); a frame where nothing
+// changed costs no draw call at all.
 //
 // Every frame is drawn the changed way; every fourth, and every frame of a
 // scene change, is also drawn in full and compared. An idle scene changes its
@@ -52,15 +53,20 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
     };
     // Where the frame is kept: in the renderer's own texture (a window whose
     // back buffer is undefined after a swap), straight in a preserved target,
-    // or in the oldest of three buffers that the renderer is told the age of.
+    // in the oldest of three buffers that the renderer is told the age of, or
+    // in a back buffer never swapped whose changed rectangles are copied out.
     const struct Target {
         const char* what;
         int presentBuffers;
-    } targets[] = {{"kept frame, copied", 0}, {"preserved target", 1}, {"three buffers by age", 3}};
+        bool copyChangedOut = false;
+    } targets[] = {{"kept frame, copied", 0},
+                   {"preserved target", 1},
+                   {"three buffers by age", 3},
+                   {"changed rectangles copied out of the back buffer", 1, true}};
     for (const Target& target : targets)
         for (const Run& run : runs) {
             SCOPED_TRACE(std::string(run.what) + ", " + target.what);
-            ASSERT_TRUE(changed.SetPresentBuffers(target.presentBuffers, &err)) << err;
+            ASSERT_TRUE(changed.SetPresentBuffers(target.presentBuffers, &err, target.copyChangedOut)) << err;
             headless::RunOptions o;
             o.root = SORTPLAY_SOURCE_ROOT;
             o.scene = run.scene;

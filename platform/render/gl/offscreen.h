@@ -45,9 +45,12 @@ class OffscreenRenderer {
     /// of (it keeps its own frame and copies it); n >= 1 is n targets drawn
     /// in turn, one a changed frame (a present), and before each frame the
     /// renderer learns its age (1 buffer: a preserved swap; 3: triple
-    /// buffering with buffer age). RenderChanged then reads what the last
+    /// buffering with buffer age). With `copyChangedOut` (1 buffer) the one
+    /// back buffer is never swapped: only the rectangles the renderer says it
+    /// changed are copied to a second target, the window (as with
+    /// GLX_MESA_copy_sub_buffer). RenderChanged then reads what the last
     /// present shows.
-    bool SetPresentBuffers(int buffers, std::string* error = nullptr);
+    bool SetPresentBuffers(int buffers, std::string* error = nullptr, bool copyChangedOut = false);
     /// The same with the framebuffer showing `view` (logical pixels) instead of the game's view.
     bool RenderView(const DrawList& list, const LogicalRect& view, std::vector<uint8_t>& rgba);
     /// Draws the list and writes it as a PNG file.

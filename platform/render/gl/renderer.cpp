@@ -686,7 +686,7 @@ bool Renderer::MergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& viewBox)
     if (boxes.size() > kMaxBoxesToMerge) {
         for (size_t i = 1; i < boxes.size(); ++i)
             boxes[0] = unite(boxes[0], boxes[i]);
-        boxes.resize(1);
+        boxes.erase(boxes.begin() + 1, boxes.end());
     }
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j) {
@@ -816,12 +816,15 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         return false; // the last frame stands: no GL work
     }
     // The boxes given, or with none the whole framebuffer.
+    changedBoxes_.clear();
     const auto draw = [&](const std::vector<PixelBox>* only) {
         if (!only) {
             DrawRegion(list, fit, nullptr);
             stats_.redrawnPixels = (long long)width * height;
+            changedBoxes_.push_back(PixelBox{0, 0, width, height});
             return;
         }
+        changedBoxes_.assign(only->begin(), only->end());
         for (const PixelBox& box : *only) {
             DrawRegion(list, fit, &box);
             stats_.redrawnPixels += box.area();
@@ -841,7 +844,10 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         // No frame of its own to keep: its memory goes back.
         if (frameBuffer_) DeleteFrameTarget();
         draw(partial ? &redraw : nullptr);
-        if (!partial) boxes.assign(1, PixelBox{0, 0, width, height});
+        if (!partial) {
+            boxes.clear();
+            boxes.push_back(PixelBox{0, 0, width, height});
+        }
         // This frame's own damage, newest first, for targets older than one present.
         damageHistory_.insert(damageHistory_.begin(), boxes);
         if (damageHistory_.size() > kMaxTargetAge) damageHistory_.pop_back();
@@ -859,6 +865,7 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         draw(partial ? &boxes : nullptr);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
         CopyFrame(width, height);
+        changedBoxes_.assign(1, PixelBox{0, 0, width, height});
     }
     last_.clear = list.clear;
     last_.quads.assign(list.quads.begin(), list.quads.end());

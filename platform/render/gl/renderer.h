@@ -60,6 +60,12 @@ class Renderer {
         bool changed = true; ///< DrawChanged: false when the frame was the last one again
     };
 
+    /// Framebuffer pixels, origin top-left, [x0, x1) x [y0, y1).
+    struct PixelBox {
+        int x0, y0, x1, y1;
+        long long area() const { return (long long)(x1 - x0) * (y1 - y0); }
+    };
+
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -125,6 +131,10 @@ class Renderer {
     static constexpr int kTargetUndefined = -1;
     void SetTargetAge(int framesAgo) { targetAge_ = framesAgo < 0 ? kTargetUndefined : framesAgo; }
     int targetAge() const { return targetAge_; }
+    /// Where the last DrawChanged that returned true changed the bound
+    /// framebuffer (all of it after a full redraw or a copy): a shell that
+    /// presents only part of a window presents these.
+    const std::vector<PixelBox>& changedBoxes() const { return changedBoxes_; }
     /// The CPU half of Draw: turns the list into vertices and batches (no GL
     /// calls), leaving out quads wholly outside `view` when one is given.
     /// Draw runs it itself; benchmarks time it alone.
@@ -160,11 +170,6 @@ class Renderer {
         bool opaque, minified;
         float x0, y0, x1, y1; // bounds in logical pixels
         bool occluder;        // opaque and axis-aligned: hides what lies wholly under it
-    };
-    /// Framebuffer pixels, origin top-left, [x0, x1) x [y0, y1).
-    struct PixelBox {
-        int x0, y0, x1, y1;
-        long long area() const { return (long long)(x1 - x0) * (y1 - y0); }
     };
     struct CachedSprite {
         bool known = false;
@@ -208,6 +213,7 @@ class Renderer {
     int targetAge_ = kTargetUndefined;
     // The damage of each frame drawn straight into the target, newest first.
     std::vector<std::vector<PixelBox>> damageHistory_;
+    std::vector<PixelBox> changedBoxes_;
     DrawList last_;
     ScreenFit lastFit_;
     GLuint whiteTexture_ = 0;

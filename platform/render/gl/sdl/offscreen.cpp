@@ -8,6 +8,12 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include "stb_image_write.h"
 
+// From OpenGL ES 3 (the ES 2 header lacks them).
+#ifndef GL_READ_FRAMEBUFFER
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#endif
+
 namespace sp::gl {
 
 struct OffscreenRenderer::Impl {
@@ -18,6 +24,7 @@ struct OffscreenRenderer::Impl {
     // (SetPresentBuffers): `current` is drawn next, `shown` was presented last.
     std::vector<GLuint> framebuffers, colorTextures;
     int presentBuffers = 0;
+    bool copyOut = false; // buffer 0 is the back buffer, 1 the window it is copied out to
     size_t current = 0, shown = 0;
     std::vector<long long> presentedAt; // the present that last showed each buffer; 0: never
     long long presents = 0;
@@ -33,7 +40,7 @@ struct OffscreenRenderer::Impl {
             return true;
         }
         DeleteTarget();
-        for (int i = 0; i < std::max(1, presentBuffers); ++i) {
+        for (int i = 0; i < (copyOut ? 2 : std::max(1, presentBuffers)); ++i) {
             GLuint texture = 0, framebuffer = 0;
             gl.GenTextures(1, &texture);
             gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -138,12 +145,25 @@ bool OffscreenRenderer::RenderChanged(const DrawList& list, std::vector<uint8_t>
     if (!isOpen()) return false;
     impl_->MakeCurrent();
     Impl& m = *impl_;
-    const bool chain = m.presentBuffers > 0 && !m.framebuffers.empty();
+    if (m.copyOut) {
+        m.renderer.SetTargetAge(1);
+        if (m.renderer.DrawChanged(list, m.width, m.height)) {
+            // Only the changed rectangles reach the window; rows count from the bottom.
+            const Gl& gl = m.renderer.gl();
+            gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m.framebuffers[0]);
+            gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m.framebuffers[1]);
+            for (const Renderer::PixelBox& b : m.renderer.changedBoxes())
+                gl.BlitFramebuffer(b.x0, m.height - b.y1, b.x1, m.height - b.y0, b.x0, m.height - b.y1, b.x1,
+                                   m.height - b.y0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            m.shown = 1;
+        }
+    }
+    const bool chain = !m.copyOut && m.presentBuffers > 0 && !m.framebuffers.empty();
     if (chain) {
         const long long at = m.presentedAt[m.current];
         m.renderer.SetTargetAge(at == 0 ? 0 : int(m.presents - at + 1));
     }
-    if (m.renderer.DrawChanged(list, m.width, m.height) && chain) {
+    if (!m.copyOut && m.renderer.DrawChanged(list, m.width, m.height) && chain) {
         // Presented: the next frame goes into the next buffer.
         m.presentedAt[m.current] = ++m.presents;
         m.shown = m.current;
@@ -156,13 +176,18 @@ bool OffscreenRenderer::RenderChanged(const DrawList& list, std::vector<uint8_t>
     return read;
 }
 
-bool OffscreenRenderer::SetPresentBuffers(int buffers, std::string* error) {
-    if (!isOpen() || buffers < 0) {
-        if (error) *error = "offscreen renderer is not open or the number of buffers is negative";
+bool OffscreenRenderer::SetPresentBuffers(int buffers, std::string* error, bool copyChangedOut) {
+    if (!isOpen() || buffers < 0 || (copyChangedOut && buffers != 1)) {
+        if (error) *error = "offscreen renderer is not open, or no such set of buffers";
+        return false;
+    }
+    if (copyChangedOut && !impl_->renderer.gl().BlitFramebuffer) {
+        if (error) *error = "copying rectangles out needs glBlitFramebuffer (ES 3 or GL 3)";
         return false;
     }
     impl_->MakeCurrent();
     impl_->presentBuffers = buffers;
+    impl_->copyOut = copyChangedOut;
     impl_->renderer.SetTargetAge(Renderer::kTargetUndefined);
     impl_->renderer.ForgetLastFrame();
     return impl_->MakeTarget(impl_->width, impl_->height, error);
