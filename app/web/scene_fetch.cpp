@@ -30,6 +30,7 @@ struct Fetches {
     std::function<void()> laterPagesArrived;
     double laterAskedAt = -1e9;                    // when HurryLaterPages last fetched (ms)
     bool laterWaitedFor = false;                   // a frame waits for them (the loading bar shows)
+    bool allFetchedSaid = false;                   // the page was told that everything is in
     std::map<int, std::vector<std::string>> files; // fetch id -> paths under assets/
     std::map<int, State> state;
     std::deque<int> background; // ids still to fetch in the background
@@ -175,6 +176,8 @@ bool SceneFetchOk(int index, std::string* why) {
 
 } // namespace sp::web
 
+extern "C" int sortplay_fetches_left();
+
 /// Called by the page when the files of fetch `id` are all written (ok) or one failed.
 extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_fetched(int id, int ok) {
     using namespace sp::web;
@@ -191,6 +194,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_fetched(int id, int ok) {
     if (!AnySceneFetching() && !g.laterWaitedFor) ShowLoadingBar(false);
     if (id == g.backgroundId) g.backgroundId = kNone;
     NextInBackground();
+    // Everything is in: the page may now install its service worker (index.html).
+    if (sortplay_fetches_left() == 0 && !g.allFetchedSaid) {
+        g.allFetchedSaid = true;
+        EM_ASM({
+            if (Module.sortplayAllFetched) Module.sortplayAllFetched();
+        });
+    }
 }
 
 /// Sets of files not fetched yet (tests: Module.sortplayFetchesLeft()).
