@@ -5,42 +5,14 @@
 
 namespace game {
 
-void FingersTouchDefault::Awake() {
-    FindContainers(dropPoint);
-}
-
-void FingersTouchDefault::Start() {
-    initalPos = transform().position();
-    DropPointsOf(dropPoint, dp);
-    parentName = ParentName(*this);
-    SetEmptyPlace();
-}
-
-void FingersTouchDefault::SetEmptyPlace() {
-    emptyPlace = Numbered(dropPoint, dropNr, emptyPlace);
-    parentName = ParentName(*this);
-    if (int slot = PositionNumber(parentName)) TellHintSlot(slot, &gameObject(), emptyPlace.get());
-}
-
 void FingersTouchDefault::DragReleased(DragSource) {
     const ManagerDifferentSizes* m = ManagerDifferentSizes::MyInstance();
     const DropRule rule = DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY());
-    const DroppedItem item{*this, emptyPlace ? emptyPlace->transform.position() : sp::Vec3{}, effects,
-                           PositionNumber(parentName), enableTransform};
+    const DroppedItem item = Dropped();
     if (emptyPlace && rule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, SizeGameSteps(*this, dropNr, parentName, dropPoint, dp));
     else
         PlayWrongDrop(kFeedback, item);
-}
-
-bool FingersTouchDefault::AutoplayGoal(sp::Vec3& goal) const {
-    if (!emptyPlace || !GestureIdle(enableTransform)) return false;
-    goal = emptyPlace->transform.position();
-    return true;
-}
-
-void FingersTouchDefault::Update() {
-    SlideHome(transform(), initalPos, enableTransform);
 }
 
 void RegisterFingersTouchDefault(sp::Registry& r) {

@@ -7,26 +7,14 @@
 // head shake and the hint one second later. The controller is not called.
 #pragma once
 
+#include "game/sorting/gesture_item.h"
 #include "game/sorting/size_rules.h"
 #include "game/sorting/sprite_touch_default.h" // its pointer twin
-#include "platform/core/autoplay.h"
-
-#include <string>
 
 namespace game {
 
-class FingersTouchDefault : public sp::Component,
-                            public GestureDrag,
-                            public DealtItem,
-                            public sp::AutoplayTarget {
+class FingersTouchDefault : public GestureItem<3> {
   public:
-    sp::Ref<sp::SceneObject> emptyPlace; // transform
-    sp::Vec3 initalPos{};
-    sp::Template effects;
-    bool enableTransform = false;
-    std::string parentName;
-    SlotContainers dropPoint; // containers 1 to 3, by tag
-    SlotDropPoints dp;
     int dropNr = 0;
 
     static constexpr DropFeedback kFeedback{
@@ -34,17 +22,10 @@ class FingersTouchDefault : public sp::Component,
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-    sp::SceneObject* EmptyPlace() const { return emptyPlace.get(); }
-    void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
-
-    void Awake() override;
-    void OnEnable() override { EnableGesture(*this); }
-    void OnDisable() override { DisableGesture(); }
-    void Start() override;
-    void Update() override;
-    void SetEmptyPlace();
     void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
-    bool AutoplayGoal(sp::Vec3& goal) const override;
+
+  protected:
+    int OwnContainer() const override { return dropNr; }
 
   private:
     void DragBegan() override { PlayGrab(kFeedback); }

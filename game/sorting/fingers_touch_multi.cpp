@@ -9,40 +9,12 @@ DropRule FingersTouchMulti::Rule() {
     return DropRule::Box(ManagerMulti::MyInstance()->DistanceToDropPoint());
 }
 
-void FingersTouchMulti::Awake() {
-    FindContainers(dropPoint);
-}
-
-void FingersTouchMulti::Start() {
-    initalPos = transform().position();
-    DropPointsOf(dropPoint, dp);
-    SetEmptyPlace();
-    parentName = ParentName(*this);
-}
-
-void FingersTouchMulti::SetEmptyPlace() {
-    emptyPlace = Numbered(dropPoint, dropNR, emptyPlace);
-    parentName = ParentName(*this);
-    if (int slot = PositionNumber(parentName)) TellHintSlot(slot, &gameObject(), emptyPlace.get());
-}
-
 void FingersTouchMulti::DragReleased(DragSource) {
-    const DroppedItem item{*this, emptyPlace ? emptyPlace->transform.position() : sp::Vec3{}, effects,
-                           PositionNumber(parentName), enableTransform};
+    const DroppedItem item = Dropped();
     if (emptyPlace && Rule().Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, MultiGameSteps(*this, dropNR, parentName, dropPoint, dp));
     else
         PlayWrongDrop(kFeedback, item);
-}
-
-bool FingersTouchMulti::AutoplayGoal(sp::Vec3& goal) const {
-    if (!emptyPlace || !GestureIdle(enableTransform)) return false;
-    goal = emptyPlace->transform.position();
-    return true;
-}
-
-void FingersTouchMulti::Update() {
-    SlideHome(transform(), initalPos, enableTransform, kSlideStepPerFrame);
 }
 
 void RegisterFingersTouchMulti(sp::Registry& r) {

@@ -8,49 +8,29 @@
 #pragma once
 
 #include "game/shared/singelton.h"
+#include "game/sorting/gesture_item.h"
 #include "game/sorting/multi_rules.h"
 #include "game/sorting/sprite_touch_multi.h" // its pointer twin
-#include "platform/core/autoplay.h"
-
-#include <string>
 
 namespace game {
 
-class FingersTouchMulti : public sp::Component,
-                          public GestureDrag,
-                          public DealtItem,
-                          public sp::AutoplayTarget {
+class FingersTouchMulti : public GestureItem<10, 1> {
   public:
     inline static sp::Ref<FingersTouchMulti> instance;
     static FingersTouchMulti* MyInstance() { return LookupInstance(instance); }
 
-    MultiContainers dropPoint; // containers 1 to 10, by tag
-    MultiDropPoints dp;
-    sp::Ref<sp::SceneObject> emptyPlace; // transform
-    std::string parentName;
-    sp::Vec3 initalPos{};
-    bool enableTransform = false;
     int dropNR = 0;
-    sp::Template effects;
 
-    static constexpr float kSlideStepPerFrame = 1.0f;
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot, .hint = true};
     /// The box around the container, `DistanceToDropPoint` on each axis.
     static DropRule Rule();
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    sp::SceneObject* EmptyPlace() const { return emptyPlace.get(); }
-    void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
-
-    void Awake() override;
-    void OnEnable() override { EnableGesture(*this); }
-    void OnDisable() override { DisableGesture(); }
-    void Start() override;
-    void Update() override;
-    void SetEmptyPlace();
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-    bool AutoplayGoal(sp::Vec3& goal) const override;
+
+  protected:
+    int OwnContainer() const override { return dropNR; }
 
   private:
     void DragBegan() override { PlayGrab(kFeedback); }

@@ -6,26 +6,8 @@
 
 namespace game {
 
-void FingersTouchPos::Awake() {
-    FindContainers(dropPoint);
-}
-
-void FingersTouchPos::Start() {
-    initalPos = transform().position();
-    DropPointsOf(dropPoint, dp);
-    parentName = ParentName(*this);
-    SetEmptyPlace();
-}
-
-void FingersTouchPos::SetEmptyPlace() {
-    emptyPlace = Numbered(dropPoint, dropNR, emptyPlace);
-    parentName = ParentName(*this);
-    if (int slot = PositionNumber(parentName)) TellHintSlot(slot, &gameObject(), emptyPlace.get());
-}
-
 void FingersTouchPos::DragReleased(DragSource) {
-    const DroppedItem item{*this, emptyPlace ? emptyPlace->transform.position() : sp::Vec3{}, effects,
-                           PositionNumber(parentName), enableTransform};
+    const DroppedItem item = Dropped();
     if (!emptyPlace || !kDropRule.Accepts(transform().position(), item.target)) {
         PlayWrongDrop(kFeedback, item);
         return;
@@ -37,16 +19,6 @@ void FingersTouchPos::DragReleased(DragSource) {
             if (auto* a = container->GetComponent<sp::Animator>()) a->SetTrigger("Activate");
     };
     PlayCorrectDrop(kFeedback, item, steps);
-}
-
-bool FingersTouchPos::AutoplayGoal(sp::Vec3& goal) const {
-    if (!emptyPlace || !GestureIdle(enableTransform)) return false;
-    goal = emptyPlace->transform.position();
-    return true;
-}
-
-void FingersTouchPos::Update() {
-    SlideHome(transform(), initalPos, enableTransform);
 }
 
 void RegisterFingersTouchPos(sp::Registry& r) {

@@ -7,27 +7,15 @@
 // also fires "Activate" on the container.
 #pragma once
 
+#include "game/sorting/gesture_item.h"
 #include "game/sorting/slot_rules.h"
 #include "game/sorting/sprite_touch_pos.h" // its pointer twin
-#include "platform/core/autoplay.h"
-
-#include <string>
 
 namespace game {
 
-class FingersTouchPos : public sp::Component,
-                        public GestureDrag,
-                        public DealtItem,
-                        public sp::AutoplayTarget {
+class FingersTouchPos : public GestureItem<3> {
   public:
-    sp::Ref<sp::SceneObject> emptyPlace; // transform
-    SlotContainers dropPoint;            // containers 1 to 3, by tag
-    SlotDropPoints dp;
     int dropNR = 0;
-    sp::Vec3 initalPos{};
-    std::string parentName;
-    bool enableTransform = false;
-    sp::Template effects;
     bool isScene5 = false;
 
     static constexpr DropRule kDropRule = DropRule::Box(13.0f);
@@ -35,17 +23,10 @@ class FingersTouchPos : public sp::Component,
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    sp::SceneObject* EmptyPlace() const { return emptyPlace.get(); }
-    void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
-
-    void Awake() override;
-    void OnEnable() override { EnableGesture(*this); }
-    void OnDisable() override { DisableGesture(); }
-    void Start() override;
-    void Update() override;
-    void SetEmptyPlace();
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-    bool AutoplayGoal(sp::Vec3& goal) const override;
+
+  protected:
+    int OwnContainer() const override { return dropNR; }
 
   private:
     void DragBegan() override { PlayGrab(kFeedback); }

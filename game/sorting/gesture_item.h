@@ -1,0 +1,72 @@
+// GestureItem: what the gesture drag handlers of the slot-fed games share
+// (FingersTouchPos, FingersTouchMulti, FingersTouchDefault), so each
+// handler's file holds only its container number, its feedback and what its
+// release does. A handler finds its containers by tag on creation; on its
+// start step it takes its home, its containers' DropPoints and its container
+// (`emptyPlace`), and tells the hint pointer which slot it sits in; it slides
+// home a fixed number of world units a frame after a wrong drop (2 unless
+// the handler says otherwise: the multi-container game's slide 1), and tells
+// an autoplayer its container while it is idle. The step is a whole number
+// of units, a template argument the web build's compiler takes (it refuses
+// float ones).
+#pragma once
+
+#include "game/sorting/drag_family.h"
+#include "platform/core/autoplay.h"
+
+#include <array>
+#include <string>
+
+namespace game {
+
+template <size_t Containers, int SlideStepUnitsPerFrame = 2>
+class GestureItem : public sp::Component, public GestureDrag, public DealtItem, public sp::AutoplayTarget {
+  public:
+    static constexpr int kContainers = int(Containers);
+    static constexpr float kSlideStepPerFrame = float(SlideStepUnitsPerFrame);
+
+    sp::Ref<sp::SceneObject> emptyPlace;                        ///< the item's own container (transform)
+    std::array<sp::Ref<sp::SceneObject>, Containers> dropPoint; ///< containers 1 to N, by tag on creation
+    std::array<sp::Ref<DropPoint>, Containers> dp;              ///< their DropPoints, taken on start
+    sp::Vec3 initalPos{};                                       ///< home in the slot
+    std::string parentName;                                     ///< the slot, "POS1" to "POS3"
+    bool enableTransform = false;                               ///< sliding home
+    sp::Template effects;                                       ///< authored; cloned at a correct drop
+
+    sp::SceneObject* EmptyPlace() const { return emptyPlace.get(); }
+    void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
+
+    void Awake() override { FindContainers(dropPoint); }
+    void OnEnable() override { EnableGesture(*this); }
+    void OnDisable() override { DisableGesture(); }
+    void Start() override {
+        initalPos = transform().position();
+        DropPointsOf(dropPoint, dp);
+        SetEmptyPlace();
+    }
+    void Update() override { SlideHome(transform(), initalPos, enableTransform, kSlideStepPerFrame); }
+
+    /// The item's container and slot, the hint pointer told of both.
+    void SetEmptyPlace() {
+        emptyPlace = Numbered(dropPoint, OwnContainer(), emptyPlace);
+        parentName = ParentName(*this);
+        if (int slot = PositionNumber(parentName)) TellHintSlot(slot, &gameObject(), emptyPlace.get());
+    }
+
+    bool AutoplayGoal(sp::Vec3& goal) const override {
+        if (!emptyPlace || !GestureIdle(enableTransform)) return false;
+        goal = emptyPlace->transform.position();
+        return true;
+    }
+
+  protected:
+    /// The item's container number (1 to N; anything else is none).
+    virtual int OwnContainer() const = 0;
+    /// This item dropped at its container, for the feedback routines.
+    DroppedItem Dropped() {
+        return {*this, emptyPlace ? emptyPlace->transform.position() : sp::Vec3{}, effects,
+                PositionNumber(parentName), enableTransform};
+    }
+};
+
+} // namespace game
