@@ -216,6 +216,40 @@ test('the tiles come after the first frame: an arrow tap before they are in wait
   }
 });
 
+test('tiles whose fetch failed are fetched again while the game waits for them, and show once the network is back', async () => {
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=3&nosw' });
+  let attempts = 0;
+  try {
+    await page.route(laterPages, (route) => {
+      attempts++;
+      return route.abort('internetdisconnected');
+    });
+    await waitTicks(page, 10, { absolute: true });
+    const arrow = (await dump(page)).find((o) => o.name === 'ArrowButton');
+    await touchTap(cdp, page, toCss(await fit(page), arrow.screen));
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('over'), null, {
+      timeout: 10000,
+    });
+    // Held, and asking again (at most once a second) while the network is gone.
+    const ticks = await frame(page);
+    const before = attempts;
+    await page.waitForTimeout(2500);
+    assert.equal(await frame(page), ticks, 'the game ticked on while the tiles were missing');
+    assert.ok(attempts > before && attempts - before <= 2 * 4, `fetched again ${attempts - before} times`);
+    assert.equal(await barShown(page), true);
+    await page.unroute(laterPages);
+    await page.waitForFunction(() => !document.getElementById('loading').classList.contains('over'), null, {
+      timeout: 10000,
+    });
+    await waitTicks(page, 30);
+    assert.ok((await frame(page)) > ticks, 'the game goes on once the tiles are in');
+    const unexpected = problems.filter((p) => !/_later_|ERR_INTERNET_DISCONNECTED|fetch.*failed|Failed to fetch/.test(p));
+    assert.deepEqual(unexpected, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a tile whose scene is still loading shows the bar over the start scene, then the scene', async () => {
   // No service worker: its own fetches would go round the held route.
   const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=5&nosw' });
