@@ -281,15 +281,17 @@ def drop_zone_faults(file, scene, objects):
             return (0.0, 0.0)
         x0, y0, x1, y1 = o["bounds"]
         return ((x0 + x1) / 2 - o["screen"][0], (y0 + y1) / 2 - o["screen"][1])
-    item = next((o for o in live if o["bounds"] and (set(o["components"]) & (set(WORLD_RULES) | set(CANVAS_RULES)))), None)
+    handlers = set(WORLD_RULES) | set(CANVAS_RULES)
+    item = next((o for o in live if o["bounds"] and set(o["components"]) & handlers), None)
     board = comps.get("Manager")
-    containers = []  # (name, json path, drawn parts, zone, where the tolerance is authored)
+    containers = []  # (container, its zone, where the zone's tolerance comes from)
     if item and set(item["components"]) & set(WORLD_RULES):
         handler = next(c for c in item["components"] if c in WORLD_RULES)
         kind, fx, fy = WORLD_RULES[handler]
         if kind:
             cpath, c = comps.get(kind, ("objects", {}))
-            tx, ty, where = float(c.get(fx, 0)), float(c.get(fy, 0)), f"{cpath}.{fx}" + ("" if fx == fy else f"/{fy}")
+            tx, ty = float(c.get(fx, 0)), float(c.get(fy, 0))
+            where = f"{cpath}.{fx}" + ("" if fx == fy else f"/{fy}")
         else:
             tx, ty, where = WORLD_RULES[handler][1], WORLD_RULES[handler][2], f"{handler}'s fixed tolerance"
         cam = comps.get("Camera", ("", {}))[1]
@@ -306,7 +308,8 @@ def drop_zone_faults(file, scene, objects):
             if o["tag"].startswith("DropPoint"):
                 n = 1 if o["tag"] == "DropPoint" else int(o["tag"][len("DropPoint"):])
                 r = float(radii[n - 1]) if n <= len(radii) and isinstance(radii[n - 1], (int, float)) else 0.0
-                containers.append((o, Zone(o["screen"], offset_of(item), radius=r), f"{cpath}.distanceToDropPoint[{n - 1}]"))
+                containers.append((o, Zone(o["screen"], offset_of(item), radius=r),
+                                   f"{cpath}.distanceToDropPoint[{n - 1}]"))
     elif board:
         cpath, c = board
         for shape in SHAPES:
@@ -351,7 +354,8 @@ def drop_zone_faults(file, scene, objects):
                   f"{o['name']}, does not count: its drop zone ({zone.text()}, {where}) ends "
                   f"{zone.short_of(x, y):.1f} px short of it")
         for other in openings:
-            if other != o["name"] and any(zone.accepts(*pt) for shape in openings[other] for pt in area_samples(shape)):
+            if other != o["name"] and any(zone.accepts(*pt) for shape in openings[other]
+                                          for pt in area_samples(shape) + shape):
                 fault(file, path, f"the drop zone of {o['name']} ({zone.text()}, {where}) reaches into the "
                       f"opening of {other}")
         parts = [p["bounds"] for p in [o] + [ch for ch in live if ch["parent"] == o["name"]] if p["bounds"]]
