@@ -246,7 +246,11 @@ bool CreateContext(Shell& s) {
     attrs.stencil = EM_FALSE;
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
-    attrs.preserveDrawingBuffer = EM_FALSE;
+    // The canvas keeps its pixels between frames, so a frame draws only what
+    // changed, straight into it (the renderer keeps no frame of its own and
+    // copies nothing). Setting the canvas's size clears it: FollowCanvasSize
+    // then has the next frame drawn whole. index.html asks for the same.
+    attrs.preserveDrawingBuffer = EM_TRUE;
     attrs.enableExtensionsByDefault = EM_FALSE; // the renderer uses WebGL 1 alone
     attrs.majorVersion = 1;
     attrs.minorVersion = 0;
@@ -288,6 +292,7 @@ void Render(Shell& s) {
         return;
     }
     if (s.redraw) s.renderer->ForgetLastFrame();
+    s.renderer->SetTargetAge(1);
     // Only what changed is drawn; with no GL call the canvas keeps the last frame.
     if (s.renderer->DrawChanged(s.drawList, s.fbWidth, s.fbHeight)) ++s.framesDrawn;
     s.redraw = false;
