@@ -440,9 +440,19 @@ int main(int argc, char** argv) {
             if (options.tourSeconds > 0 &&
                 ++tourTicks % (options.tourSeconds * sp::Engine::kTicksPerSecond) == 0) {
                 const auto [rss, peak] = MemoryKb();
+                // Where the bytes are: the renderer's pages, the mixer's samples, the allocator's share.
+                const auto pages = renderer.residency();
+                std::string parts = "pages " + std::to_string(pages.bytes / 1024) + " KB (" +
+                                    std::to_string(pages.pages) + "), sound " +
+                                    std::to_string(audio.mixer ? audio.mixer->decodedBytes() / 1024 : 0) +
+                                    " KB";
+#if defined(__GLIBC__)
+                const struct mallinfo2 heap = mallinfo2();
+                parts += ", malloc in use " + std::to_string((heap.uordblks + heap.hblkhd) / 1024) + " KB";
+#endif
                 Log("tour: round " + std::to_string(tourStop / int(tourScenes.size()) + 1) + " scene " +
                     std::to_string(engine->activeSceneIndex()) + ": resident " + std::to_string(rss) +
-                    " KB, peak " + std::to_string(peak) + " KB");
+                    " KB, peak " + std::to_string(peak) + " KB; " + parts);
                 if (++tourStop >= 2 * int(tourScenes.size()))
                     running = false;
                 else

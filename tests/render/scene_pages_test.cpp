@@ -20,17 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// What the renderer should hold while `scene` runs, from the atlas table.
-sp::gl::Renderer::Residency Expected(const sp::gl::Atlas& table, int scene) {
+/// What the renderer should hold while `scene` runs, from the atlas table:
+/// RGBA, one level each (a page gets its mipmaps only once a picture on it is
+/// drawn well below its size). `carriedMipmaps` gets what the pages `scene`
+/// shares with `previous` may hold more: their chains, a third, if built.
+sp::gl::Renderer::Residency Expected(const sp::gl::Atlas& table, int scene, int previous = -100,
+                                     size_t* carriedMipmaps = nullptr) {
     sp::gl::Renderer::Residency r;
     for (const auto& page : table.pages())
         if (sp::gl::PageNeeded(page.scene, scene)) {
             ++r.pages;
             const size_t base = size_t(page.width) * size_t(page.height) * 4;
-            // The packer's pages are powers of two, mipmapped; a JPEG page is
-            // its picture's own size, without mipmaps.
-            const bool powerOfTwo = !(page.width & (page.width - 1)) && !(page.height & (page.height - 1));
-            r.bytes += powerOfTwo ? base + base / 3 : base;
+            r.bytes += base;
+            if (carriedMipmaps && sp::gl::PageNeeded(page.scene, previous)) *carriedMipmaps += base / 3;
         }
     return r;
 }
@@ -95,9 +97,13 @@ TEST_F(ScenePagesTest, EachSceneLoadHoldsTheSharedPagesAndOnlyItsOwn) {
     for (size_t k = 0; k < loads.size(); ++k) {
         SCOPED_TRACE("load " + std::to_string(k) + ": scene " + std::to_string(loads[k].first));
         EXPECT_EQ(loads[k].first, order[k]);
-        const auto expected = Expected(table_, loads[k].first);
+        // Drawn at 64 x 36, every page drawn got its mipmaps; those that stay
+        // resident keep them, the pages that come with the scene have none yet.
+        size_t carried = 0;
+        const auto expected = Expected(table_, loads[k].first, k ? loads[k - 1].first : -100, &carried);
         EXPECT_EQ(loads[k].second.pages, expected.pages);
-        EXPECT_EQ(loads[k].second.bytes, expected.bytes);
+        EXPECT_GE(loads[k].second.bytes, expected.bytes);
+        EXPECT_LE(loads[k].second.bytes, expected.bytes + carried);
     }
     EXPECT_EQ(renderer.onDemandPages(), 0) << (log.empty() ? "" : log.front());
 }
@@ -114,7 +120,7 @@ TEST_F(ScenePagesTest, TheStartScenesTilesAreAwaitedOnlyOnceTheCameraComesToThem
         if (page.later) {
             EXPECT_EQ(page.scene, 0) << page.file;
             ++laterPages;
-            laterBytes += size_t(page.width) * size_t(page.height) * 4 * 4 / 3;
+            laterBytes += size_t(page.width) * size_t(page.height) * 4; // one level, as they come
         }
     ASSERT_GT(laterPages, 0) << "the start scene's tiles should come on later pages";
 
@@ -140,11 +146,14 @@ TEST_F(ScenePagesTest, TheStartScenesTilesAreAwaitedOnlyOnceTheCameraComesToThem
     int64_t firstAwaited = -1;
     bool awaitedBeforeTheTap = false, awaitedAtRest = false, awaitedAfter = true, arrived = false;
     constexpr int64_t kArrival = 300; // 5 s: the camera has come down to the tiles
+    sp::gl::Renderer::Residency atArrival, afterArrival;
     o.afterTick = [&](sp::Engine& e, int64_t frame) {
         sp::BuildDrawList(e, list);
         if (frame == kArrival) {
             awaitedAtRest = renderer.Awaits(list, fits[1]);
+            atArrival = renderer.residency();
             arrived = renderer.LaterPagesArrived(0, &error);
+            afterArrival = renderer.residency();
             awaitedAfter = renderer.Awaits(list, fits[1]);
             shot_.Render(list, rgba);
         }
@@ -162,7 +171,8 @@ TEST_F(ScenePagesTest, TheStartScenesTilesAreAwaitedOnlyOnceTheCameraComesToThem
     EXPECT_TRUE(arrived) << error;
     EXPECT_FALSE(awaitedAfter);
     EXPECT_EQ(renderer.residency().pages, before.pages + laterPages);
-    EXPECT_EQ(renderer.residency().bytes, before.bytes + laterBytes);
+    EXPECT_EQ(afterArrival.pages, atArrival.pages + laterPages);
+    EXPECT_EQ(afterArrival.bytes, atArrival.bytes + laterBytes);
     EXPECT_EQ(renderer.onDemandPages(), 0);
 }
 

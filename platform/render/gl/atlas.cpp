@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -56,30 +58,108 @@ bool JpegHuffmanTablesFit(const std::string& bytes) {
 
 } // namespace
 
-bool AtlasPage::Decode(std::string* error) {
+namespace {
+
+bool IsJpegName(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0;
+}
+
+std::string Unreadable(const std::string& file, const std::string& why) {
+    return file + (IsJpegName(file) ? ": not a readable JPEG (" : ": not a readable PNG (") + why + ")";
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+/// Walks a PNG's chunks: each within the file and with its checksum, IHDR
+/// first, IEND last. Empty when whole, else what is wrong.
+std::string PngFault(const uint8_t* p, size_t size, int* width, int* height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(p, kSignature, 8) != 0) return "not a PNG file";
+    size_t at = 8;
+    bool first = true;
+    while (at + 12 <= size) {
+        const uint32_t length = BigEndian32(p + at);
+        if (length > size - at - 12) return "cut short";
+        const uint8_t* type = p + at + 4;
+        if (Crc32(type, length + 4) != BigEndian32(type + 4 + length)) return "a chunk is corrupt";
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length < 8) return "no header";
+            *width = int(BigEndian32(type + 4)), *height = int(BigEndian32(type + 8));
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return "";
+        at += 12 + length;
+    }
+    return "cut short";
+}
+
+} // namespace
+
+bool AtlasPage::Check(std::string* error) {
+    encoded.clear();
     std::string bytes;
     if (!ReadTextFile(file, bytes)) return Fail(error, file + ": cannot open the atlas page");
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    int w = 0, h = 0;
+    std::string fault;
+    if (bytes.size() >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) {
+        int channels = 0;
+        if (!JpegHuffmanTablesFit(bytes))
+            fault = "a Huffman table with more than 256 codes";
+        else if (!stbi_info_from_memory(p, int(bytes.size()), &w, &h, &channels))
+            fault = stbi_failure_reason();
+        else if (bytes.size() < 4 || p[bytes.size() - 2] != 0xFF || p[bytes.size() - 1] != 0xD9)
+            fault = "cut short";
+    } else {
+        fault = PngFault(p, bytes.size(), &w, &h);
+    }
+    if (!fault.empty()) return Fail(error, Unreadable(file, fault));
+    if ((width || height) && (w != width || h != height))
+        return Fail(error, file + ": the page is " + std::to_string(w) + "x" + std::to_string(h) +
+                               ", the atlas says " + std::to_string(width) + "x" + std::to_string(height));
+    encoded = std::move(bytes);
+    return true;
+}
+
+bool AtlasPage::Decode(std::string* error) {
+    std::string bytes = std::move(encoded);
+    encoded.clear();
+    if (bytes.empty() && !ReadTextFile(file, bytes))
+        return Fail(error, file + ": cannot open the atlas page");
     // stb takes anything that is not a PNG for a JPEG if it can.
     static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
-    const bool png = bytes.compare(0, 8, kPngSignature, 8) == 0;
-    const bool jpeg = file.size() > 4 && file.compare(file.size() - 4, 4, ".jpg") == 0;
-    if (!png && !JpegHuffmanTablesFit(bytes))
-        return Fail(error, file + ": not a readable JPEG (a Huffman table with more than 256 codes)");
+    if (bytes.compare(0, 8, kPngSignature, 8) != 0 && !JpegHuffmanTablesFit(bytes))
+        return Fail(error, Unreadable(file, "a Huffman table with more than 256 codes"));
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
                                             &w, &h, &channels, 4);
-    if (!pixels) {
-        return Fail(error, file + (jpeg ? ": not a readable JPEG (" : ": not a readable PNG (") +
-                               std::string(stbi_failure_reason()) + ")");
-    }
+    if (!pixels) return Fail(error, Unreadable(file, stbi_failure_reason()));
     if ((width || height) && (w != width || h != height)) {
         stbi_image_free(pixels);
         return Fail(error, file + ": the page is " + std::to_string(w) + "x" + std::to_string(h) +
                                ", the atlas says " + std::to_string(width) + "x" + std::to_string(height));
     }
     width = w, height = h;
-    rgba.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
-    stbi_image_free(pixels);
+    rgba = PagePixels(pixels, size_t(w) * size_t(h) * 4); // stb's buffer, taken as it is
     return true;
 }
 
@@ -161,7 +241,8 @@ const AtlasRegion* Atlas::Find(const std::string& name) const {
 void Atlas::ReleasePixels() {
     for (auto& page : pages_) {
         page.rgba.clear();
-        page.rgba.shrink_to_fit();
+        page.encoded.clear();
+        page.encoded.shrink_to_fit();
     }
 }
 

@@ -20,7 +20,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,16 +45,46 @@ inline bool PageNeeded(int set, int scene) {
     return set == kSharedSet || set == scene || (set == kGameScenesSet && scene >= 1);
 }
 
+/// A page's decoded pixels, held in the decoder's own buffer: a page is
+/// megabytes, and a copy of it would be a second one at every scene load.
+class PagePixels {
+  public:
+    PagePixels() = default;
+    /// Takes `data` (from malloc) of `size` bytes.
+    PagePixels(uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
+    const uint8_t* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    uint8_t operator[](size_t i) const { return data_.get()[i]; }
+    void clear() {
+        data_.reset();
+        size_ = 0;
+    }
+
+  private:
+    struct Free {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t, Free> data_;
+    size_t size_ = 0;
+};
+
 struct AtlasPage {
     std::string file; ///< full path, for messages
     int scene = -1;   ///< the set: kSharedSet, kGameScenesSet, else the scene it belongs to
     int width = 0, height = 0;
-    bool later = false;        ///< its file may come after the first frame ("later": true)
-    bool awaited = false;      ///< a later page whose file is not here yet: never read until it is
-    std::vector<uint8_t> rgba; ///< straight (not premultiplied) alpha, rows top-down; empty until decoded
+    bool later = false;   ///< its file may come after the first frame ("later": true)
+    bool awaited = false; ///< a later page whose file is not here yet: never read until it is
+    PagePixels rgba;      ///< straight (not premultiplied) alpha, rows top-down; empty until decoded
+    std::string encoded;  ///< the file's bytes between Check and Decode
 
-    /// Reads and decodes the file; false with one line naming it. The size must
-    /// be the one atlas.json gives.
+    /// Reads the file and checks it whole without decoding it (PNG: every
+    /// chunk's checksum, the size in its header, its end; JPEG: the size and
+    /// the end marker), keeping the bytes for Decode; false with one line
+    /// naming it. A page that passes decodes unless memory runs out.
+    bool Check(std::string* error);
+    /// Reads (unless Check kept the bytes) and decodes the file; false with one
+    /// line naming it. The size must be the one atlas.json gives.
     bool Decode(std::string* error);
 };
 
@@ -72,7 +104,7 @@ class Atlas {
     std::vector<AtlasPage>& mutablePages() { return pages_; }
     const std::map<std::string, AtlasRegion>& regions() const { return regions_; }
     const std::string& jsonPath() const { return jsonPath_; }
-    /// Frees the page pixels once they live on the GPU.
+    /// Frees the page pixels (and any bytes Check kept) once they live on the GPU.
     void ReleasePixels();
 
   private:

@@ -4,7 +4,8 @@
 // GL 2.1 context, whose functions are a superset of what is used here.
 //
 // Limits: only the functions below are loaded; framebuffer objects are
-// optional (a desktop 2.1 context without them still draws to the window).
+// optional (a desktop 2.1 context without them still draws to the window),
+// and so is glReleaseShaderCompiler (ES 2; a desktop 2.1 context may lack it).
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -71,7 +72,8 @@ using GlLoader = void* (*)(const char* name);
     X(CheckFramebufferStatus, glCheckFramebufferStatus)                                                      \
     X(DeleteFramebuffers, glDeleteFramebuffers)                                                              \
     X(FramebufferTexture2D, glFramebufferTexture2D)                                                          \
-    X(GenFramebuffers, glGenFramebuffers)
+    X(GenFramebuffers, glGenFramebuffers)                                                                    \
+    X(ReleaseShaderCompiler, glReleaseShaderCompiler)
 
 struct Gl {
 #define SP_GL_MEMBER(member, name) decltype(&::name) member = nullptr;

@@ -151,6 +151,9 @@ bool Renderer::Init(GlLoader loader, std::string* error) {
     gl_.UseProgram(copyProgram_);
     gl_.Uniform1i(gl_.GetUniformLocation(copyProgram_, "u_texture"), 0);
     program_ = program;
+    // Both programs are linked and no other is ever compiled: the shader
+    // compiler's tables (Mesa's built-in functions, 8 MB) can go.
+    if (gl_.ReleaseShaderCompiler) gl_.ReleaseShaderCompiler();
     transformUniform_ = gl_.GetUniformLocation(program_, "u_transform");
     gl_.UseProgram(program_);
     gl_.Uniform1i(gl_.GetUniformLocation(program_, "u_texture"), 0);
@@ -200,46 +203,54 @@ bool Renderer::LoadAtlas(const std::string& dir, std::string* error) {
 }
 
 void Renderer::FinishMipmaps() {
-    for (GLuint texture : mipmapsPending_) {
-        gl_.BindTexture(GL_TEXTURE_2D, texture);
-        gl_.GenerateMipmap(GL_TEXTURE_2D);
-        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        for (size_t i = 0; i < pageTextures_.size(); ++i)
-            if (pageTextures_[i] == texture) pageMipmapped_[i] = true;
-    }
-    // Pictures drawn smaller than their pixels look different with mipmaps.
-    if (!mipmapsPending_.empty()) lastValid_ = false;
-    mipmapsPending_.clear();
+    if (!mipmapsDeferred_) return;
+    mipmapsDeferred_ = false;
+    // A page that a picture already wanted mipmaps for gets them with the next frame, drawn whole.
+    if (std::find(pageWantsMipmaps_.begin(), pageWantsMipmaps_.end(), true) != pageWantsMipmaps_.end())
+        ForgetLastFrame();
 }
 
-bool Renderer::Upload(size_t pageIndex, bool deferMipmaps, std::string* error) {
-    const AtlasPage& page = atlas_.pages()[pageIndex];
+bool Renderer::BuildWantedMipmaps() {
+    bool built = false;
+    for (size_t i = 0; i < pageWantsMipmaps_.size(); ++i) {
+        if (!pageWantsMipmaps_[i] || !pageTextures_[i] || pageMipmapped_[i]) continue;
+        gl_.BindTexture(GL_TEXTURE_2D, pageTextures_[i]);
+        gl_.GenerateMipmap(GL_TEXTURE_2D);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        pageMipmapped_[i] = true;
+        pageBytes_[i] += pageBytes_[i] / 3; // the chain: a third more
+        built = true;
+    }
+    return built;
+}
+
+bool Renderer::Upload(size_t pageIndex, std::string* error) {
+    AtlasPage& page = atlas_.mutablePages()[pageIndex];
     GLint maxSize = 0;
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (page.width > maxSize || page.height > maxSize) {
         if (error)
             *error = page.file + ": " + std::to_string(page.width) + "x" + std::to_string(page.height) +
                      " is larger than this GPU's texture limit of " + std::to_string(maxSize);
+        page.rgba.clear();
         return false;
     }
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLuint texture = 0;
     gl_.GenTextures(1, &texture);
     gl_.BindTexture(GL_TEXTURE_2D, texture);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   page.rgba.data());
-    // WebGL 1 can mipmap power-of-two pages only; the others stay bilinear.
-    const bool powerOfTwo = IsPowerOfTwo(page.width) && IsPowerOfTwo(page.height);
-    const bool mipmapped = powerOfTwo && !deferMipmaps;
-    if (mipmapped) gl_.GenerateMipmap(GL_TEXTURE_2D);
-    if (deferMipmaps && powerOfTwo) mipmapsPending_.push_back(texture);
-    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    // One level, filtered bilinear: the mipmap chain is built only once a
+    // picture on the page is drawn well below its size (BuildWantedMipmaps).
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   page.rgba.data());
     if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
         gl_.DeleteTextures(1, &texture);
         if (error) *error = page.file + ": GL error " + std::to_string(e) + " while uploading the page";
+        page.rgba.clear();
         return false;
     }
     if (!pageScanned_[pageIndex]) {
@@ -257,40 +268,42 @@ bool Renderer::Upload(size_t pageIndex, bool deferMipmaps, std::string* error) {
         }
         pageScanned_[pageIndex] = true;
     }
-    // RGBA, and a third more for the mipmap chain.
-    const size_t base = size_t(page.width) * size_t(page.height) * 4;
-    pageMipmapped_[pageIndex] = mipmapped;
+    // The GL has its own copy now: no CPU copy stays.
+    page.rgba.clear();
+    pageMipmapped_[pageIndex] = false;
+    pageWantsMipmaps_[pageIndex] = false;
     pageTextures_[pageIndex] = texture;
-    pageBytes_[pageIndex] = powerOfTwo ? base + base / 3 : base;
+    pageBytes_[pageIndex] = size_t(page.width) * size_t(page.height) * 4;
     return true;
 }
 
 void Renderer::Release(size_t pageIndex) {
     GLuint& texture = pageTextures_[pageIndex];
     if (!texture) return;
-    std::erase(mipmapsPending_, texture);
     gl_.DeleteTextures(1, &texture);
     texture = 0;
     pageBytes_[pageIndex] = 0;
     pageMipmapped_[pageIndex] = false;
+    pageWantsMipmaps_[pageIndex] = false;
 }
 
 bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
     DeleteTextures();
-    mipmapsPending_.clear();
     spriteCache_.clear();
     reportedMissing_.clear();
     opaqueRegions_.clear();
     lastValid_ = false;
+    mipmapsDeferred_ = deferMipmaps;
     atlas_ = std::move(atlas);
     pageTextures_.assign(atlas_.pages().size(), 0);
     pageBytes_.assign(atlas_.pages().size(), 0);
     pageMipmapped_.assign(atlas_.pages().size(), false);
+    pageWantsMipmaps_.assign(atlas_.pages().size(), false);
     pageScanned_.assign(atlas_.pages().size(), false);
-    // The pages read with the atlas go up now; the others when their scene loads.
+    // The pages read with the atlas go up now, each freed as it goes; the others when their scene loads.
     for (size_t i = 0; i < atlas_.pages().size(); ++i) {
         if (atlas_.pages()[i].rgba.empty()) continue;
-        if (!Upload(i, deferMipmaps, error)) {
+        if (!Upload(i, error)) {
             DeleteTextures();
             atlas_ = Atlas();
             return false;
@@ -304,20 +317,23 @@ bool Renderer::UseScene(int scene, std::string* error) {
     lastValid_ = false;
     auto& pages = atlas_.mutablePages();
     const auto wanted = [&](const AtlasPage& page) { return PageNeeded(page.scene, scene) && !page.awaited; };
-    // Every page the scene needs is read before anything changes: a missing
-    // or broken file leaves the running scene's pages as they are.
+    // Every file the scene needs is read and checked whole before anything
+    // changes: a missing or broken one leaves the running scene's pages as
+    // they are. Only the small compressed bytes are held meanwhile.
     for (size_t i = 0; i < pages.size(); ++i)
-        if (wanted(pages[i]) && !pageTextures_[i] && !pages[i].Decode(error)) {
+        if (wanted(pages[i]) && !pageTextures_[i] && !pages[i].Check(error)) {
             atlas_.ReleasePixels();
             return false;
         }
     // The previous scene's pages go before the new ones go up, so the two
-    // sets never hold GPU memory at once. (Should the GL fail an upload, a
-    // page still drawn comes back on demand, see MakeResident.)
+    // sets never hold memory at once; then each page is decoded, uploaded
+    // and its pixels freed before the next, so at most one page is held
+    // twice. (Should the GL fail an upload, or a checked page fail to decode,
+    // a page still drawn comes back on demand, see MakeResident.)
     for (size_t i = 0; i < pages.size(); ++i)
         if (!wanted(pages[i])) Release(i);
     for (size_t i = 0; i < pages.size(); ++i)
-        if (wanted(pages[i]) && !pageTextures_[i] && !Upload(i, false, error)) {
+        if (wanted(pages[i]) && !pageTextures_[i] && !(pages[i].Decode(error) && Upload(i, error))) {
             atlas_.ReleasePixels();
             return false;
         }
@@ -338,7 +354,7 @@ bool Renderer::MakeResident(int page) {
     // better late than never, and said once so the scene data can be fixed.
     std::string error;
     AtlasPage& p = atlas_.mutablePages()[size_t(page)];
-    const bool ok = p.Decode(&error) && Upload(size_t(page), false, &error);
+    const bool ok = p.Decode(&error) && Upload(size_t(page), &error);
     atlas_.ReleasePixels();
     ++onDemandPages_;
     lastValid_ = false;
@@ -376,6 +392,10 @@ constexpr double kFullRedrawShare = 0.6;
 constexpr size_t kMaxDamageBoxes = 4;
 /// More changed quads than this are redrawn in one box round them all.
 constexpr size_t kMaxBoxesToMerge = 48;
+/// A picture drawn at less than this share of its pixels (either way) has its
+/// page mipmapped; above it bilinear filtering samples every texel and looks
+/// as sharp (or sharper), and the page takes no third more memory.
+constexpr float kMipmapBelowShare = 0.5f;
 // Targets older than this many frames are redrawn in full (triple buffering is 3).
 constexpr size_t kMaxTargetAge = 4;
 
@@ -432,7 +452,7 @@ bool Renderer::LaterPagesArrived(int scene, std::string* error) {
         pages[i].awaited = false;
         if (!PageNeeded(pages[i].scene, scene) || pageTextures_[i]) continue;
         std::string why;
-        if (!pages[i].Decode(&why) || !Upload(i, false, &why)) {
+        if (!pages[i].Decode(&why) || !Upload(i, &why)) {
             if (ok && error) *error = why;
             ok = false;
         }
@@ -472,6 +492,16 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
             const float wide = Length(q.corner[1] - q.corner[0]) * pixelsPerLogical;
             const float tall = Length(q.corner[3] - q.corner[0]) * pixelsPerLogical;
             in.minified = wide < float(in.region->w) || tall < float(in.region->h);
+            // Well below its size, bilinear filtering would skip texels (shimmer,
+            // broken thin lines): such a picture wants its page mipmapped.
+            const size_t page = size_t(in.page);
+            if (!pageMipmapped_[page] && !pageWantsMipmaps_[page] &&
+                (wide < kMipmapBelowShare * float(in.region->w) ||
+                 tall < kMipmapBelowShare * float(in.region->h)) &&
+                IsPowerOfTwo(atlas_.pages()[page].width) && IsPowerOfTwo(atlas_.pages()[page].height)) {
+                pageWantsMipmaps_[page] = true;
+                mipmapsWanted_ = true;
+            }
         }
         // Minified from mipmaps, an opaque picture's edge samples its neighbours on the page.
         const bool sampledAlone = !in.minified || !pageMipmapped_[size_t(in.page)];
@@ -577,6 +607,14 @@ void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const Pixe
     }
     const int quadsBefore = stats_.quads;
     Prepare(list, &cull, fit.scale);
+    if (mipmapsWanted_ && !mipmapsDeferred_) {
+        mipmapsWanted_ = false;
+        // Rare (once in a page's life): the batches are made again with the chain in place.
+        if (BuildWantedMipmaps()) {
+            mipmapsBuilt_ = true;
+            Prepare(list, &cull, fit.scale);
+        }
+    }
     stats_.quads = quadsBefore + int(vertices_.size() / 4);
     if (vertices_.empty()) {
         gl_.Disable(GL_SCISSOR_TEST);
@@ -801,6 +839,7 @@ bool Renderer::DrawChanged(const DrawList& list, int framebufferWidth, int frame
 
 bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
     stats_ = {};
+    mipmapsBuilt_ = false;
     if (!program_) return false;
     const int width = fit.framebufferWidth, height = fit.framebufferHeight;
     const bool direct = targetAge_ >= 0;
@@ -870,7 +909,9 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
     last_.clear = list.clear;
     last_.quads.assign(list.quads.begin(), list.quads.end());
     lastFit_ = fit;
-    lastValid_ = true;
+    // Pages that got their mipmaps during a partial redraw look different where it did not reach.
+    lastValid_ = !(mipmapsBuilt_ && partial);
+    mipmapsBuilt_ = false;
     lastDirect_ = direct;
     return true;
 }

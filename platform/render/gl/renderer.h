@@ -14,6 +14,9 @@
 //   quad that a later such picture covers wholly is not drawn at all; a page
 //   samples its mipmaps only in runs where a picture is drawn smaller than
 //   its pixels (drawn larger, the GPU would take the magnifying filter anyway).
+// - Memory: a page goes up as one level and its CPU copy is freed at once; its
+//   mipmap chain (a third more) is built only when a picture on it is first
+//   drawn at under half its pixels, as on a phone or a small window.
 // - DrawChanged keeps the last frame in a texture of its own and redraws only
 //   the rectangles where the list changed, then copies the frame to the bound
 //   framebuffer; where the platform guarantees the framebuffer's pixels
@@ -77,10 +80,10 @@ class Renderer {
     /// Loads `dir`/atlas.json and uploads its pages; false with one line naming the file.
     bool LoadAtlas(const std::string& dir, std::string* error);
     /// Uploads an atlas already read (for example on another thread while the
-    /// context was being made). With `deferMipmaps` the pages are drawn bilinear
-    /// until FinishMipmaps, so the first picture is not held up by them.
+    /// context was being made). With `deferMipmaps` no mipmaps are built until
+    /// FinishMipmaps, so the first picture is not held up by them.
     bool UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps = false);
-    /// Builds the mipmaps UseAtlas deferred.
+    /// Lets the mipmaps UseAtlas deferred be built (with the next frame that wants them).
     void FinishMipmaps();
     /// Makes the pages `scene` needs resident (PageNeeded: the shared set, the
     /// game scenes' set in a game scene, the scene's own) and releases
@@ -90,7 +93,7 @@ class Renderer {
     bool UseScene(int scene, std::string* error);
     struct Residency {
         int pages = 0;
-        size_t bytes = 0; ///< texture memory: RGBA, plus a third for mipmapped pages
+        size_t bytes = 0; ///< texture memory: RGBA, plus a third for pages with their mipmaps built
     };
     /// The atlas pages on the GPU now.
     Residency residency() const;
@@ -188,7 +191,10 @@ class Renderer {
     void CopyFrame(int width, int height);
     bool MakeFrameTarget(int width, int height);
     void DeleteFrameTarget();
-    bool Upload(size_t pageIndex, bool deferMipmaps, std::string* error);
+    /// Uploads a decoded page (one level, no mipmaps) and frees its pixels.
+    bool Upload(size_t pageIndex, std::string* error);
+    /// Builds the chains that pictures asked for (Prepare); true if any was built.
+    bool BuildWantedMipmaps();
     void Release(size_t pageIndex);
     bool MakeResident(int page);
     void DeleteTextures();
@@ -199,8 +205,11 @@ class Renderer {
     std::vector<GLuint> pageTextures_; // 0: not resident
     std::vector<size_t> pageBytes_;
     int onDemandPages_ = 0;
-    std::vector<GLuint> mipmapsPending_;
     std::vector<bool> pageMipmapped_;
+    std::vector<bool> pageWantsMipmaps_; // a picture on it was drawn well below its size
+    bool mipmapsWanted_ = false;         // Prepare found a page in want of them
+    bool mipmapsDeferred_ = false;       // UseAtlas's deferMipmaps, until FinishMipmaps
+    bool mipmapsBuilt_ = false;          // during this frame
     // Regions whose pixels are all opaque, found when their page is first read.
     std::unordered_set<const AtlasRegion*> opaqueRegions_;
     std::vector<bool> pageScanned_;
