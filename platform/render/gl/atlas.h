@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,21 @@ class PagePixels {
     PagePixels() = default;
     /// Takes `data` (from malloc) of `size` bytes.
     PagePixels(uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
+    PagePixels(PagePixels&&) = default;
+    PagePixels& operator=(PagePixels&&) = default;
+    /// A copy is a copy of the pixels (made only on purpose: tests, tools).
+    PagePixels(const PagePixels& other) { *this = other; }
+    PagePixels& operator=(const PagePixels& other) {
+        if (this == &other) return *this;
+        clear();
+        if (other.empty()) return *this;
+        auto* copy = static_cast<uint8_t*>(std::malloc(other.size_));
+        if (!copy) return *this;
+        std::memcpy(copy, other.data(), other.size_);
+        data_.reset(copy);
+        size_ = other.size_;
+        return *this;
+    }
     const uint8_t* data() const { return data_.get(); }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
