@@ -5,25 +5,13 @@
 
 namespace game {
 
-void SpriteTouchDefault::Awake() {
-    FindContainers(dropPoint);
-}
-
 void SpriteTouchDefault::Start() {
     usingComputer = true;
-    initalPos = transform().position();
-    DropPointsOf(dropPoint, dp);
-    emptyPlace = Numbered(dropPoint, dropNr, emptyPlace);
-}
-
-void SpriteTouchDefault::Update() {
-    SlideHome(transform(), initalPos, enableTransform);
+    PointerItem::Start();
 }
 
 void SpriteTouchDefault::DragReleased(DragSource) {
-    const DroppedItem item{*this,           emptyPlace ? emptyPlace->transform.position() : sp::Vec3{},
-                           effects,         0,
-                           enableTransform, &locked};
+    const DroppedItem item = Dropped(effects);
     if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, SizeGameSteps(*this, dropNr, parentName, dropPoint, dp));
     else

@@ -7,21 +7,14 @@
 // scene by hand takes it from scene data (`dropNr`).
 #pragma once
 
+#include "game/sorting/pointer_item.h"
 #include "game/sorting/size_rules.h"
-
-#include <string>
 
 namespace game {
 
-class SpriteTouchDefault : public sp::Component, public PointerDrag, public DealtItem {
+class SpriteTouchDefault : public PointerItem<3> {
   public:
-    sp::Ref<sp::SceneObject> emptyPlace;
-    sp::Vec3 initalPos{};
     sp::Template effects;
-    bool enableTransform = false;
-    std::string parentName;
-    SlotContainers dropPoint;
-    SlotDropPoints dp;
     int dropNr = 0;
 
     static constexpr DropRule kDropRule = DropRule::Box(5.5f);
@@ -31,13 +24,11 @@ class SpriteTouchDefault : public sp::Component, public PointerDrag, public Deal
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
 
-    void Awake() override;
     void Start() override;
-    void Update() override;
-    void OnMouseDown() override { PointerDown(*this); }
-    void OnMouseDrag() override { PointerMoved(*this); }
-    void OnMouseUp() override { PointerUp(*this); }
     void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
+
+  protected:
+    int OwnContainer() const override { return dropNr; }
 
   private:
     void DragReleased(DragSource source) override;

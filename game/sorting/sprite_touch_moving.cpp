@@ -6,24 +6,20 @@
 
 namespace game {
 
-void SpriteTouchMoving::Awake() {
-    FindContainers(dropPoint);
-}
+namespace {
+const sp::Template kNoEffects; // the twin clones no effects
+} // namespace
+
+// The twin slides home like its gesture handler.
+static_assert(SpriteTouchMoving::kSlideStepPerFrame == FingersTouchMoving::kSlideStepPerFrame);
 
 void SpriteTouchMoving::Start() {
     usingComputer = true;
-    initalPos = transform().position();
-    DropPointsOf(dropPoint, dp);
-    emptyPlace = MovingTarget(dropPoint, dropNR);
-}
-
-void SpriteTouchMoving::Update() {
-    SlideHome(transform(), initalPos, enableTransform, FingersTouchMoving::kSlideStepPerFrame);
+    PointerItem::Start();
 }
 
 void SpriteTouchMoving::DragReleased(DragSource) {
-    const DroppedItem item{
-        *this, emptyPlace ? emptyPlace->transform.position() : sp::Vec3{}, {}, 0, enableTransform, &locked};
+    const DroppedItem item = Dropped(kNoEffects);
     if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, MovingGameSteps(*this, dropNR, parentName, kMarks));
     else

@@ -10,19 +10,12 @@
 #pragma once
 
 #include "game/sorting/moving_rules.h"
-
-#include <string>
+#include "game/sorting/pointer_item.h"
 
 namespace game {
 
-class SpriteTouchMoving : public sp::Component, public PointerDrag, public DealtItem {
+class SpriteTouchMoving : public PointerItem<3> {
   public:
-    sp::Ref<sp::SceneObject> emptyPlace;
-    sp::Vec3 initalPos{};
-    std::string parentName;
-    bool enableTransform = false;
-    MovingContainers dropPoint;
-    MovingDropPoints dp;
     int dropNR = 0;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
@@ -37,13 +30,11 @@ class SpriteTouchMoving : public sp::Component, public PointerDrag, public Dealt
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
 
-    void Awake() override;
     void Start() override;
-    void Update() override;
-    void OnMouseDown() override { PointerDown(*this); }
-    void OnMouseDrag() override { PointerMoved(*this); }
-    void OnMouseUp() override { PointerUp(*this); }
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
+
+  protected:
+    int OwnContainer() const override { return dropNR; }
 
   private:
     void DragReleased(DragSource source) override;

@@ -5,25 +5,13 @@
 
 namespace game {
 
-void SpriteTouchMulti::Awake() {
-    FindContainers(dropPoint);
-}
-
 void SpriteTouchMulti::Start() {
     usingComputer = true;
-    initalPos = transform().position();
-    DropPointsOf(dropPoint, dp);
-    emptyPlace = Numbered(dropPoint, dropNR, emptyPlace);
-}
-
-void SpriteTouchMulti::Update() {
-    SlideHome(transform(), initalPos, enableTransform, kSlideStepPerFrame);
+    PointerItem::Start();
 }
 
 void SpriteTouchMulti::DragReleased(DragSource) {
-    const DroppedItem item{*this,           emptyPlace ? emptyPlace->transform.position() : sp::Vec3{},
-                           effects,         0,
-                           enableTransform, &locked};
+    const DroppedItem item = Dropped(effects);
     if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, MultiGameSteps(*this, dropNR, parentName, dropPoint, dp));
     else

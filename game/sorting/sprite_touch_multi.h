@@ -8,37 +8,27 @@
 #pragma once
 
 #include "game/sorting/multi_rules.h"
-
-#include <string>
+#include "game/sorting/pointer_item.h"
 
 namespace game {
 
-class SpriteTouchMulti : public sp::Component, public PointerDrag, public DealtItem {
+class SpriteTouchMulti : public PointerItem<10> {
   public:
-    sp::Ref<sp::SceneObject> emptyPlace;
-    sp::Vec3 initalPos{};
-    std::string parentName;
-    bool enableTransform = false;
     sp::Template effects;
-    MultiContainers dropPoint;
-    MultiDropPoints dp;
     int dropNR = 0;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
-    static constexpr float kSlideStepPerFrame = 2.0f;
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::Clip, .hint = false, .lockAfterCorrect = true};
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
 
-    void Awake() override;
     void Start() override;
-    void Update() override;
-    void OnMouseDown() override { PointerDown(*this); }
-    void OnMouseDrag() override { PointerMoved(*this); }
-    void OnMouseUp() override { PointerUp(*this); }
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
+
+  protected:
+    int OwnContainer() const override { return dropNR; }
 
   private:
     void DragReleased(DragSource source) override;

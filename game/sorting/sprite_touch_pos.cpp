@@ -5,30 +5,14 @@
 
 namespace game {
 
-void SpriteTouchPos::Awake() {
-    FindContainers(dropPoint);
-}
-
-void SpriteTouchPos::Start() {
-    initalPos = transform().position();
-    DropPointsOf(dropPoint, dp);
-    SetEmptyPlace();
-}
-
-void SpriteTouchPos::SetEmptyPlace() {
-    emptyPlace = Numbered(dropPoint, dropNR, emptyPlace);
-}
-
 void SpriteTouchPos::Update() {
-    SlideHome(transform(), initalPos, enableTransform);
+    PointerItem::Update();
     ReadTouch(*this);
 }
 
 void SpriteTouchPos::DragReleased(DragSource source) {
     const DropRule rule = source == DragSource::Touch ? kTouchDropRule : kPointerDropRule;
-    const DroppedItem item{*this,           emptyPlace ? emptyPlace->transform.position() : sp::Vec3{},
-                           effects,         0,
-                           enableTransform, &locked};
+    const DroppedItem item = Dropped(effects);
     if (emptyPlace && rule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, SlotGameSteps(*this, dropNR, parentName, dp));
     else

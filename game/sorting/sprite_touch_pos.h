@@ -5,21 +5,14 @@
 // hint pointer; `locked` after a correct drop.
 #pragma once
 
+#include "game/sorting/pointer_item.h"
 #include "game/sorting/slot_rules.h"
-
-#include <string>
 
 namespace game {
 
-class SpriteTouchPos : public sp::Component, public PointerDrag, public DealtItem {
+class SpriteTouchPos : public PointerItem<3> {
   public:
-    sp::Ref<sp::SceneObject> emptyPlace;
-    sp::Vec3 initalPos{};
     sp::Template effects;
-    std::string parentName;
-    bool enableTransform = false;
-    SlotContainers dropPoint;
-    SlotDropPoints dp;
     int dropNR = 0;
 
     static constexpr DropRule kPointerDropRule = DropRule::Box(13.0f);
@@ -30,14 +23,13 @@ class SpriteTouchPos : public sp::Component, public PointerDrag, public DealtIte
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
 
-    void Awake() override;
-    void Start() override;
+    /// The slide home, then touch 0.
     void Update() override;
-    void OnMouseDown() override { PointerDown(*this); }
-    void OnMouseDrag() override { PointerMoved(*this); }
-    void OnMouseUp() override { PointerUp(*this); }
-    void SetEmptyPlace();
+    using PointerItem::SetEmptyPlace;
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
+
+  protected:
+    int OwnContainer() const override { return dropNR; }
 
   private:
     void DragReleased(DragSource source) override;
