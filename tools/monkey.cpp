@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
             seed = uint32_t(v);
         else if (a == "--soak")
             soakSeconds = v;
+        else if (a == "--sound")
+            sound = v != 0;
         else {
             std::cerr << "sortplay-monkey: unknown argument '" << a << "'\n";
             return 2;
@@ -104,12 +106,14 @@ int main(int argc, char** argv) {
             (long long)r.events, firstCycleKb, highestKb, growth, firstObjects, mostObjects);
         return growth > 1024 || mostObjects > firstObjects ? 1 : 0;
     }
-    int64_t done = 0, frames = 0;
+    int64_t done = 0, frames = 0, worldCarries = 0, canvasCarries = 0;
     for (int round = 1; done < events; ++round) {
         o.seed = seed + uint32_t(round);
         headless::MonkeyResult r = headless::RunMonkey(o);
         done += r.events;
         frames += r.frames;
+        worldCarries += r.worldCarries;
+        canvasCarries += r.canvasCarries;
         if (!r.ok) {
             std::cout << "monkey: seed " << o.seed << " fault after " << done << " events: " << r.fault
                       << "\n";
@@ -120,7 +124,9 @@ int main(int argc, char** argv) {
             round, o.seed, (long long)done, (long long)frames, r.finished, seconds());
         std::fflush(stdout);
     }
-    std::printf("monkey: %lld events over %zu scenes in %.0f s, no fault\n", (long long)done, o.scenes.size(),
-                seconds());
+    std::printf("monkey: %lld events over %zu scenes in %.0f s, no fault; a carried picture under its finger "
+                "in %lld frames (world) and %lld (canvas)\n",
+                (long long)done, o.scenes.size(), seconds(), (long long)worldCarries,
+                (long long)canvasCarries);
     return 0;
 }
