@@ -6,6 +6,8 @@
 //   drag_input.h    input adapters: GestureDrag (pan gesture), PointerDrag (pointer + touch 0)
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
 //   slot_dealer.h   SlotDealer: start delay, slot chain, wait per deal, clone into the slot
+//   gesture_item.h  GestureItem<N>: what the slot-fed games' gesture handlers share
+//   pointer_item.h  PointerItem<N>: what the pointer twins share
 //   game/canvas/canvas_drag.h, canvas_dealer.h  the canvas members: pointer drag of
 //                   UI elements, slide home in pixels, CanvasSlotDealer; their
 //                   own "how to add a canvas game" block is there
@@ -24,18 +26,21 @@
 //   - in its Register function RegisterSlotDealer(builder) for "pos1".."pos3",
 //     "pos1Anim".."pos3Anim", scalePrefab, dragablePrefab and "setToPos1".."setToPos3".
 // Handler (e.g. FingersTouchMulti, SpriteTouchMulti):
-//   - inherit GestureDrag or PointerDrag, and DealtItem when a controller deals it;
+//   - derive from GestureItem<N> (a slot-fed game's gesture handler) or
+//     PointerItem<N> (a pointer twin), which find the containers, keep the
+//     home, take the item's container (`emptyPlace`) from OwnContainer() and
+//     slide home; otherwise inherit GestureDrag or PointerDrag, and DealtItem
+//     when a controller deals it;
 //   - state its feedback as one constant: `static constexpr DropFeedback kFeedback{...}`
 //     (sound call and numbers, cheer, head shake, snap, hint bookkeeping and
 //     restart time, lock after a correct drop);
 //   - state its drop rule: `DropRule::Box(13)`, `DropRule::Box(x, y)` (world
 //     units, inclusive) or `DropRule::Distance(r)` (canvas pixels, strict);
 //   - in DragReleased: build a DroppedItem (handler, target position, effects,
-//     hint slot, enableTransform, locked), then `rule.Accepts(position, target)
-//     ? PlayCorrectDrop(kFeedback, item, steps) : PlayWrongDrop(kFeedback, item)`,
-//     where `steps` are the game's rules (sort into the container, tell the
-//     controller, anything after the snap); DragBegan calls PlayGrab and
-//     DragCancelled PlayCancelledDrop (fingers_touch_pos.cpp is the example).
+//     hint slot, enableTransform, locked; the bases' Dropped() builds it), then `rule.Accepts(position,
+//     target) ? PlayCorrectDrop(kFeedback, item, steps) : PlayWrongDrop(kFeedback, item)`, where `steps` are
+//     the game's rules (sort into the container, tell the controller, anything after the snap); DragBegan
+//     calls PlayGrab and DragCancelled PlayCancelledDrop (fingers_touch_pos.cpp is the example).
 //   The game's rules (which container, what a correct drop shows, what the
 //   controller is told) live once per game and are shared by the gesture
 //   handler, its pointer twin and the canvas item (see slot_rules.h).
