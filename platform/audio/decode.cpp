@@ -245,11 +245,8 @@ PcmClip Resample(const PcmClip& clip, int sampleRate) {
         const float t = float(position - double(base));
         for (int c = 0; c < channels; ++c) {
             // Catmull-Rom through the four nearest input samples.
-            const float p0 = sample(base - 1, c), p1 = sample(base, c), p2 = sample(base + 1, c),
-                        p3 = sample(base + 2, c);
             const float value =
-                p1 +
-                0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+                CatmullRom(sample(base - 1, c), sample(base, c), sample(base + 1, c), sample(base + 2, c), t);
             out.samples[size_t(i * channels + c)] = value;
         }
     }

@@ -26,5 +26,9 @@ bool DecodeSoundFile(const std::string& path, PcmClip* out, std::string* error);
 bool DecodeSound(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error);
 /// The clip at another sample rate (cubic interpolation); the same clip when the rate matches.
 PcmClip Resample(const PcmClip& clip, int sampleRate);
+/// Catmull-Rom through four neighbouring samples, at `t` (0..1) between `p1` and `p2`.
+inline float CatmullRom(float p0, float p1, float p2, float p3, float t) {
+    return p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+}
 
 } // namespace sp

@@ -16,10 +16,26 @@ Mixer::Mixer(int sampleRate)
 
 Mixer::~Mixer() = default;
 
+std::shared_ptr<const Mixer::Samples> Mixer::Hold(const PcmClip& clip, int mixerRate) {
+    auto held = std::make_shared<Samples>();
+    held->sampleRate = clip.sampleRate > 0 ? clip.sampleRate : mixerRate;
+    held->channels = clip.channels == 2 ? 2 : 1;
+    held->data.resize(clip.channels == 2 || clip.channels == 1 ? clip.samples.size() : 0);
+    // Full scale is 32768, so quarter and half scale stay exact.
+    for (size_t i = 0; i < held->data.size(); ++i)
+        held->data[i] =
+            int16_t(std::lround(std::clamp(clip.samples[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
+    held->step = double(held->sampleRate) / mixerRate;
+    held->length = held->sampleRate == mixerRate
+                       ? held->frames()
+                       : int64_t(std::llround(double(held->frames()) * mixerRate / held->sampleRate));
+    return held;
+}
+
 void Mixer::AddClip(const std::string& name, const PcmClip& clip, ClipRole role) {
-    auto resampled = std::make_shared<const PcmClip>(Resample(clip, sampleRate_));
+    auto held = Hold(clip, sampleRate_);
     std::lock_guard<std::mutex> lock(mutex_);
-    clips_[name] = Clip{std::move(resampled), role, nullptr, ""};
+    clips_[name] = Clip{std::move(held), role, nullptr, ""};
 }
 
 void Mixer::AddEncoded(const std::string& name, std::string bytes, const std::string& file, ClipRole role) {
@@ -41,10 +57,10 @@ bool Mixer::Decode(const std::string& name, std::string* error) {
     PcmClip clip;
     if (!DecodeSound(reinterpret_cast<const uint8_t*>(encoded->data()), encoded->size(), file, &clip, error))
         return false;
-    auto resampled = std::make_shared<const PcmClip>(Resample(clip, sampleRate_));
+    auto held = Hold(clip, sampleRate_);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = clips_.find(name);
-    if (it != clips_.end() && it->second.encoded == encoded) it->second.pcm = std::move(resampled);
+    if (it != clips_.end() && it->second.encoded == encoded) it->second.pcm = std::move(held);
     return true;
 }
 
@@ -74,7 +90,7 @@ size_t Mixer::decodedBytes() const {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t bytes = 0;
     for (const auto& [name, clip] : clips_)
-        if (clip.pcm) bytes += clip.pcm->samples.size() * sizeof(float);
+        if (clip.pcm) bytes += clip.pcm->data.size() * sizeof(int16_t);
     return bytes;
 }
 
@@ -218,12 +234,28 @@ void Mixer::MixLocked(float* out, int frames) {
         g = duck_;
     }
 
+    constexpr float kScale = 1.0f / 32768.0f;
     for (Voice& v : voices_) {
-        const PcmClip& clip = *v.clip;
+        const Samples& clip = *v.clip;
         const bool music = v.role == ClipRole::Music;
-        const int64_t length = clip.frames();
-        const float* samples = clip.samples.data();
+        const int64_t length = clip.length;
+        const int16_t* samples = clip.data.data();
         const bool stereo = clip.channels == 2;
+        const int64_t lastFrame = clip.frames() - 1;
+        const bool sameRate = clip.sampleRate == sampleRate_;
+        // Channel `c` of the clip at mixer frame `at` (Catmull-Rom through the
+        // four nearest clip frames, the ends held).
+        const auto sampleAt = [&](int64_t at, int c) {
+            if (sameRate) return float(samples[size_t(at) * size_t(clip.channels) + size_t(c)]) * kScale;
+            const double position = double(at) * clip.step;
+            const int64_t base = int64_t(position);
+            const float t = float(position - double(base));
+            const auto s = [&](int64_t frame) {
+                frame = std::clamp<int64_t>(frame, 0, lastFrame);
+                return float(samples[size_t(frame) * size_t(clip.channels) + size_t(c)]) * kScale;
+            };
+            return CatmullRom(s(base - 1), s(base), s(base + 1), s(base + 2), t);
+        };
         const float gain = v.volume * master_;
         for (int i = 0; i < frames; ++i) {
             if (v.position >= length) {
@@ -242,8 +274,7 @@ void Mixer::MixLocked(float* out, int frames) {
             float g = gain * v.envelope * (music ? duckCurve_[size_t(i)] : 1.0f);
             // A clip that ends by itself fades over its last frames too.
             if (!v.loop) g *= std::min(1.0f, float(length - v.position) * fadeStep_);
-            const size_t at = size_t(v.position) * size_t(clip.channels);
-            const float left = samples[at], right = stereo ? samples[at + 1] : left;
+            const float left = sampleAt(v.position, 0), right = stereo ? sampleAt(v.position, 1) : left;
             out[2 * i] += left * g;
             out[2 * i + 1] += right * g;
             ++v.position;
@@ -267,10 +298,10 @@ void Mixer::MixLocked(float* out, int frames) {
     framesMixed_ += frames;
 
     for (const Voice& v : voices_) {
-        if (!v.stopping && !v.loop && v.position >= v.clip->frames()) Record(VoiceEvent::Finished, v);
+        if (!v.stopping && !v.loop && v.position >= v.clip->length) Record(VoiceEvent::Finished, v);
     }
     std::erase_if(voices_, [](const Voice& v) {
-        return (v.stopping && v.envelope <= 0) || (!v.loop && v.position >= v.clip->frames());
+        return (v.stopping && v.envelope <= 0) || (!v.loop && v.position >= v.clip->length);
     });
 }
 

@@ -1,8 +1,11 @@
 // The mixer: our own small software mixer behind sp::AudioBackend.
 //
-// - Clips are decoded at load (decode.h) and resampled to the mixer's rate;
-//   music is held compressed and decoded per scene (KeepDecoded), so memory
-//   holds the running scene's tunes, not every tune of the game.
+// - Clips are decoded at load (decode.h) and held as 16-bit samples at their
+//   own rate and channel count (mono where the file is), a fifth of float
+//   samples at 48 kHz; a voice resamples to the mixer's rate as it plays
+//   (Catmull-Rom, as Resample). Music is held compressed and decoded per
+//   scene (KeepDecoded), so memory holds the running scene's tunes, not
+//   every tune of the game.
 // - Each sound player (keyed by its `player` pointer) has one clip voice and
 //   any number of one-shot voices. Starting a clip voice replaces the
 //   player's clip voice; one-shots overlap each other and the clip.
@@ -69,7 +72,7 @@ class Mixer : public AudioBackend {
     static constexpr float kLimitLevel = 0.97f;        ///< no output sample beyond this
     static constexpr float kLimitReleaseSeconds = 0.08f;
 
-    /// Adds (or replaces) a clip under `name`, resampled to the mixer's rate.
+    /// Adds (or replaces) a clip under `name`, kept at its own rate as 16-bit samples.
     void AddClip(const std::string& name, const PcmClip& clip, ClipRole role = ClipRole::Effect);
     /// Adds (or replaces) a clip kept compressed (`bytes` of an .ogg or .wav
     /// file) until KeepDecoded or a voice needs it; `file` names it in messages.
@@ -120,11 +123,23 @@ class Mixer : public AudioBackend {
     void SetLog(LogFn log) { log_ = std::move(log); }
 
   private:
+    /// A clip as held: interleaved 16-bit samples at the clip's own rate.
+    struct Samples {
+        int sampleRate = 0;
+        int channels = 1;
+        std::vector<int16_t> data;
+        /// Frames at the mixer's rate, as Resample would make them.
+        int64_t length = 0;
+        /// Clip frames per mixer frame.
+        double step = 1;
+        int64_t frames() const { return channels ? int64_t(data.size()) / channels : 0; }
+    };
+    static std::shared_ptr<const Samples> Hold(const PcmClip& clip, int mixerRate);
     struct Voice {
         int id;
         const void* player;
         std::string clipName;
-        std::shared_ptr<const PcmClip> clip;
+        std::shared_ptr<const Samples> clip;
         ClipRole role;
         bool oneShot, loop;
         float volume;
@@ -141,7 +156,7 @@ class Mixer : public AudioBackend {
     const int sampleRate_;
     mutable std::mutex mutex_;
     struct Clip {
-        std::shared_ptr<const PcmClip> pcm; ///< null while only the compressed bytes are held
+        std::shared_ptr<const Samples> pcm; ///< null while only the compressed bytes are held
         ClipRole role = ClipRole::Effect;
         std::shared_ptr<const std::string> encoded; ///< the file's bytes (music)
         std::string file;

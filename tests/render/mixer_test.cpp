@@ -207,6 +207,42 @@ TEST(MixerTest, StartsStopsAndEndsRampInsteadOfClicking) {
     }
 }
 
+TEST(MixerTest, ClipsHeldAtTheirOwnRateSoundAsIfResampledFirst) {
+    // Mono and stereo tones at 22.05 and 44.1 kHz: a voice resamples as it
+    // plays, so its output is the resampled clip (16-bit steps apart), and it
+    // lasts as many mixer frames.
+    struct Case {
+        int rate, channels;
+    };
+    for (const Case c : {Case{22050, 1}, Case{22050, 2}, Case{44100, 1}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+        PcmClip clip;
+        clip.sampleRate = c.rate;
+        clip.channels = c.channels;
+        for (int i = 0; i < c.rate / 4; ++i)
+            for (int ch = 0; ch < c.channels; ++ch)
+                clip.samples.push_back((ch ? -0.4f : 0.4f) *
+                                       float(std::sin(2 * std::numbers::pi * 440 * i / c.rate)));
+        const PcmClip expected = Resample(clip, kRate);
+        Mixer m(kRate);
+        m.SetRecording(true);
+        m.AddClip("tone", clip);
+        EXPECT_EQ(m.decodedBytes(), clip.samples.size() * sizeof(int16_t));
+        std::vector<float> out;
+        m.StartVoice(player, "tone", true, false, 1);
+        m.Render(int(expected.frames()) + 100, out);
+        // Away from the start and end ramps, frame by frame.
+        for (int64_t f = kFade; f + kFade < expected.frames(); ++f) {
+            const float left = expected.samples[size_t(f * c.channels)];
+            const float right = c.channels == 2 ? expected.samples[size_t(f * 2 + 1)] : left;
+            ASSERT_NEAR(out[size_t(f) * 2], left, 2.0f / 32768) << "frame " << f;
+            ASSERT_NEAR(out[size_t(f) * 2 + 1], right, 2.0f / 32768) << "frame " << f;
+        }
+        EXPECT_EQ(out[size_t(expected.frames()) * 2], 0.0f);
+        EXPECT_EQ(m.voiceCount(), 0);
+    }
+}
+
 TEST(MixerTest, LoopingVoicesRepeatAndOthersReportTheirEnd) {
     auto m = MakeMixer();
     PcmClip ramp;
@@ -315,28 +351,29 @@ TEST(MixerTest, SixteenOverlappingOneShotsNeverPassFullScale) {
 
 TEST(MixerTest, MusicDucksUnderAVoiceAndComesBackSmoothly) {
     auto m = MakeMixer();
-    m->AddClip("tune", Constant(0.2f, 3.0), Mixer::ClipRole::Music);
+    // A quarter scale: exact in the mixer's 16-bit samples.
+    m->AddClip("tune", Constant(0.25f, 3.0), Mixer::ClipRole::Music);
     m->AddClip("say", Constant(0.0f, 0.3), Mixer::ClipRole::Ducking); // silent, so only the music is heard
     m->AddClip("tick", Constant(0.0f, 0.3));
     std::vector<float> out;
     m->StartVoice(player, "tune", false, true, 1);
     m->Render(kRate / 5, out);
-    EXPECT_NEAR(out.back(), 0.2f, 1e-5f);
+    EXPECT_NEAR(out.back(), 0.25f, 1e-5f);
 
     m->StartVoice(otherPlayer, "tick", true, false, 1); // an effect that does not duck
     m->Render(kRate / 5, out);
-    EXPECT_NEAR(out.back(), 0.2f, 1e-5f);
+    EXPECT_NEAR(out.back(), 0.25f, 1e-5f);
 
     const size_t voiceAt = out.size() / 2;
     m->StartVoice(otherPlayer, "say", true, false, 1);
     m->Render(kRate * 3 / 10, out); // while the voice sounds
-    EXPECT_NEAR(out[(voiceAt + size_t(kRate * Mixer::kDuckAttackSeconds) + 48) * 2], 0.2f * Mixer::kDuckGain,
+    EXPECT_NEAR(out[(voiceAt + size_t(kRate * Mixer::kDuckAttackSeconds) + 48) * 2], 0.25f * Mixer::kDuckGain,
                 1e-4f);
     m->Render(kRate, out); // after it
-    EXPECT_NEAR(out.back(), 0.2f, 1e-5f);
+    EXPECT_NEAR(out.back(), 0.25f, 1e-5f);
 
     // No step on the way down or up is larger than the glide's own.
-    const float stepDown = 0.2f * (1 - Mixer::kDuckGain) / (kRate * Mixer::kDuckAttackSeconds);
+    const float stepDown = 0.25f * (1 - Mixer::kDuckGain) / (kRate * Mixer::kDuckAttackSeconds);
     for (size_t f = voiceAt + kFade; f + 1 < out.size() / 2; ++f)
         ASSERT_LE(std::abs(out[(f + 1) * 2] - out[f * 2]), stepDown + 1e-6f) << "frame " << f;
 }
@@ -396,9 +433,9 @@ TEST(MixerTest, MusicIsDecodedPerSceneAndDroppedAfter) {
             for (const std::string& name : music)
                 if (named.count(name)) ++tunes;
             EXPECT_GE(tunes, 1u) << "the scene names no tune";
-            // 16 s tunes, mono at 22.05 kHz: about 1.4 MB each.
-            EXPECT_LE(m.decodedBytes(), effects + tunes * size_t(17 * kRate * 2 * sizeof(float)));
-            EXPECT_GT(m.decodedBytes(), effects + (tunes - 1) * size_t(15 * kRate * sizeof(float)));
+            // 16 s tunes, held as 16-bit mono at their own 22.05 kHz: about 0.7 MB each.
+            EXPECT_LE(m.decodedBytes(), effects + tunes * size_t(17 * 22050 * sizeof(int16_t)));
+            EXPECT_GT(m.decodedBytes(), effects + (tunes - 1) * size_t(15 * 22050 * sizeof(int16_t)));
             if (round == 0)
                 bytesAt[scene] = m.decodedBytes();
             else
