@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace headless {
 
@@ -290,6 +293,11 @@ MonkeyResult RunMonkey(const MonkeyOptions& o) {
         engine.prepareScene = [&](int index, std::string*) {
             std::vector<std::string> decodeErrors;
             mixer.KeepDecoded(engine.library().NamedStrings(index), &decodeErrors);
+#if defined(__GLIBC__)
+            // As the native shell does: the tunes just dropped go back to the
+            // system, so the soak's resident size is what is still held.
+            malloc_trim(0);
+#endif
             return true;
         };
     }
