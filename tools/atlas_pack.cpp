@@ -2,7 +2,7 @@
 // atlas pages and the rectangle table the renderer reads.
 //
 //   atlas_pack pack   --catalog sprites.json --out DIR [--scenes DIR] [--rsvg PATH]
-//                     [--jobs N] [--page-max 2048] [--padding 2] [--jpeg-quality 90]
+//                     [--jobs N] [--page-max 2048] [--padding 4] [--jpeg-quality 90]
 //   atlas_pack verify --catalog sprites.json --atlas DIR
 //
 // Page sets: with `--scenes` (the scenes/ folder) every scene listed in its
@@ -383,6 +383,15 @@ bool PackInto(int pageW, int pageH, std::vector<stbrp_rect>& rects) {
 
 // Fills full-size pages while the rest does not fit, then gives the last page
 // the smallest power-of-two size that holds what is left.
+// Cells are whole blocks of this many pixels, so a picture's edge (and its
+// extruded padding, at least as wide) starts a block: the mipmap levels up to
+// a quarter size, which a phone's screen samples (its pictures are drawn at
+// about a third of their pixels), never average two pictures into one texel.
+constexpr int kMipBlock = 4;
+int WholeBlocks(int pixels) {
+    return (pixels + kMipBlock - 1) / kMipBlock * kMipBlock;
+}
+
 std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites, int pad, int pageMax,
                                       std::vector<Placement>& placed) {
     std::vector<std::pair<int, int>> candidates; // ascending area, wide before tall
@@ -397,7 +406,7 @@ std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites,
     for (size_t i = 0; i < sprites.size(); ++i) {
         remaining[i] = i;
         const auto& s = sprites[i];
-        if (s.width + 2 * pad > pageMax || s.height + 2 * pad > pageMax)
+        if (WholeBlocks(s.width + 2 * pad) > pageMax || WholeBlocks(s.height + 2 * pad) > pageMax)
             Fail(SpriteWhere(s.name, s.source) + ": " + std::to_string(s.width) + "x" +
                  std::to_string(s.height) + " px does not fit a " + std::to_string(pageMax) +
                  " px atlas page");
@@ -409,8 +418,8 @@ std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites,
             std::vector<stbrp_rect> rects(remaining.size());
             for (size_t k = 0; k < remaining.size(); ++k) {
                 rects[k].id = static_cast<int>(k);
-                rects[k].w = sprites[remaining[k]].width + 2 * pad;
-                rects[k].h = sprites[remaining[k]].height + 2 * pad;
+                rects[k].w = WholeBlocks(sprites[remaining[k]].width + 2 * pad);
+                rects[k].h = WholeBlocks(sprites[remaining[k]].height + 2 * pad);
             }
             return rects;
         };
@@ -484,7 +493,7 @@ struct Options {
     fs::path catalog, out, atlas, scenes;
     fs::path rsvg = "rsvg-convert";
     int pageMax = 2048;
-    int padding = 2;
+    int padding = kMipBlock; // extruded edge pixels around each picture
     int jpegQuality = 90;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
 };
@@ -533,7 +542,7 @@ int RunPack(const Options& opt) {
         std::vector<Placement> local;
         auto sizes = Pack(subset, opt.padding, opt.pageMax, local);
         const bool halves = std::all_of(subset.begin(), subset.end(), [&](const CatalogSprite& c) {
-            return std::max(c.width, c.height) + 2 * opt.padding <= opt.pageMax / 2;
+            return WholeBlocks(std::max(c.width, c.height) + 2 * opt.padding) <= opt.pageMax / 2;
         });
         if (halves && opt.pageMax / 2 >= 64) {
             std::vector<Placement> smallLocal;

@@ -66,6 +66,25 @@ if "$pack" pack --catalog "$work/cat/pages.json" --out "$work/out3" --rsvg "$rsv
 else
   bad "multi-page packing"
 fi
+# Mipmaps down to a quarter size (a phone samples them) average 4 x 4 blocks:
+# no block may hold pixels of two pictures (a picture's own extruded edge is fine).
+if python3 - "$work/out3/atlas.json" <<'PY'
+import json, sys
+atlas = json.load(open(sys.argv[1]))
+owner = {}
+for name, s in atlas["sprites"].items():
+    x0, y0, x1, y1 = (s["x"] - 4) // 4, (s["y"] - 4) // 4, (s["x"] + s["w"] + 3) // 4 + 1, (s["y"] + s["h"] + 3) // 4 + 1
+    for bx in range(x0, x1):
+        for by in range(y0, y1):
+            other = owner.setdefault((s["page"], bx, by), name)
+            if other != name:
+                sys.exit(f"{name} and {other} share the 4 x 4 block at {bx * 4},{by * 4} of page {s['page']}")
+PY
+then
+  ok "no quarter-size mipmap texel mixes two pictures"
+else
+  bad "pictures share mipmap blocks"
+fi
 # Shrinking the catalog again must not leave the old extra pages behind.
 catalog "$work/cat/pages.json" "$(entry red_1 art/red.svg 10 10)"
 "$pack" pack --catalog "$work/cat/pages.json" --out "$work/out3" --rsvg "$rsvg" --page-max 256 >/dev/null
@@ -128,7 +147,7 @@ a = json.load(open(sys.argv[1]))
 p = a["pages"]
 print(" ".join("%s:%s:%s" % (n, p[s["page"]]["file"], p[s["page"]].get("later", False)) for n, s in sorted(a["sprites"].items())),
       "%dx%d" % (p[a["sprites"]["wide"]["page"]]["width"], p[a["sprites"]["wide"]["page"]]["height"]))' "$work/out6/atlas.json")
-  if [ "$pages" = "blue:atlas_shared_later_0.png:True red:atlas_shared_0.png:False wide:atlas_shared_wide.jpg:False 204x54" ] &&
+  if [ "$pages" = "blue:atlas_shared_later_0.png:True red:atlas_shared_0.png:False wide:atlas_shared_wide.jpg:False 208x58" ] &&
     [ "$(head -c 3 "$work/out6/atlas_shared_wide.jpg" | od -An -tx1 | tr -d ' ')" = ffd8ff ]; then
     ok "later and JPEG pages: $pages"
   else
