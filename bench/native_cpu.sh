@@ -58,8 +58,9 @@ results=$(
   measure slot_confetti 10 4 "$bin" --scene 1 --autoplay --seed 1
   measure start_idle 3 8 "$bin" --scene 0
   measure empty_again 2 8 "$empty" 30 1280 720
-  # The game draws through EGL on X11 (what a swap keeps is known there); the
-  # same empty window through EGL, to show what that costs by itself.
+  # The game draws through GLX here (changed rectangles copied to the window);
+  # where GLX lacks that it takes EGL: the same empty window through EGL, to
+  # show what that costs by itself.
   measure empty_egl 2 8 env SDL_VIDEO_X11_FORCE_EGL=1 "$empty" 30 1280 720
 )
 base=$(echo "$results" | awk '$1 == "empty" || $1 == "empty_again" { s += $2; n++ } END { print s / n }')

@@ -6,6 +6,11 @@
 # Goals: the tour's peak no more than 25 MB above the empty window's, and
 # resident memory at the end of the second round within 2 MB of the end of
 # the first (the same scene, the same point).
+# Mesa's llvmpipe keeps memory for its rasterizer threads' work queue that grows
+# in steps over the first three rounds and then stays (our own allocations are
+# flat: softpipe and LP_NUM_THREADS=0 show it), so the tour is also measured
+# with llvmpipe rasterizing in the calling thread, as a control; and the empty
+# window drawing one textured page shows what any textured drawing costs there.
 #
 #   bench/scene_memory.sh [build-dir] [seconds-per-scene]   (default build/release, 4)
 set -euo pipefail
@@ -22,19 +27,24 @@ export SDL_AUDIODRIVER=dummy
 measure() { # DRIVER-NAME, then the environment comes from the caller
   local name=$1 base tour peak first last
   base=$("$empty" 1280 720 | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
+  # The floor: the same window drawing one blended quad from one 2048 x 1024 page.
+  floor=$("$empty" 1280 720 --textured | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
   tour=$("$game" --tour "$seconds" 2>&1 | grep '^sortplay: tour:\|tour:' || true)
   peak=$(echo "$tour" | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
+  peak1=$(echo "$tour" | grep 'round 1' | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   rounds=$(echo "$tour" | grep -c 'round 1' || true)
   first=$(echo "$tour" | grep 'round 1' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   last=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   echo "$tour" | sed "s/^/  [$name] /"
-  awk -v n="$name" -v b="$base" -v p="$peak" -v f="$first" -v l="$last" -v r="$rounds" 'BEGIN {
+  awk -v n="$name" -v b="$base" -v p="$peak" -v p1="$peak1" -v t="$floor" -v f="$first" -v l="$last" -v r="$rounds" 'BEGIN {
     above = (p - b) / 1024; growth = (l - f) / 1024
-    printf "%s: empty window peak %.1f MB, tour of %d scenes peak %.1f MB: %.1f MB above (goal <= 25: %s); ", n, b / 1024, r, p / 1024, above, above <= 25 ? "met" : "NOT met"
-    printf "end of round 2 vs round 1 %+.2f MB (goal < 2: %s)\n", growth, growth < 2 ? "met" : "NOT met" }'
+    printf "%s: empty window peak %.1f MB, tour of %d scenes peak %.1f MB (round 1: %.1f): %.1f MB above (goal <= 25: %s); ", n, b / 1024, r, p / 1024, p1 / 1024, above, above <= 25 ? "met" : "NOT met"
+    printf "end of round 2 vs round 1 %+.2f MB (goal < 2: %s); ", growth, growth < 2 ? "met" : "NOT met"
+    printf "one textured page alone: %.1f MB above\n", (t - b) / 1024 }'
 }
 
 SDL_VIDEODRIVER=offscreen measure offscreen
+SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 measure "offscreen, llvmpipe unthreaded (control)"
 if command -v Xvfb >/dev/null; then
   display=:$((90 + RANDOM % 100))
   Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
