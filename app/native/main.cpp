@@ -224,6 +224,14 @@ const auto launched = std::chrono::steady_clock::now();
 } // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Buffers of a megabyte or more (a decoded page, a software GL's copy of
+    // it, a tune) are mapped on their own and go back to the system when freed.
+    // Left to itself the allocator raises this line to the size of the first
+    // such buffer freed and keeps later ones in its heap, where a scene load
+    // leaves them resident (10 to 20 MB more between loads).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     Options options;
     if (std::string error; !ParseArgs(argc, argv, options, &error)) {
         std::fprintf(stderr, "sortplay: %s\n%s", error.c_str(), kUsage);
