@@ -6,10 +6,10 @@
 # Goals: the tour's peak no more than 25 MB above the empty window's, and
 # resident memory at the end of the second round within 2 MB of the end of
 # the first (the same scene, the same point).
-# Mesa's llvmpipe keeps memory for its rasterizer threads' work queue that grows
-# in steps over the first three rounds and then stays (our own allocations are
-# flat: softpipe and LP_NUM_THREADS=0 show it), so the tour is also measured
-# with llvmpipe rasterizing in the calling thread, as a control; and the empty
+# The same tour with Mesa's llvmpipe rasterizing in the calling thread is a
+# control: it leaves the driver's threads out (before the shell fixed the
+# allocator's mmap threshold, buffers freed around them stayed resident and the
+# threaded tour grew by about 11 MB from round to round). The empty
 # window drawing one textured page shows what any textured drawing costs there.
 #
 #   bench/scene_memory.sh [build-dir] [seconds-per-scene]   (default build/release, 4)

@@ -228,8 +228,9 @@ int main(int argc, char** argv) {
     // Buffers of a megabyte or more (a decoded page, a software GL's copy of
     // it, a tune) are mapped on their own and go back to the system when freed.
     // Left to itself the allocator raises this line to the size of the first
-    // such buffer freed and keeps later ones in its heap, where a scene load
-    // leaves them resident (10 to 20 MB more between loads).
+    // such buffer freed and keeps later ones in its heaps, where a scene load
+    // leaves them resident (10 to 20 MB more between loads, and growing from
+    // visit to visit where a software GL's threads free them).
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
     Options options;
