@@ -381,8 +381,6 @@ bool PackInto(int pageW, int pageH, std::vector<stbrp_rect>& rects) {
     return stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1;
 }
 
-// Fills full-size pages while the rest does not fit, then gives the last page
-// the smallest power-of-two size that holds what is left.
 // Cells are whole blocks of this many pixels, so a picture's edge (and its
 // extruded padding, at least as wide) starts a block: the mipmap levels up to
 // a quarter size, which a phone's screen samples (its pictures are drawn at
@@ -392,6 +390,8 @@ int WholeBlocks(int pixels) {
     return (pixels + kMipBlock - 1) / kMipBlock * kMipBlock;
 }
 
+// Fills full-size pages while the rest does not fit, then gives the last page
+// the smallest power-of-two size that holds what is left.
 std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites, int pad, int pageMax,
                                       std::vector<Placement>& placed) {
     std::vector<std::pair<int, int>> candidates; // ascending area, wide before tall

@@ -243,18 +243,29 @@ void Mixer::MixLocked(float* out, int frames) {
         const bool stereo = clip.channels == 2;
         const int64_t lastFrame = clip.frames() - 1;
         const bool sameRate = clip.sampleRate == sampleRate_;
-        // Channel `c` of the clip at mixer frame `at` (Catmull-Rom through the
-        // four nearest clip frames, the ends held).
-        const auto sampleAt = [&](int64_t at, int c) {
-            if (sameRate) return float(samples[size_t(at) * size_t(clip.channels) + size_t(c)]) * kScale;
+        const size_t channels = size_t(clip.channels);
+        // The clip's left and right at mixer frame `at` (right = left for mono):
+        // Catmull-Rom through the four nearest clip frames, the ends held.
+        const auto frameAt = [&](int64_t at, float& left, float& right) {
+            if (sameRate) {
+                const size_t first = size_t(at) * channels;
+                left = float(samples[first]) * kScale;
+                right = stereo ? float(samples[first + 1]) * kScale : left;
+                return;
+            }
             const double position = double(at) * clip.step;
             const int64_t base = int64_t(position);
             const float t = float(position - double(base));
-            const auto s = [&](int64_t frame) {
-                frame = std::clamp<int64_t>(frame, 0, lastFrame);
-                return float(samples[size_t(frame) * size_t(clip.channels) + size_t(c)]) * kScale;
+            size_t frame[4];
+            for (int k = 0; k < 4; ++k)
+                frame[k] = size_t(std::clamp<int64_t>(base - 1 + k, 0, lastFrame)) * channels;
+            const auto channel = [&](size_t c) {
+                return CatmullRom(float(samples[frame[0] + c]), float(samples[frame[1] + c]),
+                                  float(samples[frame[2] + c]), float(samples[frame[3] + c]), t) *
+                       kScale;
             };
-            return CatmullRom(s(base - 1), s(base), s(base + 1), s(base + 2), t);
+            left = channel(0);
+            right = stereo ? channel(1) : left;
         };
         const float gain = v.volume * master_;
         for (int i = 0; i < frames; ++i) {
@@ -274,7 +285,8 @@ void Mixer::MixLocked(float* out, int frames) {
             float g = gain * v.envelope * (music ? duckCurve_[size_t(i)] : 1.0f);
             // A clip that ends by itself fades over its last frames too.
             if (!v.loop) g *= std::min(1.0f, float(length - v.position) * fadeStep_);
-            const float left = sampleAt(v.position, 0), right = stereo ? sampleAt(v.position, 1) : left;
+            float left, right;
+            frameAt(v.position, left, right);
             out[2 * i] += left * g;
             out[2 * i + 1] += right * g;
             ++v.position;
