@@ -287,6 +287,22 @@ void Renderer::Release(size_t pageIndex) {
     pageWantsMipmaps_[pageIndex] = false;
 }
 
+void Renderer::LetGoOfDeletedPages() {
+    if (!program_) return;
+    // A driver keeps the textures the last draw sampled (Mesa's software GL in
+    // the process's own memory) until a later draw binds others: one draw that
+    // fills no pixel, from the white texture, lets the deleted pages go before
+    // the next scene's are decoded, so the two sets are never resident at once.
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, whiteTexture_);
+    gl_.UseProgram(program_);
+    gl_.Enable(GL_SCISSOR_TEST);
+    gl_.Scissor(0, 0, 0, 0);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    gl_.DrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+    gl_.Disable(GL_SCISSOR_TEST);
+}
+
 bool Renderer::UseAtlas(Atlas atlas, std::string* error, bool deferMipmaps) {
     DeleteTextures();
     spriteCache_.clear();
@@ -330,8 +346,10 @@ bool Renderer::UseScene(int scene, std::string* error) {
     // and its pixels freed before the next, so at most one page is held
     // twice. (Should the GL fail an upload, or a checked page fail to decode,
     // a page still drawn comes back on demand, see MakeResident.)
+    bool released = false;
     for (size_t i = 0; i < pages.size(); ++i)
-        if (!wanted(pages[i])) Release(i);
+        if (!wanted(pages[i]) && pageTextures_[i]) Release(i), released = true;
+    if (released) LetGoOfDeletedPages();
     for (size_t i = 0; i < pages.size(); ++i)
         if (wanted(pages[i]) && !pageTextures_[i] && !(pages[i].Decode(error) && Upload(i, error))) {
             atlas_.ReleasePixels();

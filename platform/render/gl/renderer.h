@@ -196,6 +196,8 @@ class Renderer {
     /// Builds the chains that pictures asked for (Prepare); true if any was built.
     bool BuildWantedMipmaps();
     void Release(size_t pageIndex);
+    /// Has the driver drop the pages just deleted (see the definition).
+    void LetGoOfDeletedPages();
     bool MakeResident(int page);
     void DeleteTextures();
 
