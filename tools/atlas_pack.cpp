@@ -42,7 +42,7 @@
 //
 // Any fault stops with one line naming the sprite and the file, exit code 1.
 //
-// Depends on: stb_image, stb_image_write, stb_rect_pack (Debian libstb-dev),
+// Depends on: stb_image, stb_image_write (Debian libstb-dev),
 // nlohmann/json, zlib, and rsvg-convert (Debian librsvg2-bin) at run time.
 
 #include <nlohmann/json.hpp>
@@ -70,13 +70,12 @@ static unsigned char* ZlibCompress(unsigned char* data, int length, int* outLeng
 #define STBIW_ZLIB_COMPRESS ZlibCompress
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#define STB_RECT_PACK_IMPLEMENTATION
-#include <stb_rect_pack.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -373,12 +372,75 @@ struct Placement {
     int x = 0, y = 0; // top-left of the sprite's pixels (inside the padding)
 };
 
-bool PackInto(int pageW, int pageH, std::vector<stbrp_rect>& rects) {
-    std::vector<stbrp_node> nodes(static_cast<size_t>(pageW));
-    stbrp_context ctx;
-    stbrp_init_target(&ctx, pageW, pageH, nodes.data(), static_cast<int>(nodes.size()));
-    stbrp_setup_heuristic(&ctx, STBRP_HEURISTIC_Skyline_BL_sortHeight);
-    return stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) == 1;
+// A cell to place: its size in, its place (and whether it found one) out.
+struct Cell {
+    int id = 0, w = 0, h = 0;
+    int x = 0, y = 0;
+    bool was_packed = false;
+};
+
+// Maximal free rectangles: the best cell of all those left is placed first,
+// where it scores lowest by the rule (ties go to the higher, then the left
+// place, then the first cell). It fills a page of mixed sizes a good deal
+// better than a skyline: a large backdrop no longer leaves a strip beside it
+// that nothing else fits. Returns true when every cell found a place.
+enum class Fit { ShortSide, LongSide, Area, BottomLeft };
+constexpr Fit kFits[] = {Fit::ShortSide, Fit::LongSide, Fit::Area, Fit::BottomLeft};
+bool PackInto(int pageW, int pageH, Fit fit, std::vector<Cell>& cells) {
+    struct Free {
+        int x, y, w, h;
+    };
+    std::vector<Free> free{{0, 0, pageW, pageH}};
+    for (Cell& c : cells)
+        c.was_packed = false;
+    for (size_t placedCount = 0; placedCount < cells.size(); ++placedCount) {
+        std::array<long, 4> best{};
+        Cell* chosen = nullptr;
+        for (Cell& c : cells) {
+            if (c.was_packed) continue;
+            for (const Free& f : free) {
+                if (c.w > f.w || c.h > f.h) continue;
+                const int dw = f.w - c.w, dh = f.h - c.h;
+                const long shortSide = std::min(dw, dh), longSide = std::max(dw, dh);
+                const long area = static_cast<long>(f.w) * f.h - static_cast<long>(c.w) * c.h;
+                std::array<long, 4> score{shortSide, longSide, f.y, f.x};
+                if (fit == Fit::LongSide) score = {longSide, shortSide, f.y, f.x};
+                if (fit == Fit::Area) score = {area, shortSide, f.y, f.x};
+                if (fit == Fit::BottomLeft) score = {f.y + c.h, f.x, shortSide, 0};
+                if (!chosen || score < best) best = score, chosen = &c, c.x = f.x, c.y = f.y;
+            }
+        }
+        if (!chosen) return false;
+        chosen->was_packed = true;
+        const Free u{chosen->x, chosen->y, chosen->w, chosen->h};
+        // Every free rectangle the cell overlaps gives way to the parts of it around the cell.
+        std::vector<Free> next;
+        for (const Free& f : free) {
+            if (u.x >= f.x + f.w || u.x + u.w <= f.x || u.y >= f.y + f.h || u.y + u.h <= f.y) {
+                next.push_back(f);
+                continue;
+            }
+            if (u.x > f.x) next.push_back({f.x, f.y, u.x - f.x, f.h});
+            if (u.x + u.w < f.x + f.w) next.push_back({u.x + u.w, f.y, f.x + f.w - u.x - u.w, f.h});
+            if (u.y > f.y) next.push_back({f.x, f.y, f.w, u.y - f.y});
+            if (u.y + u.h < f.y + f.h) next.push_back({f.x, u.y + u.h, f.w, f.y + f.h - u.y - u.h});
+        }
+        // A free rectangle inside another adds nothing (of two equal ones the first stays).
+        free.clear();
+        for (size_t i = 0; i < next.size(); ++i) {
+            bool inside = false;
+            for (size_t j = 0; j < next.size() && !inside; ++j) {
+                if (i == j) continue;
+                const Free &a = next[i], &b = next[j];
+                const bool within =
+                    a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+                const bool same = a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+                inside = within && (!same || j < i);
+            }
+            if (!inside) free.push_back(next[i]);
+        }
+    }
+    return true;
 }
 
 // Cells are whole blocks of this many pixels, so a picture's edge (and its
@@ -415,7 +477,7 @@ std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites,
     std::vector<std::pair<int, int>> pages;
     while (!remaining.empty()) {
         auto makeRects = [&] {
-            std::vector<stbrp_rect> rects(remaining.size());
+            std::vector<Cell> rects(remaining.size());
             for (size_t k = 0; k < remaining.size(); ++k) {
                 rects[k].id = static_cast<int>(k);
                 rects[k].w = WholeBlocks(sprites[remaining[k]].width + 2 * pad);
@@ -423,19 +485,30 @@ std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites,
             }
             return rects;
         };
-        std::vector<stbrp_rect> rects;
+        std::vector<Cell> rects;
         std::pair<int, int> size{pageMax, pageMax};
         bool all = false;
         for (auto c : candidates) {
-            rects = makeRects();
-            if (PackInto(c.first, c.second, rects)) {
-                size = c, all = true;
-                break;
+            for (Fit fit : kFits) {
+                rects = makeRects();
+                if (PackInto(c.first, c.second, fit, rects)) {
+                    size = c, all = true;
+                    break;
+                }
             }
+            if (all) break;
         }
         if (!all) {
-            rects = makeRects();
-            PackInto(pageMax, pageMax, rects);
+            // A full page: the rule that places the most pixels on it.
+            long most = -1;
+            for (Fit fit : kFits) {
+                std::vector<Cell> tried = makeRects();
+                PackInto(pageMax, pageMax, fit, tried);
+                long area = 0;
+                for (const Cell& c : tried)
+                    if (c.was_packed) area += static_cast<long>(c.w) * c.h;
+                if (area > most) most = area, rects = std::move(tried);
+            }
         }
         const int page = static_cast<int>(pages.size());
         pages.push_back(size);
@@ -538,7 +611,8 @@ int RunPack(const Options& opt) {
         std::vector<CatalogSprite> subset;
         for (size_t i : members)
             subset.push_back(cat.sprites[i]);
-        // Several smaller pages can hold a set in fewer texels than one big one: take the smaller.
+        // Several smaller pages can hold a set in no more texels than one big one: take them
+        // (a scene load then decodes and uploads a smaller page at a time).
         std::vector<Placement> local;
         auto sizes = Pack(subset, opt.padding, opt.pageMax, local);
         const bool halves = std::all_of(subset.begin(), subset.end(), [&](const CatalogSprite& c) {
@@ -553,7 +627,7 @@ int RunPack(const Options& opt) {
                     total += static_cast<long>(w) * h;
                 return total;
             };
-            if (area(smallSizes) < area(sizes)) sizes = std::move(smallSizes), local = std::move(smallLocal);
+            if (area(smallSizes) <= area(sizes)) sizes = std::move(smallSizes), local = std::move(smallLocal);
         }
         const int first = static_cast<int>(pages.size());
         for (size_t k = 0; k < sizes.size(); ++k) {
