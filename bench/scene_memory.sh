@@ -10,7 +10,8 @@
 # control: it leaves the driver's threads out (before the shell fixed the
 # allocator's mmap threshold, buffers freed around them stayed resident and the
 # threaded tour grew by about 11 MB from round to round). The empty
-# window drawing one textured page shows what any textured drawing costs there.
+# window drawing from a 4 x 4 texture shows what textured drawing costs there
+# with no art at all, and drawing one 2048 x 1024 page what one page adds.
 #
 #   bench/scene_memory.sh [build-dir] [seconds-per-scene]   (default build/release, 4)
 set -euo pipefail
@@ -29,6 +30,8 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   base=$("$empty" 1280 720 | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
   # The floor: the same window drawing one blended quad from one 2048 x 1024 page.
   floor=$("$empty" 1280 720 --textured | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
+  # Textured drawing with no art: a 4 x 4 texture.
+  bare=$("$empty" 1280 720 --textured=4 | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
   tour=$("$game" --tour "$seconds" 2>&1 | grep '^sortplay: tour:\|tour:' || true)
   peak=$(echo "$tour" | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   peak1=$(echo "$tour" | grep 'round 1' | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
@@ -36,11 +39,12 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   first=$(echo "$tour" | grep 'round 1' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   last=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   echo "$tour" | sed "s/^/  [$name] /"
-  awk -v n="$name" -v b="$base" -v p="$peak" -v p1="$peak1" -v t="$floor" -v f="$first" -v l="$last" -v r="$rounds" 'BEGIN {
+  awk -v n="$name" -v b="$base" -v p="$peak" -v p1="$peak1" -v t="$floor" -v s="$bare" -v f="$first" -v l="$last" -v r="$rounds" 'BEGIN {
     above = (p - b) / 1024; growth = (l - f) / 1024
     printf "%s: empty window peak %.1f MB, tour of %d scenes peak %.1f MB (round 1: %.1f): %.1f MB above (goal <= 25: %s); ", n, b / 1024, r, p / 1024, p1 / 1024, above, above <= 25 ? "met" : "NOT met"
     printf "end of round 2 vs round 1 %+.2f MB (goal < 2: %s); ", growth, growth < 2 ? "met" : "NOT met"
-    printf "one textured page alone: %.1f MB above\n", (t - b) / 1024 }'
+    printf "textured drawing from a 4 x 4 texture: %.1f MB above, from one 2048 x 1024 page: %.1f MB above; ", (s - b) / 1024, (t - b) / 1024
+    printf "the tour %.1f MB above the 4 x 4 one\n", (p - s) / 1024 }'
 }
 
 SDL_VIDEODRIVER=offscreen measure offscreen

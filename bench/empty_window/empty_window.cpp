@@ -4,7 +4,8 @@
 // With --textured it also draws one blended, textured quad over the window
 // each frame from a 2048 x 1024 page: what the GL itself holds for any
 // textured drawing (the shader compiler's code, the page), a floor below the game.
-//   sortplay_empty_window [WIDTH HEIGHT] [--textured]   (default 1280 720, the game's window)
+// With --textured=4 the page is 4 x 4 pixels: textured drawing with next to no art.
+//   sortplay_empty_window [WIDTH HEIGHT] [--textured[=4]]   (default 1280 720, the game's window)
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/sdl/gl_window.h"
 
@@ -19,8 +20,11 @@
 int main(int argc, char** argv) {
     const int width = argc > 2 ? std::atoi(argv[1]) : 1280, height = argc > 2 ? std::atoi(argv[2]) : 720;
     bool textured = false;
-    for (int i = 1; i < argc; ++i)
-        textured = textured || std::strcmp(argv[i], "--textured") == 0;
+    int pageW = 2048, pageH = 1024;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--textured=4") == 0) pageW = pageH = 4;
+        textured = textured || std::strncmp(argv[i], "--textured", 10) == 0;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "empty_window: %s\n", SDL_GetError());
         return 1;
@@ -44,9 +48,9 @@ int main(int argc, char** argv) {
     }
     if (textured) {
         // A page of soft colour with a see-through corner, drawn blended over the whole window.
-        std::vector<unsigned char> page(size_t(2048) * 1024 * 4);
+        std::vector<unsigned char> page(size_t(pageW) * pageH * 4);
         for (size_t i = 0; i < page.size() / 4; ++i) {
-            const size_t x = i % 2048, y = i / 2048;
+            const size_t x = i % size_t(pageW), y = i / size_t(pageW);
             page[i * 4] = (unsigned char)(x / 8), page[i * 4 + 1] = (unsigned char)(y / 4);
             page[i * 4 + 2] = 128, page[i * 4 + 3] = x < 256 && y < 256 ? 0 : 255;
         }
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
         gl.BindTexture(GL_TEXTURE_2D, texture);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2048, 1024, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pageW, pageH, 0, GL_RGBA, GL_UNSIGNED_BYTE, page.data());
         const char* vs = "attribute vec2 p; varying vec2 uv; void main() { uv = p * 0.5 + 0.5; "
                          "gl_Position = vec4(p, 0.0, 1.0); }";
         const char* fs = "precision mediump float; uniform sampler2D t; varying vec2 uv; "
