@@ -18,15 +18,18 @@
 // pixelsPerUnit (a sprite may carry its own "pixelsPerUnit", which large soft
 // backgrounds use to stay small), centres it in its cell when the SVG's
 // aspect differs, bleeds colour into fully transparent pixels so linear
-// filtering shows no dark fringes, extrudes the edge pixels into the padding,
+// filtering shows no dark fringes, keeps only the visible part with a clear
+// margin (see Trim), extrudes the edge pixels into the padding,
 // and packs each set's cells into power-of-two pages of at most page-max
 // (2048, the limit of many phone GPUs) pixels. Output: DIR/atlas_shared_0.png,
 // DIR/atlas_games_0.png, DIR/atlas_scene_N_0.png, DIR/atlas_scene_N_later_0.png,
 // DIR/atlas_scene_N_SPRITE.jpg, ... and DIR/atlas.json: the
 // pages with their set ("scene": -1 shared, -2 game scenes, else the scene
 // index) and size, and pixel rectangles
-// (origin top-left of the page). Same input, same bytes: sprites
-// are handled in name order and every choice below is deterministic.
+// (origin top-left of the page; "trim": [x, y, width, height] when the
+// rectangle is only part of the picture: where it lies in it, and its
+// size). Same input, same bytes: sprites are handled in name order and every
+// choice below is deterministic.
 //
 // Two catalog flags change how a sprite's page is stored, not its set:
 // "later": true puts it on a page of its set's own that the browser fetches
@@ -117,9 +120,10 @@ struct CatalogSprite {
     fs::path source; // absolute
     int width = 0;   // raster size in pixels
     int height = 0;
-    bool shared = false; // "shared": true: in the shared set whatever the scenes name
-    bool later = false;  // "later": true: on a page of its set fetched after the first frame
-    bool jpeg = false;   // "jpeg": true: opaque, on a JPEG page of its own
+    int storedWidth = 0, storedHeight = 0; // of that, what the page keeps (see Trim)
+    bool shared = false;                   // "shared": true: in the shared set whatever the scenes name
+    bool later = false; // "later": true: on a page of its set fetched after the first frame
+    bool jpeg = false;  // "jpeg": true: opaque, on a JPEG page of its own
     int set = kSharedSet;
 };
 
@@ -373,7 +377,7 @@ struct Placement {
 };
 
 // A cell to place: its size in, its place (and whether it found one) out.
-struct Cell {
+struct PackRect {
     int id = 0, w = 0, h = 0;
     int x = 0, y = 0;
     bool was_packed = false;
@@ -386,17 +390,17 @@ struct Cell {
 // that nothing else fits. Returns true when every cell found a place.
 enum class Fit { ShortSide, LongSide, Area, BottomLeft };
 constexpr Fit kFits[] = {Fit::ShortSide, Fit::LongSide, Fit::Area, Fit::BottomLeft};
-bool PackInto(int pageW, int pageH, Fit fit, std::vector<Cell>& cells) {
+bool PackInto(int pageW, int pageH, Fit fit, std::vector<PackRect>& cells) {
     struct Free {
         int x, y, w, h;
     };
     std::vector<Free> free{{0, 0, pageW, pageH}};
-    for (Cell& c : cells)
+    for (PackRect& c : cells)
         c.was_packed = false;
     for (size_t placedCount = 0; placedCount < cells.size(); ++placedCount) {
         std::array<long, 4> best{};
-        Cell* chosen = nullptr;
-        for (Cell& c : cells) {
+        PackRect* chosen = nullptr;
+        for (PackRect& c : cells) {
             if (c.was_packed) continue;
             for (const Free& f : free) {
                 if (c.w > f.w || c.h > f.h) continue;
@@ -452,6 +456,38 @@ int WholeBlocks(int pixels) {
     return (pixels + kMipBlock - 1) / kMipBlock * kMipBlock;
 }
 
+// The part of a picture that is stored: its visible pixels and `margin`
+// transparent ones round them (as far as the picture goes), which is all that
+// bilinear filtering and the mipmap levels up to a quarter size ever blend in
+// at its edge. A picture drawn from it covers only that part of its quad:
+// the same pixels, fewer texels and less to fill.
+struct Trim {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Trim VisibleBox(const Image& img, int margin) {
+    int x0 = img.width, y0 = img.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.at(x, y)[3] != 0)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return {0, 0, img.width, img.height}; // nothing visible: verify says so
+    // The cut starts on a whole block of the picture, so the mipmap levels
+    // average the same texels together as they would on the whole picture.
+    x0 = std::max(0, (x0 - margin) / kMipBlock * kMipBlock),
+    y0 = std::max(0, (y0 - margin) / kMipBlock * kMipBlock);
+    x1 = std::min(img.width - 1, x1 + margin), y1 = std::min(img.height - 1, y1 + margin);
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Image Crop(const Image& img, const Trim& t) {
+    if (t.x == 0 && t.y == 0 && t.width == img.width && t.height == img.height) return img;
+    Image out{t.width, t.height, std::vector<uint8_t>(static_cast<size_t>(t.width) * t.height * 4)};
+    for (int y = 0; y < t.height; ++y)
+        std::copy_n(img.at(t.x, t.y + y), static_cast<size_t>(t.width) * 4, out.at(0, y));
+    return out;
+}
+
 // Fills full-size pages while the rest does not fit, then gives the last page
 // the smallest power-of-two size that holds what is left.
 std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites, int pad, int pageMax,
@@ -468,24 +504,28 @@ std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites,
     for (size_t i = 0; i < sprites.size(); ++i) {
         remaining[i] = i;
         const auto& s = sprites[i];
-        if (WholeBlocks(s.width + 2 * pad) > pageMax || WholeBlocks(s.height + 2 * pad) > pageMax)
+        if (WholeBlocks(s.storedWidth + 2 * pad) > pageMax || WholeBlocks(s.storedHeight + 2 * pad) > pageMax)
             Fail(SpriteWhere(s.name, s.source) + ": " + std::to_string(s.width) + "x" +
                  std::to_string(s.height) + " px does not fit a " + std::to_string(pageMax) +
-                 " px atlas page");
+                 " px atlas page" +
+                 (s.storedWidth != s.width || s.storedHeight != s.height
+                      ? " (its visible part is " + std::to_string(s.storedWidth) + "x" +
+                            std::to_string(s.storedHeight) + ")"
+                      : ""));
     }
     placed.assign(sprites.size(), {});
     std::vector<std::pair<int, int>> pages;
     while (!remaining.empty()) {
         auto makeRects = [&] {
-            std::vector<Cell> rects(remaining.size());
+            std::vector<PackRect> rects(remaining.size());
             for (size_t k = 0; k < remaining.size(); ++k) {
                 rects[k].id = static_cast<int>(k);
-                rects[k].w = WholeBlocks(sprites[remaining[k]].width + 2 * pad);
-                rects[k].h = WholeBlocks(sprites[remaining[k]].height + 2 * pad);
+                rects[k].w = WholeBlocks(sprites[remaining[k]].storedWidth + 2 * pad);
+                rects[k].h = WholeBlocks(sprites[remaining[k]].storedHeight + 2 * pad);
             }
             return rects;
         };
-        std::vector<Cell> rects;
+        std::vector<PackRect> rects;
         std::pair<int, int> size{pageMax, pageMax};
         bool all = false;
         for (auto c : candidates) {
@@ -502,10 +542,10 @@ std::vector<std::pair<int, int>> Pack(const std::vector<CatalogSprite>& sprites,
             // A full page: the rule that places the most pixels on it.
             long most = -1;
             for (Fit fit : kFits) {
-                std::vector<Cell> tried = makeRects();
+                std::vector<PackRect> tried = makeRects();
                 PackInto(pageMax, pageMax, fit, tried);
                 long area = 0;
-                for (const Cell& c : tried)
+                for (const PackRect& c : tried)
                     if (c.was_packed) area += static_cast<long>(c.w) * c.h;
                 if (area > most) most = area, rects = std::move(tried);
             }
@@ -581,7 +621,8 @@ int RunPack(const Options& opt) {
 
     Rasterize(cat.sprites, opt.rsvg, work, opt.jobs);
     std::vector<Image> images;
-    for (const auto& s : cat.sprites) {
+    std::vector<Trim> trims; // where each stored picture lies in the full one
+    for (auto& s : cat.sprites) {
         const fs::path file = work / (s.name + ".png");
         Image raster = LoadPicture(file);
         if (raster.rgba.empty())
@@ -589,7 +630,9 @@ int RunPack(const Options& opt) {
                  file.string() + ")");
         Image cell = FitToCell(raster, s.width, s.height);
         BleedColour(cell, opt.padding + 2);
-        images.push_back(std::move(cell));
+        trims.push_back(s.jpeg ? Trim{0, 0, cell.width, cell.height} : VisibleBox(cell, opt.padding));
+        images.push_back(Crop(cell, trims.back()));
+        s.storedWidth = images.back().width, s.storedHeight = images.back().height;
     }
 
     // Each set on pages of its own: sets in order (shared first), sprites by
@@ -616,7 +659,7 @@ int RunPack(const Options& opt) {
         std::vector<Placement> local;
         auto sizes = Pack(subset, opt.padding, opt.pageMax, local);
         const bool halves = std::all_of(subset.begin(), subset.end(), [&](const CatalogSprite& c) {
-            return WholeBlocks(std::max(c.width, c.height) + 2 * opt.padding) <= opt.pageMax / 2;
+            return WholeBlocks(std::max(c.storedWidth, c.storedHeight) + 2 * opt.padding) <= opt.pageMax / 2;
         });
         if (halves && opt.pageMax / 2 >= 64) {
             std::vector<Placement> smallLocal;
@@ -725,9 +768,12 @@ int RunPack(const Options& opt) {
     js << " ],\n \"sprites\": {\n";
     for (size_t i = 0; i < cat.sprites.size(); ++i) {
         const auto& s = cat.sprites[i];
+        const Trim& t = trims[i];
         js << "  " << json(s.name).dump() << ": {\"page\": " << placed[i].page << ", \"x\": " << placed[i].x
-           << ", \"y\": " << placed[i].y << ", \"w\": " << s.width << ", \"h\": " << s.height << "}"
-           << (i + 1 < cat.sprites.size() ? ",\n" : "\n");
+           << ", \"y\": " << placed[i].y << ", \"w\": " << images[i].width << ", \"h\": " << images[i].height;
+        if (images[i].width != s.width || images[i].height != s.height)
+            js << ", \"trim\": [" << t.x << ", " << t.y << ", " << s.width << ", " << s.height << "]";
+        js << "}" << (i + 1 < cat.sprites.size() ? ",\n" : "\n");
     }
     js << " }}\n";
     WriteFileAtomically(opt.out / "atlas.json", js.str());
@@ -775,8 +821,18 @@ int RunVerify(const Options& opt) {
         const json& r = doc["sprites"][s.name];
         const int page = r.at("page"), x = r.at("x"), y = r.at("y"), w = r.at("w"), h = r.at("h");
         const std::string where = SpriteWhere(s.name, s.source);
-        if (w != s.width || h != s.height)
-            Fail(where + ": atlas rectangle is " + std::to_string(w) + "x" + std::to_string(h) +
+        // A trimmed picture: where its stored part lies in the whole, and the whole's size.
+        int fullW = w, fullH = h;
+        if (r.contains("trim")) {
+            const json& t = r["trim"];
+            if (!t.is_array() || t.size() != 4) Fail(where + ": \"trim\" must be [x, y, width, height]");
+            const int tx = t[0], ty = t[1];
+            fullW = t[2], fullH = t[3];
+            if (tx < 0 || ty < 0 || tx + w > fullW || ty + h > fullH)
+                Fail(where + ": the trimmed rectangle leaves the picture");
+        }
+        if (fullW != s.width || fullH != s.height)
+            Fail(where + ": atlas picture is " + std::to_string(fullW) + "x" + std::to_string(fullH) +
                  ", the catalog asks for " + std::to_string(s.width) + "x" + std::to_string(s.height));
         if (page < 0 || page >= static_cast<int>(pages.size()))
             Fail(where + ": names atlas page " + std::to_string(page));

@@ -77,7 +77,7 @@ def complete():
 
 
 def render(atlas_dir, catalog, atlas, placements, out):
-    pages = [str(atlas_dir / p) for p in atlas["pages"]]
+    pages = [str(atlas_dir / (p["file"] if isinstance(p, dict) else p)) for p in atlas["pages"]]
     cmd = ["convert", "-size", f"{SCREEN_W}x{SCREEN_H}", "xc:#202020"]
     for name, x, y, scale, *turn in placements:
         angle = turn[0] if turn else 0
@@ -85,6 +85,10 @@ def render(atlas_dir, catalog, atlas, placements, out):
         w, h = info["size"][0] * scale * PX, info["size"][1] * scale * PX
         px, py = SCREEN_W / 2 + x * PX, SCREEN_H / 2 - y * PX
         left, top = px - info["pivot"][0] * w, py - (1 - info["pivot"][1]) * h
+        if "trim" in rect:  # the page holds only the visible part, at its place in the picture
+            tx, ty, fw, fh = rect["trim"]
+            left, top = left + w * tx / fw, top + h * ty / fh
+            w, h = w * rect["w"] / fw, h * rect["h"] / fh
         sprite = ["(", pages[rect["page"]], "-crop", f'{rect["w"]}x{rect["h"]}+{rect["x"]}+{rect["y"]}', "+repage",
                   "-resize", f"{round(w)}x{round(h)}!", ")", "-geometry", f"+{round(left)}+{round(top)}", "-composite"]
         if angle:

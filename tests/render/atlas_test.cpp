@@ -39,6 +39,13 @@ TEST(AtlasTest, FaultsNameTheFileAndWhatIsWrong) {
         {"sprite field missing",
          R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 0, "y": 0, "w": 8}}})", true, nullptr,
          "atlas.json", "/sprites/a"},
+        {"trimmed part outside its picture",
+         R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 0, "y": 0, "w": 8, "h": 8,)"
+         R"( "trim": [10, 0, 16, 16]}}})",
+         true, nullptr, "atlas.json", "/sprites/a/trim"},
+        {"trim not four numbers",
+         R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 0, "y": 0, "w": 8, "h": 8, "trim": [1]}}})",
+         true, nullptr, "atlas.json", "/sprites/a/trim"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -86,8 +86,9 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
                 const bool compare = sceneChanged || frame % 4 == 0;
                 ASSERT_TRUE(changed.RenderChanged(list, compare ? &got : nullptr));
                 if (changed.renderer().lastFrame().redrawnPixels < (long long)kWidth * kHeight) ++partial;
-                if (frame % 30 == 0) {
-                    // The same frame again: nothing to draw, and the picture stands.
+                // The same frame again: nothing to draw, and the picture stands
+                // (unless a page just got its mipmaps: then the rest is redrawn with them).
+                if (frame % 30 == 0 && !changed.renderer().lastFrame().mipmapsBuilt) {
                     ASSERT_TRUE(changed.RenderChanged(list, nullptr));
                     const sp::gl::Renderer::FrameStats stats = changed.renderer().lastFrame();
                     if (!stats.changed && stats.drawCalls == 0)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace sp::test {
@@ -312,6 +313,55 @@ TEST_F(RendererTest, MissingSpriteIsLoggedOnceByNameAndDrawsNothing) {
     EXPECT_NE(log_[0].find("'not-in-the-atlas'"), std::string::npos) << log_[0];
     EXPECT_TRUE(Near(At(150, 150), kGrey, 0));
     EXPECT_TRUE(Near(At(350, 150), kRed, 0));
+}
+
+// A picture stored trimmed to its visible part draws what the whole one
+// draws: the same texel under every pixel, however it is placed or cut.
+TEST_F(RendererTest, TrimmedPictureDrawsTheSamePixelsAsTheWholeOne) {
+    const SpriteInfo whole{6, "ring"}, trimmed{7, "ring_trimmed"};
+    const auto turned = [](DrawQuad q, float degrees) {
+        const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+        const Vec2 centre = (q.corner[0] + q.corner[2]) * 0.5f;
+        for (Vec2& p : q.corner) {
+            const Vec2 d = p - centre;
+            p = centre + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+        }
+        return q;
+    };
+    const auto filled = [](DrawQuad q, float fill) {
+        q.fill = fill;
+        return q;
+    };
+    struct Case {
+        const char* name;
+        std::function<DrawQuad(const SpriteInfo*)> quad;
+    };
+    const Case cases[] = {
+        {"five times its size", [](const SpriteInfo* s) { return Quad(s, 800, 380, 1120, 700); }},
+        {"stretched, off the pixel grid", [](const SpriteInfo* s) { return Quad(s, 701, 303, 1333, 777); }},
+        {"turned 30 degrees", [&](const SpriteInfo* s) { return turned(Quad(s, 800, 380, 1120, 700), 30); }},
+        {"cut to half its width",
+         [&](const SpriteInfo* s) { return filled(Quad(s, 800, 380, 1120, 700), 0.5f); }},
+        {"cut before its visible part",
+         [&](const SpriteInfo* s) { return filled(Quad(s, 800, 380, 1120, 700), 0.2f); }},
+        {"half off the screen", [](const SpriteInfo* s) { return Quad(s, -160, 380, 160, 700); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list;
+        list.clear = {0.5f, 0.5f, 0.5f, 1};
+        list.quads = {c.quad(&whole)};
+        Draw(list);
+        const std::vector<uint8_t> want = pixels_;
+        list.quads = {c.quad(&trimmed)};
+        Draw(list);
+        int differing = 0, worst = 0;
+        for (size_t k = 0; k < want.size(); ++k) {
+            const int d = std::abs(int(want[k]) - int(pixels_[k]));
+            differing += d > 1, worst = std::max(worst, d);
+        }
+        EXPECT_EQ(differing, 0) << "worst " << worst;
+    }
 }
 
 TEST_F(RendererTest, ScreenshotIsAnOpaquePngOfTheFramebufferSize) {

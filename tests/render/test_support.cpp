@@ -59,6 +59,17 @@ std::string TestAtlasDir() {
         Fill(page0, 64, 32, 16, 16, 16, {255, 255, 255, 128});
         Fill(page0, 64, 0, 32, 16, 16, {255, 0, 0, 255});
         Fill(page1, 16, 0, 0, 16, 16, {0, 0, 255, 255});
+        // "ring": a 16 x 16 picture visible only in 5..10 (colours vary, one
+        // texel half see-through), and at (48, 16) its part from (4, 4), 8 x 8,
+        // stored as a trimmed picture would be.
+        for (int y = 5; y <= 10; ++y)
+            for (int x = 5; x <= 10; ++x)
+                Fill(page0, 64, 48 + x, y, 1, 1,
+                     {uint8_t(40 * x), uint8_t(25 * y), 200, uint8_t(x == 7 && y == 8 ? 128 : 255)});
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                for (int k = 0; k < 4; ++k)
+                    page0[((16 + y) * 64 + 48 + x) * 4 + k] = page0[((4 + y) * 64 + 52 + x) * 4 + k];
         std::string error;
         if (!gl::WritePng(d + "/page0.png", 64, 64, page0, &error) ||
             !gl::WritePng(d + "/page1.png", 16, 16, page1, &error))
@@ -68,7 +79,9 @@ std::string TestAtlasDir() {
             "white": {"page": 0, "x": 32, "y": 0, "w": 16, "h": 16},
             "halfwhite": {"page": 0, "x": 32, "y": 16, "w": 16, "h": 16},
             "edge": {"page": 0, "x": 0, "y": 32, "w": 32, "h": 16},
-            "blue": {"page": 1, "x": 0, "y": 0, "w": 16, "h": 16}}})";
+            "blue": {"page": 1, "x": 0, "y": 0, "w": 16, "h": 16},
+            "ring": {"page": 0, "x": 48, "y": 0, "w": 16, "h": 16},
+            "ring_trimmed": {"page": 0, "x": 48, "y": 16, "w": 8, "h": 8, "trim": [4, 4, 16, 16]}}})";
         return d;
     }();
     return dir;

@@ -219,6 +219,26 @@ bool Atlas::Load(const std::string& dir, std::string* error, int scene, bool lat
                                    " " + std::to_string(r.w) + "x" + std::to_string(r.h) + " lies outside " +
                                    page.file + " (" + std::to_string(page.width) + "x" +
                                    std::to_string(page.height) + ")");
+        r.fullW = r.w, r.fullH = r.h;
+        if (sprite.contains("trim")) {
+            const nlohmann::json& t = sprite["trim"];
+            int tx = 0, ty = 0;
+            if (!t.is_array() || t.size() != 4 || !t[0].is_number_integer() || !t[1].is_number_integer() ||
+                !t[2].is_number_integer() || !t[3].is_number_integer())
+                return Fail(error, where + "/trim: expected [x, y, width, height] in pixels");
+            tx = t[0], ty = t[1], r.fullW = t[2], r.fullH = t[3];
+            if (tx < 0 || ty < 0 || tx + r.w > r.fullW || ty + r.h > r.fullH)
+                return Fail(error, where + "/trim: the stored " + std::to_string(r.w) + "x" +
+                                       std::to_string(r.h) + " at " + std::to_string(tx) + "," +
+                                       std::to_string(ty) + " leaves the " + std::to_string(r.fullW) + "x" +
+                                       std::to_string(r.fullH) + " picture");
+            // The whole quad runs from the centre of the picture's first texel
+            // to that of its last; the stored part from its own first to last.
+            if (r.fullW > 1)
+                r.left = float(tx) / float(r.fullW - 1), r.right = float(tx + r.w - 1) / float(r.fullW - 1);
+            if (r.fullH > 1)
+                r.top = float(ty) / float(r.fullH - 1), r.bottom = float(ty + r.h - 1) / float(r.fullH - 1);
+        }
         // Half a texel in from the rectangle's edges, so bilinear filtering
         // never reaches into the neighbouring sprite on the page.
         r.u0 = (float(r.x) + 0.5f) / float(page.width);

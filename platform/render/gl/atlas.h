@@ -35,6 +35,13 @@ struct AtlasRegion {
     /// Texture coordinates of the rectangle's left, top, right and bottom edges
     /// (at the centres of its outermost texels).
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    /// The whole picture's size in pixels: bigger than w x h when the page
+    /// holds only its visible part ("trim" in atlas.json).
+    int fullW = 0, fullH = 0;
+    /// Where the stored part lies in the picture's quad, as shares of its
+    /// width from the left and of its height from the top (0 and 1: all of it).
+    float left = 0, top = 0, right = 1, bottom = 1;
+    bool trimmed() const { return w != fullW || h != fullH; }
 };
 
 /// Page sets: kSharedSet is resident all the time, kGameScenesSet in every

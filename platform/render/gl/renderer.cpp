@@ -509,13 +509,14 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
         if (in.region) {
             const float wide = Length(q.corner[1] - q.corner[0]) * pixelsPerLogical;
             const float tall = Length(q.corner[3] - q.corner[0]) * pixelsPerLogical;
-            in.minified = wide < float(in.region->w) || tall < float(in.region->h);
+            // Against the whole picture's pixels: a trimmed one keeps their scale.
+            const float pixelsWide = float(in.region->fullW), pixelsTall = float(in.region->fullH);
+            in.minified = wide < pixelsWide || tall < pixelsTall;
             // Well below its size, bilinear filtering would skip texels (shimmer,
             // broken thin lines): such a picture wants its page mipmapped.
             const size_t page = size_t(in.page);
             if (!pageMipmapped_[page] && !pageWantsMipmaps_[page] &&
-                (wide < kMipmapBelowShare * float(in.region->w) ||
-                 tall < kMipmapBelowShare * float(in.region->h)) &&
+                (wide < kMipmapBelowShare * pixelsWide || tall < kMipmapBelowShare * pixelsTall) &&
                 IsPowerOfTwo(atlas_.pages()[page].width) && IsPowerOfTwo(atlas_.pages()[page].height)) {
                 pageWantsMipmaps_[page] = true;
                 mipmapsWanted_ = true;
@@ -528,7 +529,8 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
         const float fill = std::min(q.fill, 1.0f);
         const bool axisAligned = (q.corner[0].y == q.corner[1].y && q.corner[1].x == q.corner[2].x &&
                                   q.corner[2].y == q.corner[3].y && q.corner[3].x == q.corner[0].x);
-        in.occluder = in.opaque && axisAligned && fill >= 1.0f;
+        // A trimmed picture covers less than its quad: never counted on to hide what is behind.
+        in.occluder = in.opaque && axisAligned && fill >= 1.0f && !(in.region && in.region->trimmed());
     }
     // Then, from the top down, what a later opaque picture hides wholly.
     static thread_local std::vector<const QuadInfo*> occluders;
@@ -570,15 +572,26 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
         // Fill clips from the sprite's left edge: the right corners move in
         // and the texture is cut, not squeezed.
         const float fill = std::min(q.fill, 1.0f);
-        const Vec2 bl = q.corner[0], tl = q.corner[3];
-        const Vec2 br = fill < 1 ? bl + (q.corner[1] - bl) * fill : q.corner[1];
-        const Vec2 tr = fill < 1 ? tl + (q.corner[2] - tl) * fill : q.corner[2];
+        Vec2 bl = q.corner[0], tl = q.corner[3];
+        Vec2 br = fill < 1 ? bl + (q.corner[1] - bl) * fill : q.corner[1];
+        Vec2 tr = fill < 1 ? tl + (q.corner[2] - tl) * fill : q.corner[2];
         float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
         if (region) {
             u0 = region->u0;
             u1 = region->u0 + (region->u1 - region->u0) * fill;
             vTop = region->v0;
             vBottom = region->v1;
+        }
+        if (region && region->trimmed()) {
+            // Only the stored part of the quad is drawn (the rest is clear),
+            // with the same texel under each pixel as the whole would put there.
+            const Vec2 across = q.corner[2] - q.corner[3], down = q.corner[0] - q.corner[3];
+            const auto at = [&](float s, float t) { return q.corner[3] + across * s + down * t; };
+            const float s0 = region->left, s1 = std::max(s0, std::min(region->right, fill));
+            const float shown = region->right > region->left ? (s1 - s0) / (region->right - region->left) : 1;
+            tl = at(s0, region->top), tr = at(s1, region->top);
+            bl = at(s0, region->bottom), br = at(s1, region->bottom);
+            u1 = region->u0 + (region->u1 - region->u0) * shown;
         }
         const uint8_t r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b),
                       a = ToByte(q.color.a);
@@ -629,7 +642,7 @@ void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const Pixe
         mipmapsWanted_ = false;
         // Rare (once in a page's life): the batches are made again with the chain in place.
         if (BuildWantedMipmaps()) {
-            mipmapsBuilt_ = true;
+            mipmapsBuilt_ = stats_.mipmapsBuilt = true;
             Prepare(list, &cull, fit.scale);
         }
     }

@@ -61,6 +61,8 @@ class Renderer {
         /// DrawChanged: framebuffer pixels drawn anew (0 when nothing changed).
         long long redrawnPixels = 0;
         bool changed = true; ///< DrawChanged: false when the frame was the last one again
+        /// A page got its mipmap chain in this frame (a partial redraw: the next is drawn whole).
+        bool mipmapsBuilt = false;
     };
 
     /// Framebuffer pixels, origin top-left, [x0, x1) x [y0, y1).
