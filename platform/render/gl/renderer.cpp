@@ -293,7 +293,16 @@ void Renderer::LetGoOfDeletedPages() {
     // the process's own memory) until a later draw binds others: one draw that
     // fills no pixel, from the white texture, lets the deleted pages go before
     // the next scene's are decoded, so the two sets are never resident at once.
+    // It keeps the last page it built a mipmap chain for as well, until it
+    // builds another: a 2 x 2 scratch texture's chain lets that one go too.
     gl_.ActiveTexture(GL_TEXTURE0);
+    GLuint scratch = 0;
+    const uint8_t clear[2 * 2 * 4] = {};
+    gl_.GenTextures(1, &scratch);
+    gl_.BindTexture(GL_TEXTURE_2D, scratch);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    gl_.GenerateMipmap(GL_TEXTURE_2D);
+    gl_.DeleteTextures(1, &scratch);
     gl_.BindTexture(GL_TEXTURE_2D, whiteTexture_);
     gl_.UseProgram(program_);
     gl_.Enable(GL_SCISSOR_TEST);
