@@ -480,7 +480,7 @@ Trim VisibleBox(const Image& img, int margin) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-Image Crop(const Image& img, const Trim& t) {
+Image Crop(Image img, const Trim& t) {
     if (t.x == 0 && t.y == 0 && t.width == img.width && t.height == img.height) return img;
     Image out{t.width, t.height, std::vector<uint8_t>(static_cast<size_t>(t.width) * t.height * 4)};
     for (int y = 0; y < t.height; ++y)
@@ -631,7 +631,7 @@ int RunPack(const Options& opt) {
         Image cell = FitToCell(raster, s.width, s.height);
         BleedColour(cell, opt.padding + 2);
         trims.push_back(s.jpeg ? Trim{0, 0, cell.width, cell.height} : VisibleBox(cell, opt.padding));
-        images.push_back(Crop(cell, trims.back()));
+        images.push_back(Crop(std::move(cell), trims.back()));
         s.storedWidth = images.back().width, s.storedHeight = images.back().height;
     }
 

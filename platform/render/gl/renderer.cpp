@@ -581,16 +581,9 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
         // Fill clips from the sprite's left edge: the right corners move in
         // and the texture is cut, not squeezed.
         const float fill = std::min(q.fill, 1.0f);
-        Vec2 bl = q.corner[0], tl = q.corner[3];
-        Vec2 br = fill < 1 ? bl + (q.corner[1] - bl) * fill : q.corner[1];
-        Vec2 tr = fill < 1 ? tl + (q.corner[2] - tl) * fill : q.corner[2];
+        Vec2 bl = q.corner[0], tl = q.corner[3], br = q.corner[1], tr = q.corner[2];
         float u0 = 0, u1 = 0, vTop = 0, vBottom = 0;
-        if (region) {
-            u0 = region->u0;
-            u1 = region->u0 + (region->u1 - region->u0) * fill;
-            vTop = region->v0;
-            vBottom = region->v1;
-        }
+        if (region) u0 = region->u0, vTop = region->v0, vBottom = region->v1;
         if (region && region->trimmed()) {
             // Only the stored part of the quad is drawn (the rest is clear),
             // with the same texel under each pixel as the whole would put there.
@@ -601,6 +594,9 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
             tl = at(s0, region->top), tr = at(s1, region->top);
             bl = at(s0, region->bottom), br = at(s1, region->bottom);
             u1 = region->u0 + (region->u1 - region->u0) * shown;
+        } else {
+            if (fill < 1) br = bl + (q.corner[1] - bl) * fill, tr = tl + (q.corner[2] - tl) * fill;
+            if (region) u1 = region->u0 + (region->u1 - region->u0) * fill;
         }
         const uint8_t r = ToByte(q.color.r), g = ToByte(q.color.g), b = ToByte(q.color.b),
                       a = ToByte(q.color.a);
