@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Memory across scenes: the native game visiting every scene of
-# scenes/index.json in turn, twice (`sortplay --tour S`), against an empty SDL2
-# window with the same GL context and size (bench/empty_window), on SDL's
-# offscreen driver and under Xvfb (Mesa's software GL on both here).
+# scenes/index.json in turn, three times (`sortplay --tour S --rounds 3`),
+# against an empty SDL2 window with the same GL context and size
+# (bench/empty_window), on SDL's offscreen driver and under Xvfb (Mesa's
+# software GL on both here).
 # Goals: the tour's peak no more than 25 MB above the empty window's, and
-# resident memory at the end of the second round within 2 MB of the end of
-# the first (the same scene, the same point).
+# resident memory at the end of the last round within 2 MB of the end of
+# the first (the same scene, the same point). The last round is also
+# compared with the second: what a round adds once every scene has been
+# seen. Mesa's llvmpipe keeps its finished command scenes in a pool and each
+# holds the textures it drew from until it is used again, the first idle one
+# first; one deep in the pool (made while a mipmap chain was built, a scene a
+# level) can keep a deleted page until the program ends. That is held once,
+# not gathered: it shows between the first and the second round and not after.
 # The same tour with Mesa's llvmpipe rasterizing in the calling thread is a
 # control: it leaves the driver's threads out (before the shell fixed the
 # allocator's mmap threshold, buffers freed around them stayed resident and the
@@ -32,17 +39,18 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   floor=$("$empty" 1280 720 --textured | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
   # Textured drawing with no art: a 4 x 4 texture.
   bare=$("$empty" 1280 720 --textured=4 | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
-  tour=$("$game" --tour "$seconds" 2>&1 | grep '^sortplay: tour:\|tour:' || true)
+  tour=$("$game" --tour "$seconds" --rounds 3 2>&1 | grep '^sortplay: tour:\|tour:' || true)
   peak=$(echo "$tour" | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   peak1=$(echo "$tour" | grep 'round 1' | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   rounds=$(echo "$tour" | grep -c 'round 1' || true)
   first=$(echo "$tour" | grep 'round 1' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
-  last=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
+  second=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
+  last=$(echo "$tour" | grep 'round 3' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   echo "$tour" | sed "s/^/  [$name] /"
-  awk -v n="$name" -v b="$base" -v p="$peak" -v p1="$peak1" -v t="$floor" -v s="$bare" -v f="$first" -v l="$last" -v r="$rounds" 'BEGIN {
-    above = (p - b) / 1024; growth = (l - f) / 1024
+  awk -v n="$name" -v b="$base" -v p="$peak" -v p1="$peak1" -v t="$floor" -v s="$bare" -v f="$first" -v m="$second" -v l="$last" -v r="$rounds" 'BEGIN {
+    above = (p - b) / 1024; growth = (l - f) / 1024; again = (l - m) / 1024
     printf "%s: empty window peak %.1f MB, tour of %d scenes peak %.1f MB (round 1: %.1f): %.1f MB above (goal <= 25: %s); ", n, b / 1024, r, p / 1024, p1 / 1024, above, above <= 25 ? "met" : "NOT met"
-    printf "end of round 2 vs round 1 %+.2f MB (goal < 2: %s); ", growth, growth < 2 ? "met" : "NOT met"
+    printf "end of round 3 vs round 1 %+.2f MB (goal < 2: %s), vs round 2 %+.2f MB; ", growth, growth < 2 ? "met" : "NOT met", again
     printf "textured drawing from a 4 x 4 texture: %.1f MB above, from one 2048 x 1024 page: %.1f MB above; ", (s - b) / 1024, (t - b) / 1024
     printf "the tour %.1f MB above the 4 x 4 one\n", (p - s) / 1024 }'
 }

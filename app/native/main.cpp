@@ -1,10 +1,12 @@
 // sortplay: the game in a native window (SDL2, OpenGL ES 2 or desktop GL 2.1).
 //
-//   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S] [--script FILE] [--autoplay]
+//   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S [--rounds R]] [--script FILE]
+//            [--autoplay]
 //
 // --tour S (benchmarks): every S seconds of game time the next scene of
-// scenes/index.json loads, twice round all of them, then the program ends;
-// each visit logs the process's memory (resident now and at its peak).
+// scenes/index.json loads, round all of them twice (--rounds R: R times),
+// then the program ends; each visit logs the process's memory (resident now
+// and at its peak).
 // --script plays an input script (sortplay-headless's format) and --autoplay
 // plays the scene by itself, both on top of real input: for demonstrations
 // and for measuring the program as it runs in a window (bench/native_cpu.sh).
@@ -62,13 +64,14 @@ struct Options {
     uint32_t seed = 1;
     bool fullscreen = false;
     long long frames = -1;     ///< quit after this many ticks (smoke tests); -1: run until closed
-    long long tourSeconds = 0; ///< > 0: visit every scene in turn, twice, this long each
+    long long tourSeconds = 0; ///< > 0: visit every scene in turn, this long each
+    int tourRounds = 2;        ///< how many times round all the scenes
     std::string script;        ///< input script file, or empty
     bool autoplay = false;
 };
 
-const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S] "
-                           "[--script FILE] [--autoplay]\n";
+const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] "
+                           "[--tour S [--rounds R]] [--script FILE] [--autoplay]\n";
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
@@ -101,6 +104,9 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
         } else if (arg == "--tour") {
             if (!number(1, 600, value)) return false;
             o.tourSeconds = value;
+        } else if (arg == "--rounds") {
+            if (!number(1, 100, value)) return false;
+            o.tourRounds = int(value);
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--autoplay") {
@@ -391,7 +397,7 @@ int main(int argc, char** argv) {
     long long ticks = 0;
     bool redraw = true;
     long long presented = 0; // frames shown so far
-    // --tour: every listed scene in turn, twice.
+    // --tour: every listed scene in turn, --rounds times.
     std::vector<int> tourScenes;
     for (int i = 0; i < 1000 && options.tourSeconds > 0; ++i)
         if (engine->library().HasScene(i)) tourScenes.push_back(i);
@@ -462,7 +468,7 @@ int main(int argc, char** argv) {
                 Log("tour: round " + std::to_string(tourStop / int(tourScenes.size()) + 1) + " scene " +
                     std::to_string(engine->activeSceneIndex()) + ": resident " + std::to_string(rss) +
                     " KB, peak " + std::to_string(peak) + " KB; " + parts);
-                if (++tourStop >= 2 * int(tourScenes.size()))
+                if (++tourStop >= options.tourRounds * int(tourScenes.size()))
                     running = false;
                 else
                     engine->LoadScene(tourScenes[size_t(tourStop) % tourScenes.size()]);

@@ -45,6 +45,8 @@ TEST(NativeShellTest, ExitCodesAndMessages) {
         {"no display", noDisplay, "", 1, "sortplay: no display to open a window on"},
         {"bad argument", noDisplay, "--scene x", 2, "--scene: 'x' is not a whole number"},
         {"unknown argument", noDisplay, "--colour red", 2, "unknown argument '--colour'"},
+        {"no rounds", noDisplay, "--tour 3 --rounds 0", 2,
+         "--rounds: '0' is not a whole number from 1 to 100"},
         {"no such scene", offscreen, "--scene 999 --frames 1", 1, "999"},
         {"a short run offscreen", offscreen, "--frames 30 --seed 7", 0, nullptr},
         {"missing atlas", offscreen + "/nowhere", "--frames 1", 1, "/nowhere/atlas.json"},

@@ -289,12 +289,17 @@ void Renderer::Release(size_t pageIndex) {
 
 void Renderer::LetGoOfDeletedPages() {
     if (!program_) return;
-    // A driver keeps the textures the last draw sampled (Mesa's software GL in
-    // the process's own memory) until a later draw binds others: one draw that
-    // fills no pixel, from the white texture, lets the deleted pages go before
-    // the next scene's are decoded, so the two sets are never resident at once.
-    // It keeps the last page it built a mipmap chain for as well, until it
-    // builds another: a 2 x 2 scratch texture's chain lets that one go too.
+    // A driver may keep the textures the last draws sampled. Mesa's software
+    // GL (in the process's own memory) keeps its finished command scenes in a
+    // pool, each holding what it drew from and drew into until it is used
+    // again, the first idle one first. One draw that fills no pixel, from the
+    // white texture, takes that one and lets the deleted pages it held go
+    // before the next scene's are decoded, so the two sets are never resident
+    // at once. A 2 x 2 scratch texture's mipmap chain just before (a blit, a
+    // scene of its own, often still busy when the draw comes) makes the two
+    // take the first two scenes. Scenes deeper in the pool, made when several
+    // were queued at once (a chain is built a scene a level), can keep a page
+    // longer: bench/scene_memory.sh shows that held once, not gathered.
     gl_.ActiveTexture(GL_TEXTURE0);
     GLuint scratch = 0;
     const uint8_t clear[2 * 2 * 4] = {};
