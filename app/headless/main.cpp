@@ -2,6 +2,7 @@
 //   sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]
 //                     [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]
 //                     [--size WxH]
+#include "app/headless/install_root.h"
 #include "app/headless/runner.h"
 
 #ifdef SORTPLAY_SCREENSHOTS
@@ -30,6 +31,13 @@ const char* kUsage =
 int main(int argc, char** argv) {
     headless::RunOptions o;
     o.root = SORTPLAY_SOURCE_ROOT;
+#ifdef SORTPLAY_INSTALLED_DATA
+    // Installed (libexec/sortplay/): the data beside the program, not the source tree.
+    const std::string installed = headless::InstalledDataRoot(SORTPLAY_INSTALLED_DATA);
+    if (!installed.empty()) o.root = installed;
+#else
+    const std::string installed;
+#endif
     if (const char* r = std::getenv("SORTPLAY_ROOT")) o.root = r;
     std::vector<std::string> extra;
     std::string error;
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
     sp::DrawList list;
     bool shotFailed = false;
     if (!shots.empty()) {
-        std::string atlas = SORTPLAY_ATLAS_DIR;
+        std::string atlas = installed.empty() ? SORTPLAY_ATLAS_DIR : installed + "/assets";
         if (const char* a = std::getenv("SORTPLAY_ATLAS_DIR")) atlas = a;
         // The pages each scene needs, as in the game: resident with their scene.
         sp::gl::Atlas pages;

@@ -21,9 +21,11 @@
 // it). Sound goes through SDL's audio callback into the mixer; with no sound
 // device SDL's dummy driver is tried, and failing that the game runs silent.
 //
-// The project root (scenes/, assets/) is SORTPLAY_ROOT from the environment,
-// or the source tree it was built from; the atlas is SORTPLAY_ATLAS_DIR, or
-// the build tree's assets/ folder.
+// The project root (scenes/, assets/) is SORTPLAY_ROOT from the environment;
+// installed, the data folder beside the program (bin/../share/sortplay);
+// otherwise the source tree it was built from. The atlas is SORTPLAY_ATLAS_DIR,
+// or the installed data's assets/, or the build tree's assets/ folder.
+#include "app/headless/install_root.h"
 #include "app/headless/runner.h"
 #include "app/native/native_input.h"
 #include "app/native/native_visibility.h"
@@ -68,10 +70,29 @@ struct Options {
     int tourRounds = 2;        ///< how many times round all the scenes
     std::string script;        ///< input script file, or empty
     bool autoplay = false;
+    bool help = false, version = false; ///< print and quit
 };
 
 const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] "
-                           "[--tour S [--rounds R]] [--script FILE] [--autoplay]\n";
+                           "[--tour S [--rounds R]] [--script FILE] [--autoplay]\n"
+                           "       sortplay --help | --version\n";
+
+const char* const kHelp =
+    "Sortplay: a touch-screen sorting game for children of two to five.\n"
+    "\n"
+    "  --scene N       start in scene N (0, the start scene, by default)\n"
+    "  --seed S        the seed of the shuffles\n"
+    "  --fullscreen    start in full screen (F11 toggles it, Escape leaves it)\n"
+    "  --frames N      quit after N ticks of 1/60 s\n"
+    "  --tour S        visit every scene in turn, S seconds each (--rounds R: R times)\n"
+    "  --script FILE   play an input script (sortplay-headless's format)\n"
+    "  --autoplay      play the scene by itself\n"
+    "  --help          this text\n"
+    "  --version       the version\n";
+
+#ifndef SORTPLAY_VERSION
+#define SORTPLAY_VERSION "unknown"
+#endif
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +132,10 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
             o.fullscreen = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--script") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a file";
@@ -244,16 +269,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sortplay: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
+    if (options.help) {
+        std::printf("%s\n%s", kUsage, kHelp);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("sortplay %s\n", SORTPLAY_VERSION);
+        return 0;
+    }
+#ifdef SORTPLAY_INSTALLED_DATA
+    const std::string installed = headless::InstalledDataRoot(SORTPLAY_INSTALLED_DATA);
+#else
+    const std::string installed;
+#endif
 #ifdef SORTPLAY_SOURCE_ROOT
-    const std::string root = FromEnv("SORTPLAY_ROOT", SORTPLAY_SOURCE_ROOT);
+    const std::string builtRoot = SORTPLAY_SOURCE_ROOT;
 #else
-    const std::string root = FromEnv("SORTPLAY_ROOT", ".");
+    const std::string builtRoot = ".";
 #endif
+    const std::string root =
+        FromEnv("SORTPLAY_ROOT", installed.empty() ? builtRoot.c_str() : installed.c_str());
 #ifdef SORTPLAY_ATLAS_DIR
-    const std::string atlasDir = FromEnv("SORTPLAY_ATLAS_DIR", SORTPLAY_ATLAS_DIR);
+    const std::string builtAtlas = SORTPLAY_ATLAS_DIR;
 #else
-    const std::string atlasDir = FromEnv("SORTPLAY_ATLAS_DIR", (root + "/assets").c_str());
+    const std::string builtAtlas = root + "/assets";
 #endif
+    const std::string atlasDir = FromEnv(
+        "SORTPLAY_ATLAS_DIR", installed.empty() ? builtAtlas.c_str() : (installed + "/assets").c_str());
 
     // Touches come as finger events; the mouse events SDL makes from them are dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
