@@ -16,8 +16,10 @@ fi
 # What the first frame waits for: the page, the shell and the start package.
 first=(index.html game.data.js game.js game.wasm game.data)
 # Everything a full visit fetches (the service worker caches the same set).
-files=("${first[@]}" manifest.webmanifest icon.svg sw.js sky.svg meadow.svg)
-for f in icon-192.png icon-512.png; do [ -f "$page/$f" ] && files+=("$f"); done
+files=("${first[@]}" manifest.webmanifest icon.svg icon-maskable.svg sw.js sky.svg meadow.svg)
+for f in icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png apple-touch-icon.png; do
+  [ -f "$page/$f" ] && files+=("$f")
+done
 while IFS= read -r f; do files+=("${f#"$page"/}"); done < <(find "$page/assets" -type f 2>/dev/null | sort)
 
 total_raw=0

@@ -151,6 +151,21 @@ def pack_data(page, files, file_packager):
     write_if_changed(stamp, key)
 
 
+def maskable_icon(svg):
+    """The icon for launchers that cut their own shape out of it (Android's
+    circles and squircles): the full square in the icon's background colour,
+    the picture shrunk into the middle 80 % circle that every such shape keeps."""
+    start = svg.index(">", svg.index("<svg")) + 1
+    end = svg.rindex("</svg>")
+    return (
+        '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">\n'
+        '  <rect width="512" height="512" fill="#1b2a3a"/>\n'
+        '  <g transform="translate(256 256) scale(0.7) translate(-256 -256)">'
+        + svg[start:end]
+        + "  </g>\n</svg>\n"
+    )
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--page", required=True)
@@ -169,22 +184,29 @@ def main():
         write_if_changed(os.path.join(a.page, name), read(os.path.join(a.source, "assets", "art", name)))
     icon = read(os.path.join(static, "icon.svg"))
     write_if_changed(os.path.join(a.page, "icon.svg"), icon)
+    maskable = maskable_icon(icon.decode())
+    write_if_changed(os.path.join(a.page, "icon-maskable.svg"), maskable)
 
     icons = [{"src": "icon.svg", "sizes": "any", "type": "image/svg+xml"}]
     png_files = []
+    # (picture, file, size, purpose); apple-touch-icon.png is what iOS puts on its home screen,
+    # with its own rounded corners over the full square.
+    pngs = [("icon.svg", f"icon-{size}.png", size, "any") for size in (192, 512)]
+    pngs += [("icon-maskable.svg", f"icon-maskable-{size}.png", size, "maskable") for size in (192, 512)]
+    pngs += [("icon-maskable.svg", "apple-touch-icon.png", 180, None)]
     if a.rsvg:
-        for size in (192, 512):
-            name = f"icon-{size}.png"
+        for source, name, size, purpose in pngs:
+            src = os.path.join(a.page, source)
             out = os.path.join(a.page, name)
-            if not os.path.exists(out) or os.path.getmtime(out) < os.path.getmtime(os.path.join(static, "icon.svg")):
-                subprocess.run([a.rsvg, "-w", str(size), "-h", str(size), os.path.join(static, "icon.svg"), "-o", out],
-                               check=True)
-            icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": "any"})
+            if not os.path.exists(out) or os.path.getmtime(out) < os.path.getmtime(src):
+                subprocess.run([a.rsvg, "-w", str(size), "-h", str(size), src, "-o", out], check=True)
+            if purpose:
+                icons.append({"src": name, "sizes": f"{size}x{size}", "type": "image/png", "purpose": purpose})
             png_files.append(name)
     else:
-        # The page links icon-192.png for home screens; without rsvg-convert there is none.
-        for size in (192, 512):
-            p = os.path.join(a.page, f"icon-{size}.png")
+        # The page links apple-touch-icon.png for home screens; without rsvg-convert there is none.
+        for _, name, _, _ in pngs:
+            p = os.path.join(a.page, name)
             if os.path.exists(p):
                 os.remove(p)
     entries = ",\n    ".join(json.dumps(i) for i in icons)
@@ -196,7 +218,7 @@ def main():
     later_files = copy_later(a.page, later)
 
     page_files = ["index.html", "game.js", "game.wasm", "game.data.js", "game.data", "manifest.webmanifest",
-                  "icon.svg", "sky.svg", "meadow.svg"] + png_files + later_files
+                  "icon.svg", "icon-maskable.svg", "sky.svg", "meadow.svg"] + png_files + later_files
     h = hashlib.sha256()
     for name in page_files:
         path = os.path.join(a.page, name)

@@ -12,7 +12,9 @@ var LibrarySortplayAudio = {
     A.rate = rate;
     A.frames = frames;
     A.buffer = buffer;
-    var gestures = ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
+    // iOS lets sound start only inside some gestures (touchend on some versions,
+    // touchstart on others): every one tries until the context runs.
+    var gestures = ['touchstart', 'touchend', 'pointerup', 'mousedown', 'keydown', 'click'];
 
     // Mixes `n` frames into the shared buffer and returns it as interleaved stereo.
     function mix(n) {

@@ -51,6 +51,19 @@ export async function serve(dir = pageDir()) {
   return startServer({ root: dir, host: '127.0.0.1', port: 0 });
 }
 
+/// Console errors, uncaught exceptions, failed requests and HTTP errors of `page`, as they come.
+export function collectProblems(page, problems = []) {
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
+  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
+  page.on('response', (r) => {
+    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+  return problems;
+}
+
 /// Opens the game in a fresh touch-screen context. Collects console errors,
 /// uncaught exceptions and failed requests in `problems`.
 export async function openGame(browser, url, { width = 1280, height = 720, dpr = 1, query = '' } = {}) {
@@ -61,15 +74,7 @@ export async function openGame(browser, url, { width = 1280, height = 720, dpr =
     isMobile: false,
   });
   const page = await context.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`uncaught: ${e.message}`));
-  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure()?.errorText}`));
-  page.on('response', (r) => {
-    if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
-  });
+  const problems = collectProblems(page);
   await page.goto(url + (query ? `?${query}` : ''));
   const cdp = await context.newCDPSession(page);
   return { context, page, cdp, problems };
