@@ -2,6 +2,7 @@
 //
 //   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S [--rounds R]] [--script FILE]
 //            [--autoplay]
+//   sortplay --help | --version
 //
 // --tour S (benchmarks): every S seconds of game time the next scene of
 // scenes/index.json loads, round all of them twice (--rounds R: R times),
