@@ -52,8 +52,9 @@ export async function serve(dir = pageDir()) {
 }
 
 /// Opens the game in a fresh touch-screen context. Collects console errors,
-/// uncaught exceptions and failed requests in `problems`.
-export async function openGame(browser, url, { width = 1280, height = 720, dpr = 1, query = '' } = {}) {
+/// uncaught exceptions and failed requests in `problems`. `prepare(page)` runs
+/// before the page is opened; `response` is the page's own.
+export async function openGame(browser, url, { width = 1280, height = 720, dpr = 1, query = '', prepare = null } = {}) {
   const context = await browser.newContext({
     viewport: { width, height },
     deviceScaleFactor: dpr,
@@ -70,9 +71,10 @@ export async function openGame(browser, url, { width = 1280, height = 720, dpr =
   page.on('response', (r) => {
     if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
-  await page.goto(url + (query ? `?${query}` : ''));
+  if (prepare) await prepare(page);
+  const response = await page.goto(url + (query ? `?${query}` : ''));
   const cdp = await context.newCDPSession(page);
-  return { context, page, cdp, problems };
+  return { context, page, cdp, problems, response };
 }
 
 /// Waits until the game has run `ticks` more ticks (or at least `ticks` in all with `absolute`).
