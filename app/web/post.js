@@ -48,16 +48,65 @@ Module['sortplayAudio'] = function () {
   };
 };
 
+// A fetch that gets nothing (no answer, or no more of its body) for this long
+// is given up on, as if it had failed: 15 s, or ?fetchtimeout=MS.
+Module['sortplayFetchTimeoutMs'] = (function () {
+  var m = /[?&]fetchtimeout=([0-9]+)/.exec(location.search);
+  return m ? Math.max(1, +m[1]) : 15000;
+})();
+
+// The bytes of `url`; rejects on an HTTP error, or once nothing has arrived
+// for Module.sortplayFetchTimeoutMs (the request is then aborted).
+function sortplayFetchBytes(url) {
+  var ms = Module['sortplayFetchTimeoutMs'];
+  var abort = typeof AbortController === 'function' ? new AbortController() : null;
+  return new Promise(function (resolve, reject) {
+    var timer = 0;
+    var quiet = function () {
+      clearTimeout(timer);
+      timer = setTimeout(function () {
+        if (abort) abort.abort();
+        reject(new Error('no answer for ' + url + ' in ' + ms / 1000 + ' s'));
+      }, ms);
+    };
+    quiet();
+    fetch(url, abort ? { signal: abort.signal } : {}).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status + ' for ' + url);
+      quiet();
+      if (!r.body || !r.body.getReader) return r.arrayBuffer();
+      // Read as it comes, so that a body that stops halfway counts as silent too.
+      var reader = r.body.getReader(), parts = [], size = 0;
+      var next = function () {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) {
+            var bytes = new Uint8Array(size), at = 0;
+            parts.forEach(function (p) { bytes.set(p, at); at += p.length; });
+            return bytes.buffer;
+          }
+          quiet();
+          parts.push(chunk.value);
+          size += chunk.value.length;
+          return next();
+        });
+      };
+      return next();
+    }).then(function (bytes) {
+      clearTimeout(timer);
+      resolve(bytes);
+    }, function (e) {
+      clearTimeout(timer);
+      reject(e);
+    });
+  });
+}
+
 // The page loads in steps (scene_fetch.cpp): files fetched after the first
 // frame are written into the file system where the game reads them, and the
 // shell is told when a set is complete or one of its files failed.
 Module['sortplayFetchFiles'] = function (id, list) {
   var files = list.split('\n').filter(function (f) { return f.length > 0; });
   Promise.all(files.map(function (rel) {
-    return fetch('assets/' + rel).then(function (r) {
-      if (!r.ok) throw new Error('HTTP ' + r.status + ' for assets/' + rel);
-      return r.arrayBuffer();
-    }).then(function (bytes) {
+    return sortplayFetchBytes('assets/' + rel).then(function (bytes) {
       var path = '/sortplay/assets/' + rel;
       FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
       FS.writeFile(path, new Uint8Array(bytes));

@@ -5,7 +5,9 @@
 #include "platform/render/gl/atlas.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -23,6 +25,11 @@ constexpr int kGames = gl::kGameScenesSet; // and of the pages every game scene 
 constexpr int kLater = -3;                 // and of the start scene's later pages
 constexpr int kNone = -1000;
 constexpr double kRetryMs = 1000;
+// After a failed fetch the background waits before its next one: 1 s, twice
+// as long after each failure in a row, at most 30 s; the browser's `online`
+// event ends the wait at once.
+constexpr double kBackgroundRetryMs = 1000;
+constexpr double kBackgroundRetryMaxMs = 30000;
 
 struct Fetches {
     Engine* engine = nullptr;
@@ -33,14 +40,28 @@ struct Fetches {
     bool allFetchedSaid = false;                   // the page was told that everything is in
     std::map<int, std::vector<std::string>> files; // fetch id -> paths under assets/
     std::map<int, State> state;
-    std::deque<int> background; // ids still to fetch in the background
+    std::deque<int> background; // ids still to fetch in the background (a failed one goes to the back)
     int backgroundId = kNone;   // the one on its way now
     int wanted = kNone;         // the scene a load waits for
     bool started = false;
+    bool barShown = false;
+    double retryMs = 0;  // the background's wait after its last failure (0: none since a success)
+    long retryTimer = 0; // the wait under way (0: none)
 };
 Fetches g;
 
-void ShowLoadingBar(bool on) {
+bool Waits(int id) {
+    auto it = g.state.find(id);
+    return it != g.state.end() && (it->second == State::Absent || it->second == State::Fetching);
+}
+
+// The bar shows while the scene asked for last, or the start scene's later
+// pages, are on their way: not for fetches nothing waits for.
+void UpdateLoadingBar() {
+    const bool on =
+        g.laterWaitedFor || (g.wanted != kNone && (Waits(g.wanted) || (g.wanted >= 1 && Waits(kGames))));
+    if (on == g.barShown) return;
+    g.barShown = on;
     EM_ASM(
         {
             if (Module.sortplayLoading) Module.sortplayLoading(!!$0);
@@ -61,21 +82,38 @@ void Fetch(int id) {
 }
 
 void NextInBackground() {
-    if (!g.started || g.backgroundId != kNone) return;
-    while (!g.background.empty()) {
-        const int id = g.background.front();
-        g.background.pop_front();
-        if (g.state[id] != State::Absent) continue;
+    if (!g.started || g.backgroundId != kNone || g.retryTimer) return;
+    // A set fetched now for a load (Fetching) is put back here should it fail;
+    // one whose failure a load is about to report (Failed) waits its turn.
+    for (size_t i = 0; i < g.background.size();) {
+        const int id = g.background[i];
+        const State st = g.state[id];
+        // The frame that waits for the later pages asks for them itself, once a second.
+        if (st == State::Failed || (id == kLater && g.laterWaitedFor)) {
+            ++i;
+            continue;
+        }
+        g.background.erase(g.background.begin() + long(i));
+        if (st != State::Absent) continue;
         g.backgroundId = id;
         Fetch(id);
         return;
     }
 }
 
-bool AnySceneFetching() {
-    for (const auto& [id, st] : g.state)
-        if (id != kSounds && st == State::Fetching) return true;
-    return false;
+void RetryInBackground(void*) {
+    g.retryTimer = 0;
+    NextInBackground();
+}
+
+// A fetch failed (no network, an error, no answer in time): the set goes to
+// the back of the background queue, which goes on after a wait.
+void FetchFailed(int id) {
+    if (std::find(g.background.begin(), g.background.end(), id) == g.background.end())
+        g.background.push_back(id);
+    g.retryMs = g.retryMs == 0 ? kBackgroundRetryMs : std::min(2 * g.retryMs, kBackgroundRetryMaxMs);
+    if (g.retryTimer) emscripten_clear_timeout(g.retryTimer);
+    g.retryTimer = emscripten_set_timeout(RetryInBackground, g.retryMs, nullptr);
 }
 
 } // namespace
@@ -122,6 +160,11 @@ void SetUpSceneFetch(Engine& engine, const gl::Atlas& atlas, std::function<void(
 void StartBackgroundFetch() {
     if (g.started) return;
     g.started = true;
+    // Back online: the background fetches go on at once.
+    EM_ASM({
+        addEventListener(
+            'online', function() { Module['_sortplay_online'](); });
+    });
     NextInBackground();
 }
 
@@ -134,8 +177,8 @@ bool LaterPagesHere() {
 void HurryLaterPages() {
     auto it = g.state.find(kLater);
     if (it == g.state.end() || it->second == State::Present) return;
-    if (!g.laterWaitedFor) ShowLoadingBar(true);
     g.laterWaitedFor = true;
+    UpdateLoadingBar();
     if (it->second != State::Absent) return;
     const double now = emscripten_get_now();
     if (now - g.laterAskedAt < kRetryMs) return;
@@ -144,6 +187,8 @@ void HurryLaterPages() {
 }
 
 bool SceneFilesReady(int index) {
+    // The scene asked for last is the one the bar waits for.
+    g.wanted = index;
     // A game scene needs the game scenes' pages as well as its own.
     bool ready = true;
     for (int id : {index, index >= 1 ? kGames : index}) {
@@ -152,10 +197,8 @@ bool SceneFilesReady(int index) {
         if (it->second == State::Absent) Fetch(id); // asked for now: ahead of the background queue
         ready = false;
     }
-    if (ready) return true;
-    g.wanted = index;
-    ShowLoadingBar(true);
-    return false;
+    UpdateLoadingBar();
+    return ready;
 }
 
 bool SceneFetchOk(int index, std::string* why) {
@@ -167,6 +210,7 @@ bool SceneFetchOk(int index, std::string* why) {
         failed = true;
     }
     g.wanted = kNone;
+    UpdateLoadingBar();
     if (!failed) return true;
     // The child is shown the start scene again.
     if (why) *why = "the pictures of scene " + std::to_string(index) + " could not be fetched";
@@ -186,13 +230,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_fetched(int id, int ok) {
     const bool waitedFor = id == g.wanted || (id == kGames && g.wanted >= 1);
     g.state[id] = ok ? State::Present : waitedFor ? State::Failed : State::Absent;
     if (!ok) std::fprintf(stderr, "sortplay: fetch %d failed\n", id);
+    if (ok) g.retryMs = 0;
     if (id == kSounds && ok && g.soundsArrived) g.soundsArrived();
     if (id == kLater && ok) {
         g.laterWaitedFor = false;
         if (g.laterPagesArrived) g.laterPagesArrived();
     }
-    if (!AnySceneFetching() && !g.laterWaitedFor) ShowLoadingBar(false);
+    UpdateLoadingBar();
     if (id == g.backgroundId) g.backgroundId = kNone;
+    if (!ok) FetchFailed(id);
     NextInBackground();
     // Everything is in: the page may now install its service worker (index.html).
     if (sortplay_fetches_left() == 0 && !g.allFetchedSaid) {
@@ -201,6 +247,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_fetched(int id, int ok) {
             if (Module.sortplayAllFetched) Module.sortplayAllFetched();
         });
     }
+}
+
+/// The browser is online again: the background fetches go on now, not after their wait.
+extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_online() {
+    using namespace sp::web;
+    if (g.retryTimer) emscripten_clear_timeout(g.retryTimer);
+    g.retryTimer = 0;
+    g.retryMs = 0;
+    NextInBackground();
 }
 
 /// Sets of files not fetched yet (tests: Module.sortplayFetchesLeft()).

@@ -7,8 +7,12 @@
 // main.cpp), then the sound clips, then each game scene's atlas pages, one
 // scene after another in the background; a scene asked for before its pages are in
 // is fetched at once, and its load waits (the start scene runs on under the
-// loading bar). A fetch that fails (no network) shows the start scene again,
-// the tile tappable as before, and the next tap fetches again.
+// loading bar). A fetch that fails (no network), or that gets nothing for
+// 15 s (post.js), shows the start scene again, the tile tappable as before,
+// and the next tap fetches again. The background fetches go on after a
+// failure, the failed set at the back of the queue, after a wait (1 s, longer
+// after each failure in a row, at most 30 s) that the browser's `online`
+// event ends at once: so the offline copy is completed once the network is back.
 //
 // Files go into the page's file system under /sortplay/assets/, where the
 // renderer and the mixer read them like the ones that came with the page. The

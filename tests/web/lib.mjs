@@ -65,8 +65,9 @@ export function collectProblems(page, problems = []) {
 }
 
 /// Opens the game in a fresh touch-screen context. Collects console errors,
-/// uncaught exceptions and failed requests in `problems`.
-export async function openGame(browser, url, { width = 1280, height = 720, dpr = 1, query = '' } = {}) {
+/// uncaught exceptions and failed requests in `problems`. `prepare(page)` runs
+/// before the page is opened; `response` is the page's own.
+export async function openGame(browser, url, { width = 1280, height = 720, dpr = 1, query = '', prepare = null } = {}) {
   const context = await browser.newContext({
     viewport: { width, height },
     deviceScaleFactor: dpr,
@@ -75,9 +76,10 @@ export async function openGame(browser, url, { width = 1280, height = 720, dpr =
   });
   const page = await context.newPage();
   const problems = collectProblems(page);
-  await page.goto(url + (query ? `?${query}` : ''));
+  if (prepare) await prepare(page);
+  const response = await page.goto(url + (query ? `?${query}` : ''));
   const cdp = await context.newCDPSession(page);
-  return { context, page, cdp, problems };
+  return { context, page, cdp, problems, response };
 }
 
 /// Waits until the game has run `ticks` more ticks (or at least `ticks` in all with `absolute`).

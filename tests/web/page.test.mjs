@@ -103,6 +103,48 @@ test('the page loads with no console error and draws the first scene', async () 
   }
 });
 
+test('the page plays under the server’s security headers, which keep out scripts of other kinds', async () => {
+  const violations = [];
+  const { context, page, problems, response } = await openGame(browser, server.url, {
+    query: 'seed=11&nosw',
+    prepare: async (page) => {
+      await page.exposeFunction('sortplayViolation', (v) => violations.push(v));
+      await page.addInitScript(() =>
+        document.addEventListener('securitypolicyviolation', (e) =>
+          window.sortplayViolation(`${e.violatedDirective} ${e.blockedURI}`),
+        ),
+      );
+    },
+  });
+  try {
+    const headers = response.headers();
+    assert.match(headers['content-security-policy'] || '', /script-src 'self' 'wasm-unsafe-eval'/);
+    assert.equal(headers['x-content-type-options'], 'nosniff');
+    assert.equal(headers['referrer-policy'], 'no-referrer');
+    await waitTicks(page, 10, { absolute: true });
+    // A game scene too: its pages come by fetch, its clips are decoded, its tune plays.
+    await page.evaluate(() => Module.sortplayLoadScene(1));
+    await page.waitForFunction(() => Module.sortplaySceneIndex() === 1, null, { timeout: 20000 });
+    await waitTicks(page, 30);
+    assert.ok((await dump(page)).filter((o) => o.active && o.sprite && o.bounds).length > 5, 'scene 1 draws');
+    assert.deepEqual(violations, []);
+    // What the policy is there for: a script the page did not bring does not run.
+    const ran = await page.evaluate(() => {
+      window.injectedRan = false;
+      const s = document.createElement('script');
+      s.textContent = 'window.injectedRan = true;';
+      document.body.appendChild(s);
+      return window.injectedRan;
+    });
+    assert.equal(ran, false, 'an injected inline script ran');
+    for (let i = 0; i < 40 && violations.length === 0; i++) await page.waitForTimeout(50);
+    assert.ok(violations.some((v) => /^script-src/.test(v)), violations.join('; '));
+    assert.deepEqual(problems.filter((p) => !/Content Security Policy/.test(p)), []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the page keeps working offline once loaded (service worker)', async () => {
   const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=2' });
   try {

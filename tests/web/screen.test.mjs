@@ -6,8 +6,9 @@
 //
 // And the page loading in steps: a tile whose scene's pictures are still on
 // their way shows the loading bar over the running start scene, then the
-// scene; a fetch that fails shows the start scene again, its tiles tappable;
-// after one full visit every scene plays offline.
+// scene; a fetch that fails, or that never answers, shows the start scene
+// again, its tiles tappable; the background fetches go on after a failure and
+// when the network comes back; after one full visit every scene plays offline.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -283,6 +284,18 @@ test('a tile whose scene is still loading shows the bar over the start scene, th
   }
 });
 
+/// The start scene is shown again (a new "scene" event for index 0 after trace line `from`), and the bar goes.
+async function startSceneAgain(page, from, timeout) {
+  await page.waitForFunction(
+    (n) => Module.sortplayTrace(n).some((l) => l.ev === 'scene' && l.index === 0),
+    from,
+    { timeout },
+  );
+  await waitTicks(page, 10);
+  assert.equal(await sceneIndex(page), 0);
+  assert.equal(await barShown(page), false);
+}
+
 test('a fetch that fails shows the start scene again with the tiles tappable; the next tap fetches again', async () => {
   const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=6&nosw' });
   try {
@@ -290,15 +303,7 @@ test('a fetch that fails shows the start scene again with the tiles tappable; th
     await waitTicks(page, 10, { absolute: true });
     const scenesBefore = await page.evaluate(() => Module.sortplayTraceCount());
     await tapTile(page, cdp, 1);
-    // The start scene is shown again (a new "scene" event for index 0), and the bar goes.
-    await page.waitForFunction(
-      (from) => Module.sortplayTrace(from).some((l) => l.ev === 'scene' && l.index === 0),
-      scenesBefore,
-      { timeout: 20000 },
-    );
-    await waitTicks(page, 10);
-    assert.equal(await sceneIndex(page), 0);
-    assert.equal(await barShown(page), false);
+    await startSceneAgain(page, scenesBefore, 20000);
     // The network is back: the same tile now opens its scene.
     await page.unroute(scenePages(1));
     await tapTile(page, cdp, 1);
@@ -307,6 +312,110 @@ test('a fetch that fails shows the start scene again with the tiles tappable; th
     const unexpected = problems.filter((p) => !/atlas_scene_1_|ERR_INTERNET_DISCONNECTED/.test(p));
     assert.deepEqual(unexpected, []);
   } finally {
+    await context.close();
+  }
+});
+
+test('a page fetch that never answers gives up: the start scene again, the bar gone, and the prefetch goes on', async () => {
+  // ?fetchtimeout: the page gives up on a silent fetch after 1.5 s here (15 s by default).
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=9&nosw&fetchtimeout=1500' });
+  let stalled = 0;
+  try {
+    await page.route(scenePages(1), () => {
+      stalled++; // never answered
+    });
+    await waitTicks(page, 10, { absolute: true });
+    const scenesBefore = await page.evaluate(() => Module.sortplayTraceCount());
+    await tapTile(page, cdp, 1);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('over'), null, {
+      timeout: 10000,
+    });
+    // Given up on as for a failed fetch.
+    await startSceneAgain(page, scenesBefore, 10000);
+    assert.ok(stalled > 0);
+    // The background prefetch went round the silent scene: everything else is in.
+    await page.waitForFunction(() => Module.sortplayFetchesLeft() === 1, null, { timeout: 20000 });
+    // The network answers again: the prefetch, trying again after each failure, completes.
+    await page.unroute(scenePages(1));
+    await page.waitForFunction(() => Module.sortplayFetchesLeft() === 0, null, { timeout: 30000 });
+    await page.evaluate(() => Module.sortplayLoadScene(1));
+    await page.waitForFunction(() => Module.sortplaySceneIndex() === 1, null, { timeout: 10000 });
+    // The requests given up on are reported by the browser; nothing else may be.
+    const unexpected = problems.filter((p) => !/atlas_scene_1_/.test(p));
+    assert.deepEqual(unexpected, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a scene asked for while another one’s pages hang: the bar goes with the scene that loads', async () => {
+  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=12&nosw' });
+  try {
+    await page.route(scenePages(1), () => {}); // never answered (given up on after 15 s)
+    await waitTicks(page, 10, { absolute: true });
+    await tapTile(page, cdp, 1);
+    await page.waitForFunction(() => document.getElementById('loading').classList.contains('over'), null, {
+      timeout: 10000,
+    });
+    // Scene 2 is asked for instead: it loads, and nothing waits under the bar any more.
+    await page.evaluate(() => Module.sortplayLoadScene(2));
+    await page.waitForFunction(() => Module.sortplaySceneIndex() === 2, null, { timeout: 10000 });
+    await waitTicks(page, 10);
+    assert.equal(await barShown(page), false, 'the bar stays over scene 2');
+    await page.evaluate(() => Module.sortplayLoadScene(0));
+    await page.waitForFunction(() => Module.sortplaySceneIndex() === 0, null, { timeout: 10000 });
+    await waitTicks(page, 10);
+    assert.equal(await barShown(page), false, 'the bar stays over the start scene');
+    assert.deepEqual(problems.filter((p) => !/atlas_scene_1_/.test(p)), []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('offline early and back online: the prefetch resumes and the offline copy completes', async () => {
+  const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=10' });
+  let offline;
+  const wentOffline = new Promise((r) => (offline = r));
+  try {
+    // The first files after the first frame wait until the network is gone, then fail.
+    await page.route(laterPages, async (route) => {
+      await wentOffline;
+      await route.abort('internetdisconnected');
+    });
+    let failures = 0;
+    page.on('console', (m) => {
+      if (/fetch -?\d+ failed/.test(m.text())) failures++;
+    });
+    await page.waitForFunction(() => window.Module && Module.sortplayFirstFrameAt, null, { timeout: 30000 });
+    await context.setOffline(true);
+    offline();
+    await page.waitForTimeout(8000);
+    const left = await page.evaluate(() => Module.sortplayFetchesLeft());
+    assert.ok(left > 3, `${left} sets of files left while offline`);
+    assert.equal(await page.evaluate(() => navigator.onLine), false);
+    // Offline, the background waits longer after each failure (1, 2, 4, 8 s): no burst of requests.
+    assert.ok(failures >= 2 && failures <= 5, `${failures} failed fetches in 8 s offline`);
+
+    // Back online: the prefetch goes on at once, not when its 8 s wait is over.
+    await page.unroute(laterPages);
+    await context.setOffline(false);
+    await page.waitForFunction(() => Module.sortplayFetchesLeft() === 0, null, { timeout: 5000 });
+    // Everything in: the offline copy is made, with every file of the page.
+    const cached = await page.evaluate(async () => {
+      const reg = await navigator.serviceWorker.ready;
+      for (let i = 0; i < 100 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 50));
+      const key = (await caches.keys()).find((k) => k.startsWith('sortplay-'));
+      const files = (await (await caches.open(key)).keys()).map((r) => new URL(r.url).pathname);
+      return { active: !!reg.active, files };
+    });
+    assert.ok(cached.active, 'the offline copy is installed');
+    for (const scene of [1, 12])
+      assert.ok(cached.files.some((f) => scenePages(scene).test(f)), `scene ${scene}'s pages are kept offline`);
+    assert.ok(cached.files.some((f) => laterPages.test(f)), 'the tiles are kept offline');
+    const unexpected = problems.filter((p) => !/ERR_INTERNET_DISCONNECTED|fetch.*failed|Failed to fetch/.test(p));
+    assert.deepEqual(unexpected, []);
+  } finally {
+    offline();
     await context.close();
   }
 });
