@@ -1,7 +1,7 @@
 #include "platform/core/data_file.h"
 
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -81,7 +81,7 @@ FileFault ReadFileIn(const std::string& folder, const std::string& rel, FileKind
         (real.size() > root.size() && real[root.size()] != '/' && root != "/"))
         return {false, "its real path " + real + " lies outside " + root + "/"};
     // Not blocking: a FIFO opens at once and is refused below, never waited on.
-    Fd in{open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    Fd in{open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
     struct stat st {};
     if (in.fd < 0 || fstat(in.fd, &st) != 0) return {true, std::string("cannot open ") + info.noun};
     if (!S_ISREG(st.st_mode)) return {false, std::string(info.noun) + " is not a regular file"};
