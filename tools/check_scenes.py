@@ -37,6 +37,7 @@ Exits 1 when a fault was found.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -55,6 +56,25 @@ def fault(file, path, text):
     line = f"{file}: {path}: {text}"
     if line not in faults:  # a picture several containers show is told of once
         faults.append(line)
+
+
+# As deep as the game reads a file: 64 levels of objects holding a field 32 deep.
+MAX_JSON_DEPTH = 164
+STRINGS = re.compile(rb'"(?:[^"\\]|\\.)*"')
+BRACKETS = re.compile(rb"[\[\]{}]")
+
+
+def load_json(path):
+    """The file's JSON; ValueError if it nests deeper than the game reads (looked
+    for before parsing: the parser recurses, and a 20,000-deep file overflows it)."""
+    with open(path, "rb") as f:
+        text = f.read()
+    depth = 0
+    for m in BRACKETS.finditer(STRINGS.sub(b"", text)):
+        depth += 1 if m.group() in (b"[", b"{") else -1
+        if depth > MAX_JSON_DEPTH:
+            raise ValueError(f"nested deeper than {MAX_JSON_DEPTH} levels")
+    return json.loads(text)
 
 
 def walk(objects, base="objects"):
@@ -80,7 +100,7 @@ def side(bounds):
 
 def controller_triggers(rel):
     try:
-        ctl = json.load(open(os.path.join(ROOT, "scenes", rel)))
+        ctl = load_json(os.path.join(ROOT, "scenes", rel))
     except (OSError, ValueError):
         return None  # the loader has said what is wrong with it
     return {t.get("trigger") for t in ctl.get("transitions", [])}
@@ -93,7 +113,7 @@ def animators(scene_json):
     tdir = os.path.join(ROOT, "scenes", "templates")
     for name in sorted(os.listdir(tdir)) if os.path.isdir(tdir) else []:
         try:
-            sources.append((json.load(open(os.path.join(tdir, name))), "templates/" + name + ": "))
+            sources.append((load_json(os.path.join(tdir, name)), "templates/" + name + ": "))
         except (OSError, ValueError):
             pass
     for doc, where in sources:
@@ -146,7 +166,7 @@ ZONE_STILL_SECONDS = 3.0  # containers and the first deal at rest, nothing dropp
 
 def catalog():
     try:
-        return json.load(open(os.path.join(ROOT, SPRITES)))["sprites"]
+        return load_json(os.path.join(ROOT, SPRITES))["sprites"]
     except (OSError, ValueError, KeyError):
         return {}
 
@@ -369,12 +389,16 @@ def drop_zone_faults(file, scene, objects):
 
 def check_scene(binary, entry):
     index, file = entry["index"], "scenes/" + entry["file"]
-    scene = json.load(open(os.path.join(ROOT, file)))
     game = index != 0
     probe = run(binary, ["--scene", str(index), "--seconds", "0.2"])
     if probe.returncode == 3:
         msg = probe.stderr.strip().splitlines()[-1].replace("sortplay-headless: ", "")
         faults.append(f"{file}: does not load: {msg}")
+        return None
+    try:
+        scene = load_json(os.path.join(ROOT, file))
+    except (OSError, ValueError) as e:
+        faults.append(f"{file}: does not load: {e}")
         return None
     dumps = [0.5] if not game else [DUMP_EVERY_SECONDS * k for k in range(1, 1200)]
     args = ["--scene", str(index), "--seconds", str(dumps[-1] + 0.1 if not game else 120), "--trace", "-"]
@@ -490,7 +514,7 @@ def main():
         ROOT = os.path.abspath(args[at + 1])
         del args[at:at + 2]
     binary = args[0] if args else os.path.join(ROOT, "build/debug/app/headless/sortplay-headless")
-    index = json.load(open(os.path.join(ROOT, "scenes/index.json")))["scenes"]
+    index = load_json(os.path.join(ROOT, "scenes/index.json"))["scenes"]
     rows = []
     for entry in sorted(index, key=lambda s: s["index"]):
         smallest, coverage = check_scene(binary, entry) or (None, None)

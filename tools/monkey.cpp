@@ -60,7 +60,12 @@ int main(int argc, char** argv) {
     o.root = SORTPLAY_SOURCE_ROOT;
     if (const char* r = std::getenv("SORTPLAY_ROOT")) o.root = r;
     sp::SceneLibrary index(o.root);
-    index.LoadIndex();
+    try {
+        index.LoadIndex();
+    } catch (const sp::LoadError& e) {
+        std::cerr << "sortplay-monkey: " << e.what() << "\n";
+        return 1;
+    }
     for (int s = 0; s < 1000; ++s)
         if (index.HasScene(s)) o.scenes.push_back(s);
     o.eventsPerScene = perScene;

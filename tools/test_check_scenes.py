@@ -36,12 +36,8 @@ def main():
     binary = sys.argv[1]
     with tempfile.TemporaryDirectory() as root:
         shutil.copytree(os.path.join(ROOT, "scenes"), os.path.join(root, "scenes"))
-        # The assets as they are, but for a copy of the sprite catalog.
-        os.mkdir(os.path.join(root, "assets"))
-        for name in os.listdir(os.path.join(ROOT, "assets")):
-            if name != "sprites.json":
-                os.symlink(os.path.join(ROOT, "assets", name), os.path.join(root, "assets", name))
-        shutil.copy(os.path.join(ROOT, "assets", "sprites.json"), os.path.join(root, "assets", "sprites.json"))
+        # A copy of the assets (the game reads no file whose real path leaves the root's assets/).
+        shutil.copytree(os.path.join(ROOT, "assets"), os.path.join(root, "assets"))
         scenes = os.path.join(root, "scenes")
         # Scene 1: the home control at the bottom, and the correct-drop sound gone from the table.
         def scene1(doc):
@@ -67,6 +63,9 @@ def main():
              lambda d: component(named(d, "GameManager"), "ManagerMulti").update(distanceToDropPoint=30))
         # Scene 4 does not load.
         edit(os.path.join(scenes, "04-road-water-sky.json"), lambda d: d.update(colour="blue"))
+        # Scene 5 nested 20,000 objects deep (the checker once died of RecursionError).
+        with open(os.path.join(scenes, "05-feeding.json"), "w") as f:
+            f.write('{"objects":[' + '{"name":"N","children":[' * 19999 + '{"name":"N"}' + ']}' * 19999 + ']}')
         r = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "check_scenes.py"), "--root", root, binary],
                            capture_output=True, text=True)
     lines = r.stdout.splitlines()
@@ -76,6 +75,8 @@ def main():
         ("scenes/01-colour-baskets.json: objects: draggable Item(Clone)", 1),
         ("scenes/01-colour-baskets.json: objects[16].components[1].controller: animations/panda.json has no trigger \"happy", None),
         ("scenes/04-road-water-sky.json: does not load: ", 1),
+        ("scenes/05-feeding.json: does not load: scenes/05-feeding.json: /objects/0" + "/children/0" * 81 +
+         ": nested deeper than 164 levels", 1),
         ("scenes/01-colour-baskets.json: objects[7]: container Basket1 has no drawn opening", 1),
         ("assets/sprites.json: sprites.wagon_farm.opening: expected [x0, y0, x1, y1]", 1),
         ("scenes/03-toy-boxes.json: objects[7]: a release with the picture's centre at (1048, 716), over the "

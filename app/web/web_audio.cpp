@@ -2,6 +2,7 @@
 
 #include "platform/audio/decode.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/data_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/library.h"
 
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <vector>
@@ -30,7 +29,8 @@ constexpr int kBufferFrames = 1024;   // ~46 ms at 22.05 kHz: no gaps on slow ta
 constexpr double kDecodeBudgetMs = 4; // clip decoding per display frame
 
 struct ClipFile {
-    std::string name, path;
+    std::string name, path; ///< path: the clip's source under the folder, for messages
+    std::string folder, source;
     bool music = false; // held compressed, decoded while a scene plays it
 };
 
@@ -89,9 +89,12 @@ std::set<std::string> g_wanted; // what the running scene names (its music among
 bool g_filesHere = false;       // the sound files have been fetched
 
 bool LoadClip(Mixer& m, const ClipFile& c) {
+    std::string bytes;
+    if (FileFault f = ReadFileIn(c.folder, c.source, FileKind::Sound, bytes)) {
+        Log(c.path + ": " + f.what + " (clip '" + c.name + "')");
+        return false;
+    }
     if (c.music) {
-        std::ifstream in(c.path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes.empty()) {
             Log(c.path + ": cannot read the sound file of clip '" + c.name + "'");
             return false;
@@ -101,7 +104,7 @@ bool LoadClip(Mixer& m, const ClipFile& c) {
     }
     PcmClip pcm;
     std::string error;
-    if (!DecodeSoundFile(c.path, &pcm, &error)) {
+    if (!DecodeSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), c.path, &pcm, &error)) {
         Log(error);
         return false;
     }
@@ -121,7 +124,8 @@ void KeepSceneMusic(Mixer& m) {
 void StartAudio(Engine& engine, const std::string& root) {
     for (const auto& [name, info] : engine.library().sounds().all()) {
         // The files arrive after the first frame (scene_fetch.h); a missing one is said when it is read.
-        g_clips.push_back({name, root + "/assets/" + info.source, info.role == "music"});
+        g_clips.push_back(
+            {name, root + "/assets/" + info.source, root + "/assets", info.source, info.role == "music"});
     }
     // The longest clips last, so the short effects come in first.
     std::stable_sort(g_clips.begin(), g_clips.end(), [&](const ClipFile& a, const ClipFile& b) {

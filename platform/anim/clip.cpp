@@ -20,6 +20,13 @@ namespace {
     throw LoadError(file + ": " + (path.empty() ? "/" : path) + ": " + what);
 }
 
+/// Clip lengths and key times lie within an hour: far longer than any clip, and a whole number of ticks.
+constexpr double kLongestClipSeconds = 3600;
+
+bool IsClipTime(const json& v) {
+    return v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kLongestClipSeconds;
+}
+
 int64_t TicksOf(double seconds) {
     return int64_t(std::llround(seconds * Engine::kTicksPerSecond));
 }
@@ -175,8 +182,7 @@ AnimTrack ParseTrack(const json& t, const std::string& file, const std::string& 
                 Fail(file, kp + "/" + name, "unknown key (expected time, value, ease)");
         AnimKey key;
         key.ease = trackEase;
-        if (!k["time"].is_number() || k["time"].get<double>() < 0)
-            Fail(file, kp + "/time", "expected a time in seconds from 0");
+        if (!IsClipTime(k["time"])) Fail(file, kp + "/time", "expected a time in seconds from 0 to 3600");
         key.tick = TicksOf(k["time"].get<double>());
         if (key.tick > lengthTicks) Fail(file, kp + "/time", "expected a time within the clip's length");
         if (!track.keys.empty() && key.tick <= track.keys.back().tick)
@@ -200,8 +206,8 @@ AnimEvent ParseEvent(const json& e, const std::string& file, const std::string& 
             Fail(file, p + "/" + k,
                  "unknown key (expected time, name and at most one of int, float, string)");
     AnimEvent ev;
-    if (!e.contains("time") || !e["time"].is_number() || e["time"].get<double>() < 0)
-        Fail(file, p + "/time", "expected a time in seconds from 0");
+    if (!e.contains("time") || !IsClipTime(e["time"]))
+        Fail(file, p + "/time", "expected a time in seconds from 0 to 3600");
     ev.tick = TicksOf(e["time"].get<double>());
     if (ev.tick > lengthTicks) Fail(file, p + "/time", "expected a time within the clip's length");
     if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty())
@@ -279,8 +285,8 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
     for (auto& [k, v] : j.items())
         if (k != "length" && k != "loop" && k != "posesPerSecond" && k != "tracks" && k != "events")
             Fail(file, path + "/" + k, "unknown key (expected length, loop, posesPerSecond, tracks, events)");
-    if (!j.contains("length") || !j["length"].is_number() || TicksOf(j["length"].get<double>()) < 1)
-        Fail(file, path + "/length", "expected the clip's length in seconds (at least 1/60 s)");
+    if (!j.contains("length") || !IsClipTime(j["length"]) || TicksOf(j["length"].get<double>()) < 1)
+        Fail(file, path + "/length", "expected the clip's length in seconds (from 1/60 s to 3600 s)");
     clip->lengthTicks = TicksOf(j["length"].get<double>());
     if (j.contains("loop")) {
         if (!j["loop"].is_boolean()) Fail(file, path + "/loop", "expected a boolean");
@@ -325,8 +331,7 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
 
 std::shared_ptr<const ClipDesc> LoadClipFile(const std::string& relPath, SceneLibrary& library) {
     const std::string rel = "scenes/" + relPath;
-    const std::string full = library.Confine(relPath, "scenes", rel);
-    json j = ReadJsonFile<LoadError>(full, rel);
+    json j = ReadJsonFile(library.root() + "/scenes", relPath, FileKind::Scene, rel);
     return ParseClip(j, rel, "", library);
 }
 

@@ -16,25 +16,27 @@ namespace sp {
 using nlohmann::json;
 
 void SoundCatalog::Load(const std::string& path) {
-    json j = ReadJsonFile(path, path);
+    json j = ReadJsonFileAt(path, FileKind::Catalog);
     if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object())
-        throw std::runtime_error(path + ": /clips: expected an object of clips by name");
+        throw LoadError(path + ": /clips: expected an object of clips by name");
     clips_.clear();
     for (auto& [name, c] : j["clips"].items()) {
         std::string p = path + ": /clips/" + name;
         if (!c.is_object() || !c.contains("source") || !c["source"].is_string())
-            throw std::runtime_error(p + ": expected an object with a string \"source\"");
+            throw LoadError(p + ": expected an object with a string \"source\"");
         if (!c.contains("seconds") || !c["seconds"].is_number() || c["seconds"].get<double>() <= 0)
-            throw std::runtime_error(p + "/seconds: expected the clip's length in seconds");
+            throw LoadError(p + "/seconds: expected the clip's length in seconds");
+        if (std::string fault = PathFault(c["source"].get<std::string>(), "assets"); !fault.empty())
+            throw LoadError(p + "/source: " + fault);
         ClipInfo info{c["source"].get<std::string>(), c["seconds"].get<double>()};
         if (c.contains("role")) {
             const auto& role = c["role"];
             if (!role.is_string() || (role != "effect" && role != "voice" && role != "music"))
-                throw std::runtime_error(p + "/role: expected \"effect\", \"voice\" or \"music\"");
+                throw LoadError(p + "/role: expected \"effect\", \"voice\" or \"music\"");
             info.role = role.get<std::string>();
         }
         if (c.contains("ducks") && !c["ducks"].is_boolean())
-            throw std::runtime_error(p + "/ducks: expected true or false");
+            throw LoadError(p + "/ducks: expected true or false");
         info.ducksMusic = info.role == "voice" || c.value("ducks", false);
         clips_[name] = std::move(info);
     }

@@ -1,5 +1,7 @@
 #include "platform/audio/decode.h"
 
+#include "platform/core/data_file.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -218,10 +220,9 @@ bool DecodeSound(const uint8_t* data, size_t size, const std::string& name, PcmC
 }
 
 bool DecodeSoundFile(const std::string& path, PcmClip* out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, path + ": cannot open the sound file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return DecodeSound(bytes.data(), bytes.size(), path, out, error);
+    std::string bytes;
+    if (FileFault f = ReadFileAt(path, FileKind::Sound, bytes)) return Fail(error, path + ": " + f.what);
+    return DecodeSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, out, error);
 }
 
 PcmClip Resample(const PcmClip& clip, int sampleRate) {

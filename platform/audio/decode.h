@@ -19,8 +19,9 @@ struct PcmClip {
     double seconds() const { return sampleRate ? double(frames()) / sampleRate : 0; }
 };
 
-/// Decodes an .ogg or .wav file (chosen by content, not name). False with one
-/// line in `error` naming the file and what is wrong.
+/// Decodes an .ogg or .wav file (chosen by content, not name), read as
+/// ReadFileAt reads a sound. False with one line in `error` naming the file
+/// and what is wrong.
 bool DecodeSoundFile(const std::string& path, PcmClip* out, std::string* error);
 /// The same on bytes in memory; `name` is used in messages.
 bool DecodeSound(const uint8_t* data, size_t size, const std::string& name, PcmClip* out, std::string* error);

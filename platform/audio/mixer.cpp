@@ -1,5 +1,8 @@
 #include "platform/audio/mixer.h"
 
+#include "platform/audio/decode.h"
+#include "platform/core/data_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -98,11 +101,13 @@ int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::strin
                        std::vector<std::string>* errors) {
     int failures = 0;
     for (const auto& [name, info] : catalog.all()) {
-        std::string path;
+        // The first search folder that holds the file, the file held to that folder.
+        std::string path, bytes;
+        FileFault fault{true, ""};
         for (const std::string& dir : searchDirs) {
-            const std::string candidate = dir.empty() ? info.source : dir + "/" + info.source;
-            if (std::ifstream(candidate, std::ios::binary)) {
-                path = candidate;
+            fault = ReadFileIn(dir, info.source, FileKind::Sound, bytes);
+            if (!fault.missing) {
+                path = dir.empty() ? info.source : dir + "/" + info.source;
                 break;
             }
         }
@@ -112,17 +117,18 @@ int Mixer::LoadCatalog(const SoundCatalog& catalog, const std::vector<std::strin
             error = info.source + ": sound file of clip '" + name + "' not found";
             for (const std::string& dir : searchDirs)
                 error += (&dir == &searchDirs.front() ? " in " : ", ") + dir;
+        } else if (fault) {
+            error = path + ": " + fault.what + " (clip '" + name + "')";
         } else if (info.role == "music") {
             // A tune is long: held compressed, decoded while a scene uses it.
-            std::ifstream in(path, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (in.bad() || bytes.empty()) {
+            if (bytes.empty()) {
                 error = path + ": cannot read the sound file of clip '" + name + "'";
             } else {
                 AddEncoded(name, std::move(bytes), path, ClipRole::Music);
                 continue;
             }
-        } else if (DecodeSoundFile(path, &clip, &error)) {
+        } else if (DecodeSound(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), path, &clip,
+                               &error)) {
             AddClip(name, clip,
                     info.role == "music" ? ClipRole::Music
                     : info.ducksMusic    ? ClipRole::Ducking

@@ -64,7 +64,8 @@ FollowCamera* FollowCamera::Instance() {
 }
 
 void RegisterCameraTypes(Registry& r) {
-    r.Add<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize);
+    // Half the view's height in world units: 540 shows the 1080-high safe area; far beyond the world's 1e5.
+    r.Add<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize).Within(0, 1e4, true);
     r.Add<FollowCamera>("FollowCamera");
 }
 

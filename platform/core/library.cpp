@@ -4,9 +4,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 #include <set>
-#include <sstream>
 
 namespace sp {
 
@@ -55,8 +55,34 @@ const char* KindName(FieldKind k) {
 bool IsNumberArray(const json& v, size_t lo, size_t hi) {
     if (!v.is_array() || v.size() < lo || v.size() > hi) return false;
     for (auto& e : v)
-        if (!e.is_number()) return false;
+        if (!IsFloat(e)) return false;
     return true;
+}
+
+/// Authored positions and scales the game can use: a world of a few screens, sizes from tiny to huge.
+constexpr double kMaxPosition = 1e5, kMaxScale = 1e3;
+
+/// 2 or 3 numbers, each within +-limit.
+bool IsVec3Within(const json& v, double limit) {
+    if (!IsNumberArray(v, 2, 3)) return false;
+    for (auto& e : v)
+        if (!(std::abs(e.get<double>()) <= limit)) return false;
+    return true;
+}
+
+/// How deep arrays and objects nest in `v` (a scalar: 0), counted without recursion.
+int NestingOf(const json& v) {
+    int deepest = 0;
+    std::vector<std::pair<const json*, int>> open{{&v, 0}};
+    while (!open.empty()) {
+        auto [at, depth] = open.back();
+        open.pop_back();
+        if (!at->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        for (const json& e : *at)
+            open.push_back({&e, depth + 1});
+    }
+    return deepest;
 }
 
 Vec3 ReadVec3(const json& v, float z = 0) {
@@ -136,19 +162,17 @@ SceneLibrary::SceneLibrary(std::string root) : root_(std::move(root)) {}
 
 std::string SceneLibrary::Confine(const std::string& rel, const std::string& folder,
                                   const std::string& where) const {
-    if (rel.empty() || rel[0] == '/' || rel.find('\\') != std::string::npos ||
-        rel.find(':') != std::string::npos)
-        throw LoadError(where + ": path '" + rel + "' must be relative to " + folder + "/");
-    std::stringstream ss(rel);
-    std::string part;
-    while (std::getline(ss, part, '/'))
-        if (part == ".." || part == "." || part.empty())
-            throw LoadError(where + ": path '" + rel + "' may not leave " + folder + "/");
+    if (std::string fault = PathFault(rel, folder); !fault.empty()) throw LoadError(where + ": " + fault);
     return root_ + "/" + folder + "/" + rel;
 }
 
 json SceneLibrary::ReadJson(const std::string& relPath) const {
-    return ReadJsonFile<LoadError>(root_ + "/" + relPath, relPath);
+    // Held to the folder it lies in under the root (scenes/).
+    const size_t slash = relPath.find('/');
+    const std::string folder = slash == std::string::npos ? root_ : root_ + "/" + relPath.substr(0, slash);
+    const std::string rel = slash == std::string::npos ? relPath : relPath.substr(slash + 1);
+    return ReadJsonFile(folder, rel, relPath == "scenes/index.json" ? FileKind::Catalog : FileKind::Scene,
+                        relPath);
 }
 
 std::set<std::string> SceneLibrary::NamedStrings(int index) const {
@@ -156,6 +180,7 @@ std::set<std::string> SceneLibrary::NamedStrings(int index) const {
     auto it = sceneFiles_.find(index);
     if (it == sceneFiles_.end()) return strings;
     std::set<std::string> visited;
+    std::error_code missing;
     std::vector<std::string> files{it->second.second}; // already under scenes/
     while (!files.empty()) {
         const std::string file = files.back();
@@ -173,8 +198,8 @@ std::set<std::string> SceneLibrary::NamedStrings(int index) const {
                 const std::string& text = v->get_ref<const std::string&>();
                 strings.insert(text);
                 // Templates and controllers, by their path under scenes/.
-                if (text.ends_with(".json") && text.find("..") == std::string::npos &&
-                    std::ifstream(root_ + "/scenes/" + text))
+                if (text.ends_with(".json") && PathFault(text, "scenes").empty() &&
+                    std::filesystem::is_regular_file(root_ + "/scenes/" + text, missing))
                     files.push_back("scenes/" + text);
             }
         }
@@ -252,7 +277,7 @@ std::shared_ptr<const SceneDesc> SceneLibrary::SceneFile(const std::string& relP
         Fail(relPath, "/objects", "expected an array of objects");
     auto names = std::make_shared<std::multimap<std::string, const ObjectDesc*>>();
     for (size_t i = 0; i < j["objects"].size(); ++i)
-        desc->roots.push_back(ParseObject(j["objects"][i], relPath, "/objects/" + std::to_string(i)));
+        desc->roots.push_back(ParseObject(j["objects"][i], relPath, "/objects/" + std::to_string(i), 1));
     ValidateFields(desc->roots, relPath);
     ValidateNeeds(desc->roots, relPath);
     RunSceneChecks(*desc);
@@ -288,15 +313,17 @@ Template SceneLibrary::LoadTemplate(const std::string& relPath) {
     json j = ReadJson(rel);
     if (!j.is_object() || !j.contains("object") || j.size() != 1)
         Fail(rel, "", "expected an object with one key \"object\" holding the template's root object");
-    auto root = ParseObject(j["object"], rel, "/object");
+    auto root = ParseObject(j["object"], rel, "/object", 1);
     ValidateFields({root}, rel);
     templates_[relPath] = root;
     return root;
 }
 
 std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::string& file,
-                                                      const std::string& path) {
+                                                      const std::string& path, int depth) {
     if (!j.is_object()) Fail(file, path, "expected an object");
+    if (depth > kMaxObjectDepth)
+        Fail(file, path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     auto o = std::make_shared<ObjectDesc>();
     o->file = file;
     static const std::set<std::string> keys = {"name",  "tag",      "active",     "position",
@@ -317,15 +344,18 @@ std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::
         o->active = j["active"].get<bool>();
     }
     if (j.contains("position")) {
-        if (!IsNumberArray(j["position"], 2, 3)) Fail(file, path + "/position", KindName(FieldKind::Vec3));
+        if (!IsVec3Within(j["position"], kMaxPosition))
+            Fail(file, path + "/position",
+                 std::string(KindName(FieldKind::Vec3)) + " from -100000 to 100000");
         o->position = ReadVec3(j["position"]);
     }
     if (j.contains("scale")) {
-        if (!IsNumberArray(j["scale"], 2, 3)) Fail(file, path + "/scale", KindName(FieldKind::Vec3));
+        if (!IsVec3Within(j["scale"], kMaxScale))
+            Fail(file, path + "/scale", std::string(KindName(FieldKind::Vec3)) + " from -1000 to 1000");
         o->scale = ReadVec3(j["scale"], 1);
     }
     if (j.contains("rotation")) {
-        if (!j["rotation"].is_number()) Fail(file, path + "/rotation", "expected a number (degrees)");
+        if (!IsFloat(j["rotation"])) Fail(file, path + "/rotation", "expected a number (degrees)");
         o->rotation = j["rotation"].get<float>();
     }
     if (j.contains("components")) {
@@ -350,6 +380,10 @@ std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::
                     continue;
                 }
                 if (!cd.type->FindField(k)) Fail(file, cp + "/" + k, "unknown field of " + cd.type->name);
+                // Before the value is copied (a copy walks it recursively).
+                if (NestingOf(v) > kMaxValueDepth)
+                    Fail(file, cp + "/" + k,
+                         "a value nested deeper than " + std::to_string(kMaxValueDepth) + " levels");
                 cd.fields[k] = v;
             }
             o->components.push_back(std::move(cd));
@@ -359,7 +393,8 @@ std::shared_ptr<ObjectDesc> SceneLibrary::ParseObject(const json& j, const std::
         const json& ch = j["children"];
         if (!ch.is_array()) Fail(file, path + "/children", "expected an array");
         for (size_t i = 0; i < ch.size(); ++i)
-            o->children.push_back(ParseObject(ch[i], file, path + "/children/" + std::to_string(i)));
+            o->children.push_back(
+                ParseObject(ch[i], file, path + "/children/" + std::to_string(i), depth + 1));
     }
     return o;
 }
@@ -444,7 +479,7 @@ void ValidateBinding(const json& v, Lookup& lookup, const std::string& file, con
         Fail(file, path, "operation '" + op + "' takes one argument, given as \"" + want + "\"");
     const json& a = v[want];
     bool ok = *takes == OpArgKind::Int     ? IsInt(a)
-              : *takes == OpArgKind::Float ? a.is_number()
+              : *takes == OpArgKind::Float ? IsFloat(a)
               : *takes == OpArgKind::Bool  ? a.is_boolean()
                                            : a.is_string();
     if (!ok)
@@ -597,9 +632,17 @@ void SceneLibrary::ValidateValue(const FieldSpec& f, const json& v, const Object
     case FieldKind::Int:
         expect(IsInt(v));
         break;
-    case FieldKind::Float:
-        expect(v.is_number());
+    case FieldKind::Float: {
+        expect(IsFloat(v));
+        const double x = v.get<double>();
+        if (x < f.low || x > f.high || (f.lowOpen && x == f.low)) {
+            char range[96];
+            std::snprintf(range, sizeof range, f.lowOpen ? "above %g and at most %g" : "from %g to %g", f.low,
+                          f.high);
+            Fail(file, path, std::string("expected a number ") + range);
+        }
         break;
+    }
     case FieldKind::String:
         expect(v.is_string());
         break;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/audio/audio.h"
+#include "platform/core/json_file.h"
 #include "platform/core/math.h"
 #include "platform/core/registry.h"
 #include "platform/render/sprite.h"
@@ -24,10 +25,6 @@ namespace sp {
 
 class Engine;
 struct ControllerDesc;
-
-struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct ComponentDesc {
     const TypeDesc* type = nullptr;
@@ -94,7 +91,7 @@ class SceneLibrary {
   private:
     nlohmann::json ReadJson(const std::string& relPath) const;
     std::shared_ptr<ObjectDesc> ParseObject(const nlohmann::json& j, const std::string& file,
-                                            const std::string& path);
+                                            const std::string& path, int depth);
     void ValidateFields(const std::vector<std::shared_ptr<ObjectDesc>>& roots, const std::string& file);
     /// The scene checks of the component types the scene holds (TypeDesc::sceneCheck).
     void RunSceneChecks(const SceneDesc& scene);

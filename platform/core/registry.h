@@ -26,6 +26,7 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
+#include <cmath>
 #include <concepts>
 #include <functional>
 #include <map>
@@ -120,6 +121,9 @@ struct FieldSpec {
     std::function<bool(const Component&)> accepts;
     std::string acceptsName;
     std::function<void(Component&, const FieldData&)> set;
+    /// Authored numbers lie from `low` to `high` (above `low`, when `lowOpen`).
+    double low = -HUGE_VAL, high = HUGE_VAL;
+    bool lowOpen = false;
 };
 
 /// Something a component needs of the scene it is loaded into: the loader
@@ -280,6 +284,13 @@ template <class T> class TypeBuilder {
             detail::FieldTraits<M>::Set(access(static_cast<T&>(c)), data);
         };
         d_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// The numbers authored for the field last added lie from `low` to `high` (above `low`, when `lowOpen`).
+    TypeBuilder& Within(double low, double high, bool lowOpen = false) {
+        FieldSpec& f = d_.fields.back();
+        f.low = low, f.high = high, f.lowOpen = lowOpen;
         return *this;
     }
 

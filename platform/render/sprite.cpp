@@ -20,9 +20,9 @@ void SpriteCatalog::Add(const std::string& name, SpriteInfo info) {
 }
 
 void SpriteCatalog::Load(const std::string& path) {
-    json j = ReadJsonFile(path, path);
+    json j = ReadJsonFileAt(path, FileKind::Catalog);
     if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object())
-        throw std::runtime_error(path + ": /sprites: expected an object of sprites by name");
+        throw LoadError(path + ": /sprites: expected an object of sprites by name");
     sprites_.clear();
     ++generation_;
     for (auto& item : j["sprites"].items()) {
@@ -33,16 +33,15 @@ void SpriteCatalog::Load(const std::string& path) {
         auto num2 = [&](const char* key, Vec2 def) {
             if (!s.contains(key)) return def;
             const json& v = s[key];
-            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                throw std::runtime_error(p + "/" + key + ": expected an array of 2 numbers");
+            if (!v.is_array() || v.size() != 2 || !IsFloat(v[0]) || !IsFloat(v[1]))
+                throw LoadError(p + "/" + key + ": expected an array of 2 numbers");
             return Vec2{v[0].get<float>(), v[1].get<float>()};
         };
-        if (!s.is_object()) throw std::runtime_error(p + ": expected an object");
+        if (!s.is_object()) throw LoadError(p + ": expected an object");
         SpriteInfo info;
         info.size = num2("size", {1, 1});
         info.pivot = num2("pivot", {0.5f, 0.5f});
-        if (info.size.x <= 0 || info.size.y <= 0)
-            throw std::runtime_error(p + "/size: expected positive sizes");
+        if (info.size.x <= 0 || info.size.y <= 0) throw LoadError(p + "/size: expected positive sizes");
         Add(name, info);
     }
 }

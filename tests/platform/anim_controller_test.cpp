@@ -237,6 +237,12 @@ TEST(AnimController, BadClipsGiveOneClearError) {
          "/states/0/clip/tracks/0/keys/1/time: expected a later time than the key before"},
         {R"({"length": 1, "tracks": [{"property": "rotation", "keys": [{"time": 1.5, "value": 1}]}]})",
          "/states/0/clip/tracks/0/keys/0/time: expected a time within the clip's length"},
+        // 1e300 s once passed the length check (llround gave INT64_MIN); an hour is the longest.
+        {R"({"length": 1, "tracks": [{"property": "rotation", "keys": [{"time": 1e300, "value": 1}]}]})",
+         "/states/0/clip/tracks/0/keys/0/time: expected a time in seconds from 0 to 3600"},
+        {R"({"length": 1, "events": [{"time": 1e300, "name": "PingInt", "int": 1}]})",
+         "/states/0/clip/events/0/time: expected a time in seconds from 0 to 3600"},
+        {R"({"length": 3601, "tracks": []})", "/states/0/clip/length: expected the clip's length in seconds"},
         {R"({"length": 1, "tracks": [{"path": "Eye", "property": "sprite", "keys": [{"time": 0, "value": "nope"}]}]})",
          "/states/0/clip/tracks/0/keys/0/value: expected a sprite name"},
         {R"({"length": 1, "tracks": [{"property": "alpha", "relative": true, "keys": [{"time": 0, "value": 1}]}]})",

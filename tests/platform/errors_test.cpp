@@ -4,12 +4,14 @@
 // it is set up gives way to the start scene.
 #include "app/headless/runner.h"
 #include "harness.h"
+#include "platform/audio/mixer.h"
 #include "platform/core/library.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testing_support::FixtureRoot;
@@ -68,13 +70,13 @@ void RegisterTypes() {
     sp::Registry::Get().Add<ThrowsOnStart>("ThrowsOnStart");
 }
 
-/// A copy of the "engine" fixture that a test may spoil.
+/// A copy of a fixture (the "engine" one unless named) that a test may spoil.
 struct FixtureCopy {
-    FixtureCopy() {
+    explicit FixtureCopy(const std::string& fixture = "engine") {
         root = std::filesystem::temp_directory_path() /
                ("sortplay-errors-" + std::to_string(getpid()) + "-" + std::to_string(++made));
         std::filesystem::remove_all(root);
-        std::filesystem::copy(FixtureRoot("engine"), root, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(FixtureRoot(fixture), root, std::filesystem::copy_options::recursive);
     }
     ~FixtureCopy() { std::filesystem::remove_all(root); }
     void Spoil(const std::string& rel) { std::ofstream(root / rel) << "{ not json"; }
@@ -194,4 +196,134 @@ TEST(Errors, AHeadlessRunWithErrorsGoesOnButIsNotClean) {
     EXPECT_EQ(r.message,
               "60 errors logged while the scene ran (the first: Update of Thrower on 'T': the update broke)");
     EXPECT_EQ(Harness::Select(testing_support::ParseTrace(trace.str()), "log").size(), 60u);
+}
+
+namespace {
+
+/// What loading the slot fixture's scene 1 (after its index) says; "" if it loads.
+std::string LoadSlotScene(const std::filesystem::path& root) {
+    Harness h(root.string());
+    std::string err;
+    try {
+        h.engine->library().LoadIndex();
+    } catch (const sp::LoadError& e) {
+        return e.what();
+    }
+    h.engine->LoadSceneNow(1, &err);
+    return err;
+}
+
+} // namespace
+
+// One number beyond a double in any JSON file the game reads was SIGABRT
+// (out_of_range.406 escaped the reader): now one error naming the file.
+TEST(Errors, AnOutOfRangeNumberInAnyDataFileIsOneErrorNamingIt) {
+    for (const char* file :
+         {"scenes/index.json", "assets/sprites.json", "assets/sounds.json", "scenes/slot-12.json",
+          "scenes/templates/item.json", "scenes/animations/slot.json"})
+        for (const char* number : {"1e400", "-1e400"}) {
+            FixtureCopy copy("slot");
+            std::ofstream(copy.root / file) << "{\"x\": [" << number << "]}";
+            const std::string err = LoadSlotScene(copy.root);
+            EXPECT_NE(err.find(std::string(file) + ": a number out of range"), std::string::npos)
+                << file << ": " << err;
+            EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+        }
+}
+
+// Every file is read from inside its folder, only when it is a regular file,
+// and no further than its kind may hold: a FIFO once blocked for ever,
+// /dev/zero read until the kernel killed the game, a sound's source named
+// /etc/passwd.
+TEST(Errors, AFileOutsideItsFolderNotRegularOrTooLargeIsRefused) {
+    namespace fs = std::filesystem;
+    const auto big = [](const fs::path& p, size_t bytes) {
+        std::ofstream out(p, std::ios::trunc);
+        out << "{" << std::string(bytes, ' ') << "}";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& root)> spoil;
+        const char* expect;
+    } cases[] = {
+        {"a FIFO",
+         [](const fs::path& r) {
+             fs::remove(r / "scenes/slot-12.json"), mkfifo((r / "scenes/slot-12.json").c_str(), 0600);
+         },
+         "scenes/slot-12.json: the file is not a regular file"},
+        {"/dev/zero",
+         [](const fs::path& r) {
+             fs::remove(r / "scenes/slot-12.json"),
+                 fs::create_symlink("/dev/zero", r / "scenes/slot-12.json");
+         },
+         "scenes/slot-12.json: its real path /dev/zero lies outside"},
+        {"a folder",
+         [](const fs::path& r) {
+             fs::remove(r / "scenes/templates/item.json"),
+                 fs::create_directory(r / "scenes/templates/item.json");
+         },
+         "scenes/templates/item.json: the file is not a regular file"},
+        {"a link out of the folder",
+         [](const fs::path& r) {
+             fs::remove(r / "scenes/animations/slot.json"),
+                 fs::create_symlink(r / "assets/sprites.json", r / "scenes/animations/slot.json");
+         },
+         "scenes/animations/slot.json: its real path"},
+        {"a 9 MB scene", [&](const fs::path& r) { big(r / "scenes/slot-12.json", 9u << 20); },
+         "scenes/slot-12.json: the file is larger than 8 MB, the most a scene, template or animation file "
+         "may hold"},
+        {"a 3 MB index", [&](const fs::path& r) { big(r / "scenes/index.json", 3u << 20); },
+         "scenes/index.json: the file is larger than 2 MB, the most a catalog may hold"},
+        {"a 3 MB sprite catalog", [&](const fs::path& r) { big(r / "assets/sprites.json", 3u << 20); },
+         "assets/sprites.json: the file is larger than 2 MB"},
+        {"a sound source outside assets/",
+         [](const fs::path& r) {
+             std::ofstream(r / "assets/sounds.json")
+                 << R"({"clips": {"x": {"source": "../../../../etc/passwd", "seconds": 1}}})";
+         },
+         "assets/sounds.json: /clips/x/source: path '../../../../etc/passwd' may not leave assets/"},
+    };
+    for (const Case& c : cases) {
+        FixtureCopy copy("slot");
+        c.spoil(copy.root);
+        const std::string err = LoadSlotScene(copy.root);
+        EXPECT_NE(err.find(c.expect), std::string::npos) << c.what << ": " << err;
+    }
+}
+
+// The mixer reads each clip's file from inside its search folder, a regular
+// file of at most 8 MB (/dev/zero as a sound was an endless read).
+TEST(Errors, ASoundFileNotRegularTooLargeOrOutsideItsFolderIsOneErrorAndTheOthersLoad) {
+    namespace fs = std::filesystem;
+    FixtureCopy copy("slot");
+    const fs::path dir = copy.root / "assets";
+    fs::create_directories(dir / "sounds");
+    fs::copy_file(fs::path(SORTPLAY_SOURCE_ROOT) / "assets/sounds/pop.ogg", dir / "sounds/pop.ogg");
+    fs::create_symlink("/dev/zero", dir / "sounds/zero.ogg");
+    mkfifo((dir / "sounds/fifo.ogg").c_str(), 0600);
+    std::ofstream(dir / "sounds/huge.ogg") << std::string(9u << 20, 'x');
+    fs::create_symlink(fs::path(SORTPLAY_SOURCE_ROOT) / "assets/sounds/pop.ogg",
+                       dir / "sounds/elsewhere.ogg");
+    struct Case {
+        const char *clip, *source, *expect;
+    } cases[] = {
+        {"zero", "sounds/zero.ogg", "lies outside"},
+        {"fifo", "sounds/fifo.ogg", "sounds/fifo.ogg: the sound file is not a regular file"},
+        {"huge", "sounds/huge.ogg", "sounds/huge.ogg: the sound file is larger than 8 MB"},
+        {"elsewhere", "sounds/elsewhere.ogg", "sounds/elsewhere.ogg: its real path"},
+    };
+    sp::SoundCatalog catalog;
+    catalog.Add("pop", {"sounds/pop.ogg", 0.1});
+    for (const Case& c : cases)
+        catalog.Add(c.clip, {c.source, 1});
+    sp::Mixer m(22050);
+    std::vector<std::string> errors;
+    EXPECT_EQ(m.LoadCatalog(catalog, {dir.string()}, &errors), int(std::size(cases)));
+    EXPECT_TRUE(m.HasClip("pop"));
+    for (const Case& c : cases) {
+        const bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+            return e.find(c.expect) != std::string::npos && e.find(c.clip) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.clip << " wants '" << c.expect << "'";
+    }
 }

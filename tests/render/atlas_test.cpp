@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace sp::test {
 namespace {
@@ -25,6 +27,10 @@ TEST(AtlasTest, FaultsNameTheFileAndWhatIsWrong) {
         {"no atlas file", nullptr, true, nullptr, "atlas.json", "cannot open"},
         {"not JSON", "{\"pages\": [", true, nullptr, "atlas.json", "JSON"},
         {"no pages", R"({"sprites": {}})", true, nullptr, "atlas.json", "/pages"},
+        {"a number past a double", R"({"pages": ["page.png"], "sprites": {"a": {"page": 0, "x": 1e400}}})",
+         true, nullptr, "atlas.json", "a number out of range"},
+        {"a page outside the folder", R"({"pages": ["../page.png"], "sprites": {}})", true, nullptr,
+         "atlas.json: /pages/0: path '../page.png' may not leave", "leave"},
         {"no sprites", R"({"pages": ["page.png"]})", true, nullptr, "atlas.json", "/sprites"},
         {"page file missing", R"({"pages": ["gone.png"], "sprites": {}})", true, nullptr, "gone.png",
          "cannot open"},
@@ -66,6 +72,37 @@ TEST(AtlasTest, FaultsNameTheFileAndWhatIsWrong) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_TRUE(atlas.regions().empty());
         EXPECT_TRUE(atlas.pages().empty());
+    }
+}
+
+// A page is read only when it is a regular file of at most 32 MB inside the
+// atlas's folder (a FIFO blocked the game for ever, /dev/zero read without end).
+TEST(AtlasTest, APageNotARegularFileTooLargeOrOutsideTheFolderIsOneError) {
+    namespace fs = std::filesystem;
+    const struct Case {
+        const char* name;
+        std::function<void(const std::string& page)> make;
+        const char* expect;
+    } cases[] = {
+        {"a FIFO", [](const std::string& page) { mkfifo(page.c_str(), 0600); }, "not a regular file"},
+        {"/dev/zero", [](const std::string& page) { fs::create_symlink("/dev/zero", page); }, "lies outside"},
+        {"33 MB", [](const std::string& page) { std::ofstream(page) << std::string(33u << 20, 'x'); },
+         "larger than 32 MB"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = ScratchDir() + "/page-atlas-" + std::to_string(n++);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir + "/atlas.json") << R"({"pages": ["page.png"], "sprites": {}})";
+        c.make(dir + "/page.png");
+        gl::Atlas atlas;
+        std::string error;
+        EXPECT_FALSE(atlas.Load(dir, &error));
+        EXPECT_EQ(error.rfind(dir + "/page.png: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+        fs::remove_all(dir);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -30,13 +31,18 @@ std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
     return "";
 }
 
+/// Opens the renderer drawn in full and the one drawn the changed way, on the test atlas.
+bool OpenBoth(sp::gl::OffscreenRenderer& full, sp::gl::OffscreenRenderer& changed, int width, int height,
+              std::string* err) {
+    return full.Open(width, height, SORTPLAY_ATLAS_DIR, err) &&
+           changed.Open(width, height, SORTPLAY_ATLAS_DIR, err);
+}
+
 TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
     constexpr int kWidth = 640, kHeight = 360;
     sp::gl::OffscreenRenderer full, changed;
     std::string err;
-    if (!full.Open(kWidth, kHeight, SORTPLAY_ATLAS_DIR, &err) ||
-        !changed.Open(kWidth, kHeight, SORTPLAY_ATLAS_DIR, &err))
-        GTEST_SKIP() << "no GL context: " << err;
+    if (!OpenBoth(full, changed, kWidth, kHeight, &err)) GTEST_SKIP() << "no GL context: " << err;
     struct Run {
         const char* what;
         bool autoplay;
@@ -148,6 +154,33 @@ TEST(ChangedRedraw, AnIdleSceneChangesItsPictureOnlyAFewTimesASecond) {
         headless::Run(o);
         EXPECT_LE(changedFrames, c.mostChangedFramesPerSecond * (c.toSeconds - c.fromSeconds));
         EXPECT_GT(changedFrames, 0) << "the panda still breathes";
+    }
+}
+
+// A quad reaching far past the screen (a picture flung away, scaled up without
+// end, or gone to infinity) is drawn the changed way as in full: its changed
+// rectangle is the view, never a pixel edge converted out of int's range
+// (which once left the frame unredrawn).
+TEST(ChangedRedraw, AQuadFarBeyondTheScreenIsRedrawnAsInFull) {
+    constexpr int kWidth = 320, kHeight = 180;
+    sp::gl::OffscreenRenderer full, changed;
+    std::string err;
+    if (!OpenBoth(full, changed, kWidth, kHeight, &err)) GTEST_SKIP() << "no GL context: " << err;
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float far : {1e12f, 3e38f, inf}) {
+        SCOPED_TRACE(far);
+        sp::DrawList list;
+        sp::DrawQuad q;
+        q.corner[0] = {-far, -far}, q.corner[1] = {far, -far}, q.corner[2] = {far, far},
+        q.corner[3] = {-far, far};
+        q.color = {1, 0, 0, 1};
+        list.quads.push_back(q);
+        std::vector<uint8_t> got, want;
+        ASSERT_TRUE(changed.RenderChanged(list, &got));
+        list.quads[0].color = {0, 0, 1, 1};
+        ASSERT_TRUE(changed.RenderChanged(list, &got));
+        ASSERT_TRUE(full.Render(list, want));
+        EXPECT_EQ(FirstDifference(got, want, kWidth), "");
     }
 }
 

@@ -23,25 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// A scratch project root: the real assets and scenes, with the fuzzed file written where the target reads
-/// it.
+/// A scratch project root: a copy of the real assets and scenes (the game reads no file whose real path
+/// leaves its folder), with the fuzzed file written where the target reads it.
 const std::string& ScratchRoot() {
     static const std::string root = [] {
         const fs::path source = SORTPLAY_SOURCE_ROOT;
         char pattern[] = "/tmp/sortplay-fuzz-XXXXXX";
         const fs::path dir = mkdtemp(pattern);
-        fs::create_directories(dir / "scenes");
-        fs::create_directory_symlink(source / "assets", dir / "assets");
-        for (const auto& entry : fs::directory_iterator(source / "scenes")) {
-            const fs::path to = dir / "scenes" / entry.path().filename();
-            if (entry.is_directory()) {
-                fs::create_directories(to);
-                for (const auto& f : fs::directory_iterator(entry.path()))
-                    fs::create_symlink(f.path(), to / f.path().filename());
-            } else {
-                fs::copy_file(entry.path(), to);
-            }
-        }
+        fs::copy(source / "assets", dir / "assets", fs::copy_options::recursive);
+        fs::copy(source / "scenes", dir / "scenes", fs::copy_options::recursive);
         return dir.string();
     }();
     return root;

@@ -36,8 +36,11 @@ for target in scene template clip index input_script png sound; do
   dir=$(corpus "$target" ${seeds[$target]})
   [ -n "$(ls -A "$dir")" ] || echo "0 tap 10 10" > "$dir/empty"
   echo "== fuzz_$target ($(ls "$dir" | wc -l) seeds, ${seconds} s)"
+  # The JSON targets get JSON's tokens, numbers past a double and deep nesting.
+  dict=()
+  case $target in scene|template|clip|index) dict=(-dict=tools/fuzz/json.dict) ;; esac
   if ! build/fuzz/tools/fuzz/fuzz_$target -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 \
-       -artifact_prefix="$work/" "$dir" 2> "$work/$target.log"; then
+       "${dict[@]}" -artifact_prefix="$work/" "$dir" 2> "$work/$target.log"; then
     tail -40 "$work/$target.log"
     mkdir -p build/fuzz/findings && cp "$work"/crash-* "$work"/oom-* "$work"/leak-* build/fuzz/findings/ 2>/dev/null || true
     status=1

@@ -21,8 +21,17 @@ namespace sp::gl {
 namespace {
 
 bool Fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
+    if (error) *error = Printable(text);
     return false;
+}
+
+/// The page's file, held to its folder and to the most a page may hold.
+bool ReadPage(const AtlasPage& page, std::string& bytes, std::string* error) {
+    const FileFault f =
+        page.folder.empty() || page.file.size() <= page.folder.size()
+            ? ReadFileAt(page.file, FileKind::Page, bytes)
+            : ReadFileIn(page.folder, page.file.substr(page.folder.size() + 1), FileKind::Page, bytes);
+    return f ? Fail(error, page.file + ": " + f.what) : true;
 }
 
 bool IntField(const nlohmann::json& sprite, const char* key, int& out) {
@@ -117,7 +126,7 @@ std::string PngFault(const uint8_t* p, size_t size, int* width, int* height) {
 bool AtlasPage::Check(std::string* error) {
     encoded.clear();
     std::string bytes;
-    if (!ReadTextFile(file, bytes)) return Fail(error, file + ": cannot open the atlas page");
+    if (!ReadPage(*this, bytes, error)) return false;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     int w = 0, h = 0;
     std::string fault;
@@ -143,8 +152,7 @@ bool AtlasPage::Check(std::string* error) {
 bool AtlasPage::Decode(std::string* error) {
     std::string bytes = std::move(encoded);
     encoded.clear();
-    if (bytes.empty() && !ReadTextFile(file, bytes))
-        return Fail(error, file + ": cannot open the atlas page");
+    if (bytes.empty() && !ReadPage(*this, bytes, error)) return false;
     // stb takes anything that is not a PNG for a JPEG if it can.
     static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
     if (bytes.compare(0, 8, kPngSignature, 8) != 0 && !JpegHuffmanTablesFit(bytes))
@@ -168,10 +176,12 @@ bool Atlas::Load(const std::string& dir, std::string* error, int scene, bool lat
     regions_.clear();
     jsonPath_ = dir + "/atlas.json";
 
-    std::string text;
-    if (!ReadTextFile(jsonPath_, text)) return Fail(error, jsonPath_ + ": cannot open the atlas file");
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return Fail(error, jsonPath_ + ": not valid JSON");
+    nlohmann::json doc;
+    try {
+        doc = ReadJsonFile(dir, "atlas.json", FileKind::Catalog, jsonPath_);
+    } catch (const LoadError& e) {
+        return Fail(error, e.what());
+    }
     if (!doc.is_object() || !doc.contains("pages") || !doc["pages"].is_array())
         return Fail(error, jsonPath_ + ": /pages: expected an array of PNG file names");
     if (!doc.contains("sprites") || !doc["sprites"].is_object())
@@ -183,6 +193,13 @@ bool Atlas::Load(const std::string& dir, std::string* error, int scene, bool lat
         const auto& entry = pageList[i];
         const std::string where = jsonPath_ + ": /pages/" + std::to_string(i);
         AtlasPage page;
+        page.folder = dir;
+        const nlohmann::json* name = entry.is_string()                             ? &entry
+                                     : entry.is_object() && entry.contains("file") ? &entry["file"]
+                                                                                   : nullptr;
+        if (name && name->is_string())
+            if (std::string fault = PathFault(name->get<std::string>(), dir); !fault.empty())
+                return Fail(error, where + (entry.is_string() ? "" : "/file") + ": " + fault);
         if (entry.is_string()) {
             page.file = dir + "/" + entry.get<std::string>();
         } else if (entry.is_object() && entry.contains("file") && entry["file"].is_string() &&

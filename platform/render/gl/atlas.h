@@ -93,8 +93,9 @@ class PagePixels {
 };
 
 struct AtlasPage {
-    std::string file; ///< full path, for messages
-    int scene = -1;   ///< the set: kSharedSet, kGameScenesSet, else the scene it belongs to
+    std::string file;   ///< full path, for messages
+    std::string folder; ///< the folder the file must lie in (the atlas's; empty: the file's own)
+    int scene = -1;     ///< the set: kSharedSet, kGameScenesSet, else the scene it belongs to
     int width = 0, height = 0;
     bool later = false;   ///< its file may come after the first frame ("later": true)
     bool awaited = false; ///< a later page whose file is not here yet: never read until it is

@@ -76,7 +76,16 @@ void main() {
 )";
 
 uint8_t ToByte(float channel) {
-    return uint8_t(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    if (!(channel > 0)) return 0; // NaN too
+    return uint8_t(std::lround(std::min(channel, 1.0f) * 255.0f));
+}
+
+/// `v` as a whole pixel from `lo` to `hi`, kept to them while still a float:
+/// a quad far off screen (or at infinity, or NaN) never converts out of int's range.
+int PixelWithin(float v, int lo, int hi) {
+    if (!(v > float(lo))) return lo;
+    if (!(v < float(hi))) return hi;
+    return int(v);
 }
 
 bool IsPowerOfTwo(int n) {
@@ -727,10 +736,10 @@ bool Renderer::Damage(const DrawList& before, const DrawList& now, const ScreenF
         Bounds(q, x0, y0, x1, y1);
         const Vec2 a = fit.ToFramebuffer({x0, y0}), b = fit.ToFramebuffer({x1, y1});
         // A pixel beyond the edges: rounding never leaves a touched pixel out.
-        PixelBox box{int(std::floor(a.x)) - 1, int(std::floor(a.y)) - 1, int(std::ceil(b.x)) + 1,
-                     int(std::ceil(b.y)) + 1};
-        box = {std::max(box.x0, viewBox.x0), std::max(box.y0, viewBox.y0), std::min(box.x1, viewBox.x1),
-               std::min(box.y1, viewBox.y1)};
+        const PixelBox box{PixelWithin(std::floor(a.x) - 1, viewBox.x0, viewBox.x1),
+                           PixelWithin(std::floor(a.y) - 1, viewBox.y0, viewBox.y1),
+                           PixelWithin(std::ceil(b.x) + 1, viewBox.x0, viewBox.x1),
+                           PixelWithin(std::ceil(b.y) + 1, viewBox.y0, viewBox.y1)};
         if (box.x0 < box.x1 && box.y0 < box.y1) boxes.push_back(box);
     };
     const size_t n = before.quads.size(), m = now.quads.size();
