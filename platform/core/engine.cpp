@@ -472,7 +472,9 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
 void Engine::ResumeRoutine(size_t index) {
     Routine::Handle h = routines_[index].handle;
     routines_[index].running = true;
+    ++resuming_;
     h.resume();
+    --resuming_;
     // Routines started meanwhile were appended and nothing is erased during a
     // resume, so `index` still names this entry (the vector may have moved).
     RoutineEntry& r = routines_[index];
@@ -553,6 +555,7 @@ bool Engine::CallOperation(Component& target, const std::string& op, const OpArg
 
 void Engine::LoadScene(int index) {
     pendingScene_ = index;
+    pendingByRoutine_ = resuming_ > 0;
 }
 
 bool Engine::LoadSceneNow(int index, std::string* error) {
@@ -731,7 +734,9 @@ void Engine::Tick(const InputFrame& in) {
         // The camera settles on the new scene's targets before its first
         // picture (also on the start scene shown in place of a broken one).
         const uint64_t shown = scenesShown_;
+        loadingByRoutine_ = pendingByRoutine_;
         LoadSceneNow(index);
+        loadingByRoutine_ = false;
         if (scenesShown_ != shown) StepAll<FollowCamera>(followCameras_);
     }
     ++frame_;

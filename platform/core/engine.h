@@ -137,6 +137,10 @@ class Engine {
     void LoadScene(int index);
     /// Loads now; on failure the running scene stays and `error` says why.
     bool LoadSceneNow(int index, std::string* error = nullptr);
+    /// Whether the load onSceneLoaded reports now was asked for by a timed
+    /// sequence (a game that completed waits, then loads the start scene)
+    /// rather than by a touch, a key or a frame's code.
+    bool sceneLoadedByTimedSequence() const { return loadingByRoutine_; }
     int activeSceneIndex() const { return sceneIndex_; }
     const std::string& activeSceneName() const { return sceneName_; }
     /// The scene's background colour (letterbox and clear).
@@ -230,7 +234,10 @@ class Engine {
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     int pendingScene_ = -1;
-    uint64_t scenesShown_ = 0; // scenes set up so far (a failed load may still show the start scene)
+    bool pendingByRoutine_ = false; // the pending load was asked for by a timed sequence
+    bool loadingByRoutine_ = false; // the load under way is that one
+    int resuming_ = 0;              // timed sequences being resumed now (one may start another)
+    uint64_t scenesShown_ = 0;      // scenes set up so far (a failed load may still show the start scene)
     int sceneIndex_ = -1;
     std::string sceneName_;
     Color background_{0, 0, 0, 1};
