@@ -10,7 +10,6 @@
 #include "platform/render/gl/offscreen.h"
 #endif
 
-#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -43,10 +42,10 @@ int main(int argc, char** argv) {
     std::string error;
     if (!headless::ParseArgs(argc, argv, o, extra, &error)) {
         std::cerr << "sortplay-headless: " << error << "\n" << kUsage;
-        return 2;
+        return headless::kExitBadArguments;
     }
     std::ofstream traceFile;
-    std::vector<std::pair<int64_t, std::string>> shots;
+    const std::vector<headless::Screenshot>& shots = o.screenshots;
     for (size_t i = 0; i + 1 < extra.size(); i += 2) {
         const std::string& k = extra[i];
         const std::string& v = extra[i + 1];
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
             std::ifstream in(v);
             if (!in) {
                 std::cerr << "sortplay-headless: cannot read input script '" << v << "'\n";
-                return 2;
+                return headless::kExitBadArguments;
             }
             std::stringstream ss;
             ss << in.rdbuf();
@@ -68,19 +67,10 @@ int main(int argc, char** argv) {
                 traceFile.open(v);
                 if (!traceFile) {
                     std::cerr << "sortplay-headless: cannot write trace file '" << v << "'\n";
-                    return 2;
+                    return headless::kExitBadArguments;
                 }
                 o.trace = &traceFile;
             }
-        } else if (k == "--screenshot") {
-            auto colon = v.find(':');
-            char* end = nullptr;
-            double t = colon == std::string::npos ? -1 : std::strtod(v.substr(0, colon).c_str(), &end);
-            if (colon == std::string::npos || t < 0 || !end || *end != 0 || colon + 1 >= v.size()) {
-                std::cerr << "sortplay-headless: --screenshot takes T:FILE.png, got '" << v << "'\n";
-                return 2;
-            }
-            shots.push_back({int64_t(std::llround(t * 60)), v.substr(colon + 1)});
         }
     }
     o.dump = &std::cout;
@@ -96,7 +86,7 @@ int main(int argc, char** argv) {
         if (!shooter.Open(o.screenWidth, o.screenHeight, "", &error) || !pages.Load(atlas, &error, o.scene) ||
             !shooter.renderer().UseAtlas(std::move(pages), &error)) {
             std::cerr << "sortplay-headless: screenshots: " << error << "\n";
-            return 2;
+            return headless::kExitBadArguments;
         }
         o.beforeFirstScene = [&](sp::Engine& e) {
             e.prepareScene = [&](int index, std::string* why) {
@@ -104,11 +94,11 @@ int main(int argc, char** argv) {
             };
         };
         o.afterTick = [&](sp::Engine& e, int64_t frame) {
-            for (auto& [f, file] : shots) {
-                if (f != frame) continue;
+            for (const headless::Screenshot& shot : shots) {
+                if (shot.frame != frame) continue;
                 sp::BuildDrawList(e, list);
                 std::string err;
-                if (!shooter.Screenshot(list, file, &err)) {
+                if (!shooter.Screenshot(list, shot.file, &err)) {
                     std::cerr << "sortplay-headless: " << err << "\n";
                     shotFailed = true;
                 }
@@ -118,7 +108,7 @@ int main(int argc, char** argv) {
 #else
     if (!shots.empty()) {
         std::cerr << "sortplay-headless: this build has no renderer for --screenshot\n";
-        return 2;
+        return headless::kExitBadArguments;
     }
 #endif
     o.stop = &g_stop;
@@ -126,10 +116,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     std::ios::sync_with_stdio(false);
     headless::RunResult r = headless::Run(o);
-    if (r.exitCode != 0)
-        std::cerr << "sortplay-headless: " << r.message << "\n";
-    else if (o.autoplay)
-        std::cerr << "sortplay-headless: autoplay completed the game in " << r.frames << " frames\n";
+    // With autoplay the message says what ended the run, also when it went well.
+    if (!r.message.empty()) std::cerr << "sortplay-headless: " << r.message << "\n";
 #ifdef SORTPLAY_SCREENSHOTS
     if (r.exitCode == 0 && shotFailed) return 1;
 #endif

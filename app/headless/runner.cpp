@@ -6,10 +6,13 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace headless {
@@ -78,7 +81,7 @@ RunResult Run(const RunOptions& o) {
     InputScript script;
     std::string error;
     if (!script.Parse(o.inputText, &error)) {
-        result.exitCode = 2;
+        result.exitCode = kExitBadArguments;
         result.message = "input script: " + error;
         return result;
     }
@@ -91,17 +94,28 @@ RunResult Run(const RunOptions& o) {
         std::fprintf(stderr, "sortplay-headless: error: %s\n", text.c_str());
         if (errors++ == 0) firstError = text;
     };
-    bool completedGame = false; // a game scene loaded scene 0 again
-    bool inGame = false;        // a game scene has been loaded (a run may start in scene 0)
+    // What ends an autoplayed game: it completes and loads scene 0 itself (a
+    // timed sequence after its celebration), or the input leaves it (home,
+    // Back, G or H load another scene at once).
+    bool completedGame = false;
+    std::string left; // how the input left the game, if it did
+    int current = -1;
+    std::string currentName;
     engine.onSceneLoaded = [&](int index) {
-        if (index != 0)
-            inGame = true;
-        else if (inGame)
-            completedGame = true;
+        if (current > 0 && left.empty() && !completedGame) {
+            if (index == 0 && engine.sceneLoadedByTimedSequence())
+                completedGame = true;
+            else if (!engine.sceneLoadedByTimedSequence())
+                left = "the input left scene " + std::to_string(current) + " ('" + currentName +
+                       "') for scene " + std::to_string(index) + " in frame " +
+                       std::to_string(engine.frame()) + ", before the game completed";
+        }
+        current = index;
+        currentName = engine.activeSceneName();
     };
     if (o.beforeFirstScene) o.beforeFirstScene(engine);
     if (!engine.LoadSceneNow(o.scene, &error)) {
-        result.exitCode = 3;
+        result.exitCode = kExitSceneFailed;
         result.message = error;
         return result;
     }
@@ -119,21 +133,48 @@ RunResult Run(const RunOptions& o) {
         for (int64_t d : dumps)
             if (d == f && o.dump) DumpObjects(engine, *o.dump);
         result.frames = f + 1;
-        if (o.autoplay && completedGame) break;
+        if (o.autoplay && (completedGame || !left.empty())) break;
     }
     if (o.trace) o.trace->flush();
     result.completed = completedGame;
-    if (o.autoplay && !completedGame) {
-        result.exitCode = 1;
+    if (o.autoplay && !left.empty()) {
+        result.exitCode = kExitLeftTheGame;
+        result.message = "autoplay: " + left;
+    } else if (o.autoplay && !completedGame) {
+        result.exitCode = kExitNotCompleted;
         result.message = "autoplay: the game did not complete and return to scene 0 within " +
                          sp::JsonNumber(o.seconds) + " s";
     } else if (errors > 0) {
-        result.exitCode = 4;
+        result.exitCode = kExitErrorsLogged;
         result.message = std::to_string(errors) + (errors == 1 ? " error" : " errors") +
                          " logged while the scene ran (the first: " + firstError + ")";
+    } else if (o.autoplay) {
+        result.message = "autoplay: the game completed and returned to scene 0 in " +
+                         std::to_string(result.frames) + " frames";
     }
     return result;
 }
+
+namespace {
+/// The longest run, wait or time a command line may name: a day, as in input scripts.
+constexpr double kLongestSeconds = 86400;
+
+/// A whole number from 0 to `max`, digits only.
+bool WholeNumber(const char* v, unsigned long long max, unsigned long long& out) {
+    if (!v || !*v) return false;
+    const char* end = v + std::strlen(v);
+    auto [at, fault] = std::from_chars(v, end, out);
+    return fault == std::errc() && at == end && out <= max;
+}
+
+/// Seconds from 0 to a day, as `--seconds`, `--dump-at` and `--screenshot` take them.
+bool Seconds(const std::string& v, double& out) {
+    if (v.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(v.c_str(), &end);
+    return end == v.c_str() + v.size() && std::isfinite(out) && out >= 0 && out <= kLongestSeconds;
+}
+} // namespace
 
 bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& extra, std::string* error) {
     auto fail = [&](const std::string& m) {
@@ -141,50 +182,53 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
         return false;
     };
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)what;
-            return argv[++i];
-        };
-        auto number = [&](const char* v, double& out) {
-            if (!v) return false;
-            char* end = nullptr;
-            out = std::strtod(v, &end);
-            return end && *end == 0 && std::isfinite(out);
-        };
-        double d = 0;
+        const std::string a = argv[i];
+        const bool takesValue = a == "--scene" || a == "--seed" || a == "--seconds" || a == "--dump-at" ||
+                                a == "--size" || a == "--input" || a == "--trace" || a == "--root" ||
+                                a == "--screenshot";
+        if (a == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
+        if (!takesValue) return fail("unknown argument '" + a + "'");
+        if (i + 1 >= argc) return fail(a + " takes a value");
+        const std::string v = argv[++i];
+        unsigned long long whole = 0;
+        double t = 0;
         if (a == "--scene") {
-            if (!number(value("N"), d) || d < 0 || d != std::floor(d))
-                return fail("--scene takes a scene index");
-            o.scene = int(d);
+            if (!WholeNumber(v.c_str(), std::numeric_limits<int>::max(), whole))
+                return fail("--scene takes a scene index, a whole number from 0 to " +
+                            std::to_string(std::numeric_limits<int>::max()) + ", got '" + v + "'");
+            o.scene = int(whole);
         } else if (a == "--seed") {
-            if (!number(value("S"), d) || d < 0 || d > 4294967295.0 || d != std::floor(d))
-                return fail("--seed takes a whole number from 0 to 4294967295");
-            o.seed = uint32_t(d);
+            if (!WholeNumber(v.c_str(), std::numeric_limits<uint32_t>::max(), whole))
+                return fail("--seed takes a whole number from 0 to 4294967295, got '" + v + "'");
+            o.seed = uint32_t(whole);
         } else if (a == "--seconds") {
-            if (!number(value("T"), d) || d <= 0) return fail("--seconds takes a positive number");
-            o.seconds = d;
+            if (!Seconds(v, t) || t == 0)
+                return fail("--seconds takes a positive number of seconds up to 86400, got '" + v + "'");
+            o.seconds = t;
         } else if (a == "--dump-at") {
-            if (!number(value("T"), d) || d < 0) return fail("--dump-at takes a time in seconds");
-            o.dumpAt.push_back(d);
+            if (!Seconds(v, t))
+                return fail("--dump-at takes a time from 0 to 86400 seconds, got '" + v + "'");
+            o.dumpAt.push_back(t);
         } else if (a == "--size") {
-            const char* v = value("WxH");
             int w = 0, h = 0;
             char tail = 0;
-            if (!v || std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 8192 || h > 8192)
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 8192 ||
+                h > 8192)
                 return fail("--size takes WxH in pixels, each from 1 to 8192 (like 844x390)");
             o.screenWidth = w;
             o.screenHeight = h;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--input" || a == "--trace" || a == "--root" || a == "--screenshot") {
-            const char* v = value("");
-            if (!v) return fail(a + " takes a value");
-            extra.push_back(a);
-            extra.push_back(v);
+        } else if (a == "--screenshot") {
+            const size_t colon = v.find(':');
+            if (colon == std::string::npos || colon + 1 >= v.size() || !Seconds(v.substr(0, colon), t))
+                return fail("--screenshot takes T:FILE.png (T from 0 to 86400 seconds), got '" + v + "'");
+            o.screenshots.push_back(
+                {int64_t(std::llround(t * sp::Engine::kTicksPerSecond)), v.substr(colon + 1)});
         } else {
-            return fail("unknown argument '" + a + "'");
+            extra.push_back(a); // --input, --trace, --root: files the command opens
+            extra.push_back(v);
         }
     }
     return true;

@@ -45,6 +45,12 @@ class Autoplay {
     int64_t busyUntil_ = 0;
 };
 
+/// A picture of the frame at a tick (`--screenshot T:FILE.png`).
+struct Screenshot {
+    int64_t frame = 0;
+    std::string file;
+};
+
 struct RunOptions {
     std::string root; ///< project folder (scenes/, assets/)
     int scene = 0;
@@ -55,6 +61,8 @@ struct RunOptions {
     int screenWidth = 1920, screenHeight = 1080;
     std::string inputText; ///< input script contents
     std::vector<double> dumpAt;
+    /// Frames to draw (`--screenshot`); the command draws them, Run does not.
+    std::vector<Screenshot> screenshots;
     std::ostream* trace = nullptr; ///< null: no trace
     std::ostream* dump = nullptr;  ///< where dumps go
     /// Called once the engine exists, before the first scene loads (hooks).
@@ -65,11 +73,21 @@ struct RunOptions {
     const volatile bool* stop = nullptr;
 };
 
+/// Exit codes of a run (and of `sortplay-headless`).
+enum ExitCode : int {
+    kExitOk = 0,
+    kExitNotCompleted = 1, ///< autoplay: the game did not complete in time
+    kExitBadArguments = 2,
+    kExitSceneFailed = 3,  ///< the first scene could not be loaded
+    kExitErrorsLogged = 4, ///< errors were caught while the scene ran
+    kExitLeftTheGame = 5,  ///< autoplay: the input left the game (home, Back, G, H) before it completed
+};
+
 struct RunResult {
-    int exitCode = 0;
-    std::string message; ///< the reason for a non-zero exit
+    int exitCode = kExitOk;
+    std::string message; ///< the reason for a non-zero exit; with autoplay, what ended the run
     int64_t frames = 0;
-    bool completed = false; ///< returned to scene 0 after completing the game
+    bool completed = false; ///< the game completed and returned to scene 0 by itself
 };
 
 RunResult Run(const RunOptions& options);

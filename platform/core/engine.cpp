@@ -77,7 +77,7 @@ Engine::~Engine() {
     // change: a sound player stops its voices before it is freed.
     const std::vector<SceneObject*> live = roots_;
     for (SceneObject* r : live)
-        DestroyNow(*r);
+        if (r) DestroyNow(*r);
     componentDestroyQueue_.clear();
     destroyQueue_.clear();
     for (auto& r : routines_)
@@ -131,6 +131,7 @@ void Engine::Attach(std::shared_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject* raw = object.get();
     raw->sceneIndex_ = sceneIndex_;
     raw->owner_ = this;
+    raw->slot_ = objects_.size();
     objects_.push_back(std::move(object));
     raw->parent_ = parent;
     if (parent)
@@ -249,7 +250,7 @@ void Engine::Destroy(SceneObject* o) {
             mark(*ch);
     };
     mark(*o);
-    destroyQueue_.push_back(o);
+    destroyQueue_.push_back(o->ref());
 }
 
 void Engine::Destroy(Component* c) {
@@ -399,19 +400,51 @@ void Engine::DestroyNow(SceneObject& o) {
             if (c->awoken_) Guard("OnDestroy", c.get(), [&] { c->OnDestroy(); });
             StopRoutines(*c);
         }
-    auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
-    for (SceneObject* s : order) {
-        for (auto& c : s->components_) {
-            auto q = std::find(startQueue_.begin(), startQueue_.end(), c.get());
-            if (q != startQueue_.end()) *q = nullptr;
+    if (o.parent_) {
+        auto& siblings = o.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
+    } else if (!roots_.empty()) {
+        // A scene's roots go one after another, in order: the next one is
+        // looked for where the last one was, and its place is closed up
+        // afterwards (erasing each would move all the others every time).
+        if (rootHint_ >= roots_.size()) rootHint_ = 0;
+        for (size_t k = 0, n = roots_.size(); k < n; ++k) {
+            const size_t i = (rootHint_ + k) % n;
+            if (roots_[i] != &o) continue;
+            roots_[i] = nullptr;
+            rootHint_ = i + 1;
+            ++rootHoles_;
+            break;
         }
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](const std::shared_ptr<SceneObject>& p) {
-                                      return std::find(order.begin(), order.end(), p.get()) != order.end();
-                                  }),
-                   objects_.end());
+    // The engine lets go of the objects (each in its place, the last one moved
+    // into it); they are freed once nothing below runs on them any more.
+    std::vector<std::shared_ptr<SceneObject>> gone;
+    gone.reserve(order.size());
+    bool queued = false;
+    for (SceneObject* s : order) {
+        for (auto& c : s->components_)
+            queued = queued || c->startQueued_;
+        const size_t i = s->slot_;
+        if (i == SceneObject::kNoSlot) continue;
+        gone.push_back(std::move(objects_[i]));
+        if (i + 1 != objects_.size()) {
+            objects_[i] = std::move(objects_.back());
+            objects_[i]->slot_ = i;
+        }
+        objects_.pop_back();
+        s->slot_ = SceneObject::kNoSlot;
+    }
+    if (queued)
+        for (Component*& q : startQueue_)
+            if (q && q->object_->slot_ == SceneObject::kNoSlot) q = nullptr;
+}
+
+void Engine::CloseRootHoles() {
+    if (rootHoles_ == 0) return;
+    std::erase(roots_, nullptr);
+    rootHoles_ = 0;
+    rootHint_ = 0;
 }
 
 void Engine::EmitClones() {
@@ -447,24 +480,25 @@ void Engine::FlushDestroyed() {
             StopRoutines(*c);
             auto& comps = c->object_->components_;
             comps.erase(std::remove(comps.begin(), comps.end(), c), comps.end());
-            auto q = std::find(startQueue_.begin(), startQueue_.end(), c.get());
-            if (q != startQueue_.end()) *q = nullptr;
+            if (c->startQueued_)
+                std::replace(startQueue_.begin(), startQueue_.end(), c.get(), (Component*)nullptr);
         }
     }
     while (!destroyQueue_.empty()) {
         auto list = std::move(destroyQueue_);
         destroyQueue_.clear();
-        for (SceneObject* o : list) {
-            bool live = std::any_of(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-            if (live) DestroyNow(*o);
-        }
+        // One that went with an object destroyed before it is gone already.
+        for (const Ref<SceneObject>& ref : list)
+            if (SceneObject* o = ref.get(); o && o->slot_ != SceneObject::kNoSlot) DestroyNow(*o);
     }
+    CloseRootHoles();
 }
 
 // ---- timed sequences and delayed calls -------------------------------------------
 
 void Engine::StartRoutine(Component& owner, Routine routine) {
     if (!routine || owner.destroyPending_) return;
+    owner.routinesStarted_ = true;
     routines_.push_back({owner.ref<Component>(), &owner, routine.Release(), order_++});
     ResumeRoutine(routines_.size() - 1);
 }
@@ -472,7 +506,9 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
 void Engine::ResumeRoutine(size_t index) {
     Routine::Handle h = routines_[index].handle;
     routines_[index].running = true;
+    ++resuming_;
     h.resume();
+    --resuming_;
     // Routines started meanwhile were appended and nothing is erased during a
     // resume, so `index` still names this entry (the vector may have moved).
     RoutineEntry& r = routines_[index];
@@ -485,6 +521,7 @@ void Engine::ResumeRoutine(size_t index) {
 }
 
 void Engine::StopRoutines(Component& owner) {
+    if (!owner.routinesStarted_) return;
     for (auto& r : routines_)
         if (r.ownerRaw == &owner && r.handle) {
             // A routine that stops itself (or switches its own object off) is
@@ -553,6 +590,7 @@ bool Engine::CallOperation(Component& target, const std::string& op, const OpArg
 
 void Engine::LoadScene(int index) {
     pendingScene_ = index;
+    pendingByRoutine_ = resuming_ > 0;
 }
 
 bool Engine::LoadSceneNow(int index, std::string* error) {
@@ -580,7 +618,7 @@ bool Engine::LoadSceneNow(int index, std::string* error) {
     auto clearScene = [this] {
         std::vector<SceneObject*> doomed;
         for (SceneObject* r : roots_)
-            if (!r->persistent_) doomed.push_back(r);
+            if (r && !r->persistent_) doomed.push_back(r);
         for (SceneObject* r : doomed)
             DestroyNow(*r);
         FlushDestroyed();
@@ -731,7 +769,9 @@ void Engine::Tick(const InputFrame& in) {
         // The camera settles on the new scene's targets before its first
         // picture (also on the start scene shown in place of a broken one).
         const uint64_t shown = scenesShown_;
+        loadingByRoutine_ = pendingByRoutine_;
         LoadSceneNow(index);
+        loadingByRoutine_ = false;
         if (scenesShown_ != shown) StepAll<FollowCamera>(followCameras_);
     }
     ++frame_;

@@ -123,8 +123,10 @@ class Engine {
     /// Visits every live object, roots first, each followed by its children.
     template <class F> void ForEachObject(F&& fn) const {
         for (size_t i = 0; i < roots_.size(); ++i)
-            VisitTree(*roots_[i], fn);
+            if (roots_[i]) VisitTree(*roots_[i], fn); // null: a root destroyed just now
     }
+    /// The root objects in hierarchy order (in OnDisable and OnDestroy of a
+    /// teardown, a root that has gone already may be a null entry).
     const std::vector<SceneObject*>& roots() const { return roots_; }
 
     // Cameras and 2D queries
@@ -137,6 +139,10 @@ class Engine {
     void LoadScene(int index);
     /// Loads now; on failure the running scene stays and `error` says why.
     bool LoadSceneNow(int index, std::string* error = nullptr);
+    /// Whether the load onSceneLoaded reports now was asked for by a timed
+    /// sequence (a game that completed waits, then loads the start scene)
+    /// rather than by a touch, a key or a frame's code.
+    bool sceneLoadedByTimedSequence() const { return loadingByRoutine_; }
     int activeSceneIndex() const { return sceneIndex_; }
     const std::string& activeSceneName() const { return sceneName_; }
     /// The scene's background colour (letterbox and clear).
@@ -192,7 +198,10 @@ class Engine {
         uint64_t order;
     };
     bool SetUpScene(int index, const SceneDesc& desc, std::string* failure);
+    /// OnDisable and OnDestroy of the object and all below it, which then go;
+    /// a root leaves a hole in roots_ that CloseRootHoles closes.
     void DestroyNow(SceneObject& object);
+    void CloseRootHoles();
     /// Runs `fn`; an exception becomes one logged error naming `step` and the component.
     template <class F> bool Guard(const char* step, const Component* c, F&& fn);
     void ResumeRoutine(size_t index);
@@ -221,16 +230,21 @@ class Engine {
     uint64_t order_ = 0;
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    size_t rootHoles_ = 0; // roots destroyed since roots_ was last closed up
+    size_t rootHint_ = 0;  // where the next root to destroy is looked for first (they go in order)
     std::vector<Component*> startQueue_;
     std::vector<Ref<SceneObject>> pendingClones_;
     std::vector<Ref<Component>> animators_, followCameras_;
-    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<std::shared_ptr<Component>> componentDestroyQueue_;
     int loading_ = 0; // > 0 while the loader creates objects: it runs their lifecycle itself
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     int pendingScene_ = -1;
-    uint64_t scenesShown_ = 0; // scenes set up so far (a failed load may still show the start scene)
+    bool pendingByRoutine_ = false; // the pending load was asked for by a timed sequence
+    bool loadingByRoutine_ = false; // the load under way is that one
+    int resuming_ = 0;              // timed sequences being resumed now (one may start another)
+    uint64_t scenesShown_ = 0;      // scenes set up so far (a failed load may still show the start scene)
     int sceneIndex_ = -1;
     std::string sceneName_;
     Color background_{0, 0, 0, 1};

@@ -117,6 +117,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     bool persistent_ = false;
     int sceneIndex_ = -1;
     const Engine* owner_ = nullptr;
+    static constexpr size_t kNoSlot = size_t(-1);
+    size_t slot_ = kNoSlot; // where the engine keeps it (kNoSlot: not, or no longer)
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
@@ -175,6 +177,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool startQueued_ = false;
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not
     bool destroyPending_ = false;
+    bool routinesStarted_ = false; // it has started a timed sequence (there may be some to stop)
 };
 
 template <class T> T* SceneObject::AddComponent() {

@@ -18,7 +18,11 @@ class Probe : public sp::Component {
     void Start() override { g_log.push_back(id + ":start"); }
     void Update() override { ++updates; }
     void OnDisable() override { g_log.push_back(id + ":disable"); }
-    void OnDestroy() override { g_log.push_back(id + ":destroy"); }
+    void OnDestroy() override {
+        g_log.push_back(id + ":destroy");
+        if (whenDestroyed) whenDestroyed();
+    }
+    std::function<void()> whenDestroyed;
     void Ping() { g_log.push_back(id + ":ping@" + std::to_string(sp::engine().frame())); }
     sp::Routine Waits(float s) {
         co_await sp::Wait{s};
@@ -59,6 +63,58 @@ TEST(Engine, LifecycleDestructionAndActivation) {
     std::vector<std::string> want = {":awake",   ":enable",   "a:start",  "a:disable",
                                      "a:enable", "a:disable", "a:destroy"};
     EXPECT_EQ(g_log, want);
+}
+
+// Objects destroyed in one frame go one after another in the order asked:
+// each with all below it through OnDisable, then OnDestroy, and freed before
+// the next one's turn; the hierarchy keeps its order.
+TEST(Engine, ObjectsDestroyedTogetherGoInOrderEachWhollyBeforeTheNext) {
+    Harness h(FixtureRoot("slot"));
+    g_log.clear();
+    std::vector<sp::SceneObject*> roots;
+    for (int i = 0; i < 6; ++i) {
+        sp::SceneObject* r = h.engine->CreateObject("r" + std::to_string(i));
+        AddProbe(r, "")->id = r->name;
+        for (int k = 0; k < 2; ++k)
+            AddProbe(h.engine->CreateObject("c" + std::to_string(i) + std::to_string(k), r), "")->id =
+                "c" + std::to_string(i) + std::to_string(k);
+        roots.push_back(r);
+    }
+    h.Tick();
+    g_log.clear();
+    sp::Ref<sp::SceneObject> r1 = roots[1]->ref(), c00 = roots[0]->children()[0]->ref();
+    bool sawOrder = false;
+    roots[3]->children()[1]->GetComponent<Probe>()->whenDestroyed = [&] {
+        // r1 and c00 went before r3, r4 goes after it.
+        sawOrder = !r1 && !c00 && h.engine->Find("r4") == nullptr && h.engine->Find("r5") != nullptr;
+        sp::SceneObject* r5 = h.engine->Find("r5");
+        sawOrder = sawOrder && r5 && r5->children().size() == 2;
+    };
+    h.engine->Destroy(roots[1]);
+    h.engine->Destroy(roots[0]->children()[0]);
+    h.engine->Destroy(roots[3]);
+    h.engine->Destroy(roots[3]->children()[0]); // already going with r3
+    h.engine->Destroy(roots[0]->children()[1]);
+    h.engine->Destroy(roots[4]);
+    h.Tick();
+    const std::vector<std::string> want = {
+        "r1:disable",  "c10:disable", "c11:disable", "r1:destroy",  "c10:destroy", "c11:destroy",
+        "c00:disable", "c00:destroy", "r3:disable",  "c30:disable", "c31:disable", "r3:destroy",
+        "c30:destroy", "c31:destroy", "c01:disable", "c01:destroy", "r4:disable",  "c40:disable",
+        "c41:disable", "r4:destroy",  "c40:destroy", "c41:destroy"};
+    EXPECT_EQ(g_log, want);
+    EXPECT_TRUE(sawOrder);
+    std::vector<std::string> left;
+    h.engine->ForEachObject([&](sp::SceneObject& o) { left.push_back(o.name); });
+    EXPECT_EQ(left, (std::vector<std::string>{"r0", "r2", "c20", "c21", "r5", "c50", "c51"}));
+    ASSERT_EQ(h.engine->roots().size(), 3u);
+    EXPECT_EQ(h.engine->roots()[1]->name, "r2");
+    // Leaving the scene takes the rest in hierarchy order.
+    g_log.clear();
+    ASSERT_TRUE(h.Load(0));
+    EXPECT_EQ(g_log.size(), 14u);
+    EXPECT_EQ(g_log.front(), "r0:disable");
+    EXPECT_EQ(g_log.back(), "c51:destroy");
 }
 
 TEST(Engine, WaitsLandOnExactFramesAndEndWithTheirComponent) {

@@ -152,5 +152,92 @@ TEST(AtlasTest, AJpegPageDecodesAndOneWithAnOversizedHuffmanTableIsRefused) {
     EXPECT_TRUE(spoilt.rgba.empty());
 }
 
+/// A page file's bytes, and the same with the picture size its header gives changed (nothing else).
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void Put16(std::string& b, size_t at, int v) {
+    b[at] = char(v >> 8 & 0xFF), b[at + 1] = char(v & 0xFF);
+}
+void Put32(std::string& b, size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k)
+        b[at + size_t(k)] = char(v >> (24 - 8 * k) & 0xFF);
+}
+std::string JpegClaiming(std::string b, int w, int h) {
+    const size_t sof = b.find("\xFF\xC0"); // baseline frame header: length, precision, height, width
+    EXPECT_NE(sof, std::string::npos);
+    Put16(b, sof + 5, h);
+    Put16(b, sof + 7, w);
+    return b;
+}
+std::string PngClaiming(std::string b, int w, int h) {
+    Put32(b, 16, uint32_t(w)); // IHDR: length, type, width, height ...
+    Put32(b, 20, uint32_t(h));
+    uint32_t c = 0xFFFFFFFFu; // the chunk's checksum again, so that it stays whole
+    for (size_t i = 12; i < 29; ++i) {
+        c ^= uint8_t(b[i]);
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    Put32(b, 29, c ^ 0xFFFFFFFFu);
+    return b;
+}
+
+// A small file may claim a huge picture (the sky's 9.5 KB claiming 20000 x
+// 20000 decoded to 1.6 GB): the header's size is held against the atlas, or
+// against the largest page where the atlas gives none, before any decoding.
+TEST(AtlasTest, APageWhoseHeaderClaimsAnotherSizeIsRefusedBeforeItIsDecoded) {
+    const std::string dir = ScratchDir() + "/claims";
+    std::filesystem::create_directories(dir);
+    const std::string sky = ReadBytes(std::string(SORTPLAY_ATLAS_DIR) + "/atlas_scene_0_sky.jpg");
+    ASSERT_FALSE(sky.empty());
+    ASSERT_TRUE(gl::WritePng(dir + "/small.png", 8, 8, std::vector<uint8_t>(8 * 8 * 4, 255)));
+    const std::string png = ReadBytes(dir + "/small.png");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int width, height; // what the atlas says (0: nothing, a bare file name)
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a JPEG claiming 20000 x 20000", JpegClaiming(sky, 20000, 20000), 596, 344,
+         ": the page is 20000x20000, the atlas says 596x344"},
+        {"a JPEG claiming one row more", JpegClaiming(sky, 596, 345), 596, 344,
+         ": the page is 596x345, the atlas says 596x344"},
+        {"a PNG claiming 16000 x 16000", PngClaiming(png, 16000, 16000), 8, 8,
+         ": the page is 16000x16000, the atlas says 8x8"},
+        {"a bare PNG page claiming 5000 x 8", PngClaiming(png, 5000, 8), 0, 0,
+         ": the page is 5000x8, more than the 4096 pixels a side a page may be"},
+        {"a bare JPEG page claiming 20000 x 20000", JpegClaiming(sky, 20000, 20000), 0, 0,
+         ": the page is 20000x20000, more than the 4096 pixels a side a page may be"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gl::AtlasPage page;
+        page.file = dir + "/page" + std::to_string(n++) + (c.bytes[0] == char(0xFF) ? ".jpg" : ".png");
+        std::ofstream(page.file, std::ios::binary) << c.bytes;
+        page.width = c.width, page.height = c.height;
+        std::string error;
+        EXPECT_FALSE(page.Decode(&error));
+        EXPECT_EQ(error, page.file + c.said);
+        EXPECT_TRUE(page.rgba.empty());
+        if (c.width) {
+            EXPECT_FALSE(page.Check(&error));
+            EXPECT_EQ(error, page.file + c.said);
+        }
+    }
+    // The atlas, too, names no page larger than that.
+    std::ofstream(dir + "/atlas.json")
+        << R"({"pages": [{"file": "small.png", "scene": -1, "width": 20000, "height": 20000}], "sprites": {}})";
+    gl::Atlas atlas;
+    std::string error;
+    EXPECT_FALSE(atlas.Load(dir, &error));
+    EXPECT_EQ(error,
+              dir + "/atlas.json: /pages/0: expected a file name, or file, scene, width and height (each "
+                    "from 1 to 4096)");
+}
+
 } // namespace
 } // namespace sp::test

@@ -1,34 +1,21 @@
 // The `sortplay` program as a process: what it says and returns when it
 // cannot open a window, on bad arguments, and a short run on the offscreen
 // driver; how it presents its frames on each kind of window.
+#include "../process.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <sys/wait.h>
 
 namespace sp::test {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output; // stdout and stderr
-};
+using Outcome = testing_support::ProcessOutcome;
 
 Outcome RunShell(const std::string& env, const std::string& args, const std::string& prefix = "") {
-    const std::string command = prefix + "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args + " 2>&1";
-    Outcome o;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        o.output.append(buffer, n);
-    const int status = pclose(pipe);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+    return testing_support::RunProcess(prefix + "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args);
 }
 
 TEST(NativeShellTest, ExitCodesAndMessages) {

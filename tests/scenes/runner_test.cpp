@@ -1,7 +1,11 @@
 // The headless runner's contract: input scripts, autoplay, determinism, dumps.
 #include "app/headless/runner.h"
 #include "harness.h"
+#include "process.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -116,4 +120,219 @@ TEST(Runner, BadArgumentsAndAMissingSceneAreReported) {
     headless::RunResult r = headless::Run(opt);
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.message.find("no scene with index 42"), std::string::npos);
+}
+
+// Every option of the command line, with good and bad values: what it sets, or
+// the one line it refuses with.
+TEST(Runner, OptionTable) {
+    const std::string longTime = "0." + std::string(300, '5') + ":long.png";
+    struct Case {
+        std::vector<std::string> args;
+        const char* refused; // null: accepted
+        std::function<bool(const headless::RunOptions&, const std::vector<std::string>&)> check;
+    };
+    using O = const headless::RunOptions&;
+    using X = const std::vector<std::string>&;
+    const Case cases[] = {
+        {{"--scene", "7"}, nullptr, [](O o, X) { return o.scene == 7; }},
+        {{"--scene", "0"}, nullptr, [](O o, X) { return o.scene == 0; }},
+        {{"--scene", "2147483647"}, nullptr, [](O o, X) { return o.scene == 2147483647; }},
+        {{"--scene", "2147483648"}, "--scene takes a scene index, a whole number from 0 to 2147483647", {}},
+        {{"--scene", "1e20"}, "--scene takes a scene index", {}},
+        {{"--scene", "99999999999999999999999"}, "--scene takes a scene index", {}},
+        {{"--scene", "-1"}, "--scene takes a scene index", {}},
+        {{"--scene", "1.5"}, "--scene takes a scene index", {}},
+        {{"--scene", "one"}, "--scene takes a scene index", {}},
+        {{"--scene", ""}, "--scene takes a scene index", {}},
+        {{"--scene", " 3"}, "--scene takes a scene index", {}},
+        {{"--seed", "4294967295"}, nullptr, [](O o, X) { return o.seed == 4294967295u; }},
+        {{"--seed", "0"}, nullptr, [](O o, X) { return o.seed == 0; }},
+        {{"--seed", "4294967296"}, "--seed takes a whole number from 0 to 4294967295", {}},
+        {{"--seed", "-3"}, "--seed takes a whole number", {}},
+        {{"--seed", "nan"}, "--seed takes a whole number", {}},
+        {{"--seconds", "2.5"}, nullptr, [](O o, X) { return o.seconds == 2.5; }},
+        {{"--seconds", "86400"}, nullptr, [](O o, X) { return o.seconds == 86400; }},
+        {{"--seconds", "0"}, "--seconds takes a positive number of seconds up to 86400", {}},
+        {{"--seconds", "-1"}, "--seconds takes a positive number", {}},
+        {{"--seconds", "1e300"}, "--seconds takes a positive number", {}},
+        {{"--seconds", "inf"}, "--seconds takes a positive number", {}},
+        {{"--seconds", "3s"}, "--seconds takes a positive number", {}},
+        {{"--input", "script.txt"},
+         nullptr,
+         [](O, X x) {
+             return x == X{"--input", "script.txt"};
+         }},
+        {{"--autoplay"}, nullptr, [](O o, X) { return o.autoplay; }},
+        {{"--trace", "-"},
+         nullptr,
+         [](O, X x) {
+             return x == X{"--trace", "-"};
+         }},
+        {{"--dump-at", "0"}, nullptr, [](O o, X) { return o.dumpAt == std::vector<double>{0}; }},
+        {{"--dump-at", "1", "--dump-at", "2.5"},
+         nullptr,
+         [](O o, X) {
+             return o.dumpAt == std::vector<double>{1, 2.5};
+         }},
+        {{"--dump-at", "-0.5"}, "--dump-at takes a time from 0 to 86400 seconds", {}},
+        {{"--dump-at", "1e30"}, "--dump-at takes a time", {}},
+        {{"--root", "/tmp/x"},
+         nullptr,
+         [](O, X x) {
+             return x == X{"--root", "/tmp/x"};
+         }},
+        {{"--screenshot", "2.5:shot.png"},
+         nullptr,
+         [](O o, X) {
+             return o.screenshots.size() == 1 && o.screenshots[0].frame == 150 &&
+                    o.screenshots[0].file == "shot.png";
+         }},
+        {{"--screenshot", "0:a:b.png"},
+         nullptr,
+         [](O o, X) {
+             return o.screenshots.size() == 1 && o.screenshots[0].frame == 0 &&
+                    o.screenshots[0].file == "a:b.png";
+         }},
+        {{"--screenshot", longTime},
+         nullptr,
+         [](O o, X) {
+             return o.screenshots.size() == 1 && o.screenshots[0].frame == 33 &&
+                    o.screenshots[0].file == "long.png";
+         }},
+        {{"--screenshot", "shot.png"},
+         "--screenshot takes T:FILE.png (T from 0 to 86400 seconds), got 'shot.png'",
+         {}},
+        {{"--screenshot", "1:"}, "--screenshot takes T:FILE.png", {}},
+        {{"--screenshot", ":a.png"}, "--screenshot takes T:FILE.png", {}},
+        {{"--screenshot", "-1:a.png"}, "--screenshot takes T:FILE.png", {}},
+        {{"--screenshot", "1x:a.png"}, "--screenshot takes T:FILE.png", {}},
+        {{"--screenshot", "1e300:a.png"}, "--screenshot takes T:FILE.png", {}},
+        {{"--screenshot", "nan:a.png"}, "--screenshot takes T:FILE.png", {}},
+        {{"--size", "844x390"},
+         nullptr,
+         [](O o, X) { return o.screenWidth == 844 && o.screenHeight == 390; }},
+        {{"--size", "8192x1"}, nullptr, [](O o, X) { return o.screenWidth == 8192 && o.screenHeight == 1; }},
+        {{"--size", "8193x100"}, "--size takes WxH in pixels, each from 1 to 8192", {}},
+        {{"--size", "0x100"}, "--size takes WxH", {}},
+        {{"--size", "100x100x"}, "--size takes WxH", {}},
+        {{"--size", "100"}, "--size takes WxH", {}},
+        {{"--bogus"}, "unknown argument '--bogus'", {}},
+        {{"scene"}, "unknown argument 'scene'", {}},
+        {{"--autoplay", "--scene", "1", "-v"}, "unknown argument '-v'", {}},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += " " + a.substr(0, 40);
+        SCOPED_TRACE(joined);
+        std::vector<std::string> store = {"sortplay-headless"};
+        store.insert(store.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& a : store)
+            argv.push_back(a.data());
+        headless::RunOptions o;
+        std::vector<std::string> extra;
+        std::string err;
+        const bool ok = headless::ParseArgs(int(argv.size()), argv.data(), o, extra, &err);
+        if (c.refused) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(err.rfind(c.refused, 0), 0u) << err;
+            EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+        } else {
+            ASSERT_TRUE(ok) << err;
+            EXPECT_TRUE(c.check(o, extra));
+        }
+    }
+    // A value missing at the end of the line, for each option that takes one.
+    for (const char* option : {"--scene", "--seed", "--seconds", "--input", "--trace", "--dump-at", "--root",
+                               "--screenshot", "--size"}) {
+        std::string name = option;
+        char* argv[] = {const_cast<char*>("x"), name.data()};
+        headless::RunOptions o;
+        std::vector<std::string> extra;
+        std::string err;
+        EXPECT_FALSE(headless::ParseArgs(2, argv, o, extra, &err)) << option;
+        EXPECT_EQ(err, name + " takes a value");
+    }
+}
+
+namespace {
+/// The command itself, as a process (main's own handling of the options).
+testing_support::ProcessOutcome RunCommand(const std::string& args, const std::string& env = "") {
+    return testing_support::RunProcess("env " + env + " '" SORTPLAY_HEADLESS_BIN "' " + args);
+}
+} // namespace
+
+TEST(Runner, CommandExitCodesAndMessages) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "runner_command";
+    std::filesystem::create_directories(dir);
+    const std::string script = (dir / "leave.txt").string();
+    std::ofstream(script) << "2 key G\n";
+    const std::string shot = (dir / "shot.png").string(), longShot = (dir / "long.png").string();
+    std::filesystem::remove(shot);
+    std::filesystem::remove(longShot);
+    // Mesa's software GL keeps some memory to the end of the process.
+    const std::string gl = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen";
+    struct Case {
+        std::string args, env;
+        int exitCode;
+        const char* said; // null: nothing at all
+    };
+    const Case cases[] = {
+        {"--scene 1 --seconds 0.5", "", 0, nullptr},
+        {"--scene 1e20", "", 2,
+         "sortplay-headless: --scene takes a scene index, a whole number from 0 to 2147483647, got '1e20'"},
+        {"--scene", "", 2, "sortplay-headless: --scene takes a value"},
+        {"--colour red", "", 2, "sortplay-headless: unknown argument '--colour'\nusage: sortplay-headless"},
+        {"--screenshot 1:", "", 2, "--screenshot takes T:FILE.png"},
+        {"--input " + (dir / "none.txt").string(), "", 2, "cannot read input script"},
+        {"--trace " + (dir / "no" / "trace.jsonl").string(), "", 2, "cannot write trace file"},
+        {"--scene 42", "", 3, "no scene with index 42"},
+        {"--scene 1 --seed 3 --autoplay --seconds 120", "", 0,
+         "sortplay-headless: autoplay: the game completed and returned to scene 0 in "},
+        {"--scene 1 --autoplay --seconds 3", "", 1, "autoplay: the game did not complete"},
+        {"--scene 1 --autoplay --seconds 120 --input " + script, "", 5,
+         "autoplay: the input left scene 1 ('"},
+        {"--scene 1 --seconds 1 --screenshot 0.5:" + shot, gl, 0, nullptr},
+        {"--scene 1 --seconds 1 --screenshot 0." + std::string(300, '5') + ":" + longShot, gl, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.substr(0, 120));
+        const testing_support::ProcessOutcome o = RunCommand(c.args, c.env);
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.output;
+        if (c.said)
+            EXPECT_NE(o.output.find(c.said), std::string::npos) << o.output;
+        else
+            EXPECT_EQ(o.output, "");
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_TRUE(std::filesystem::exists(longShot));
+}
+
+// Autoplay counts a game as completed only when the game itself went back to
+// scene 0; the home control, Back, G and H leave it, and the run says so.
+TEST(Runner, AutoplaySaysWhatEndedTheRun) {
+    struct Case {
+        const char* script;
+        int exitCode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"", headless::kExitOk, "autoplay: the game completed and returned to scene 0 in "},
+        {"2 key G\n", headless::kExitLeftTheGame, "autoplay: the input left scene 1 ('"},
+        {"2 key H\n", headless::kExitLeftTheGame, "for scene 1 in frame 120, before the game completed"},
+        {"2 key back\n", headless::kExitLeftTheGame, "for scene 0 in frame 120, before the game completed"},
+        {"2 tap 130 130\n", headless::kExitLeftTheGame,
+         "for scene 0 in frame 121, before the game completed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto o = Options(1, 1, 120);
+        o.autoplay = true;
+        o.inputText = c.script;
+        headless::RunResult r = headless::Run(o);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.message;
+        EXPECT_EQ(r.completed, c.exitCode == headless::kExitOk);
+        EXPECT_NE(r.message.find(c.said), std::string::npos) << r.message;
+    }
 }

@@ -121,6 +121,21 @@ std::string PngFault(const uint8_t* p, size_t size, int* width, int* height) {
     return "cut short";
 }
 
+/// "...: the page is 20000x20000, the atlas says 596x344": the size in the
+/// file's header against the one the atlas gives (or, for a page the atlas
+/// gives no size, against the largest page there may be). Empty when it fits.
+std::string SizeFault(const std::string& file, int w, int h, int width, int height) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (width || height) {
+        if (w == width && h == height) return "";
+        return file + ": the page is " + size + ", the atlas says " + std::to_string(width) + "x" +
+               std::to_string(height);
+    }
+    if (w <= kMaxPageSide && h <= kMaxPageSide) return "";
+    return file + ": the page is " + size + ", more than the " + std::to_string(kMaxPageSide) +
+           " pixels a side a page may be";
+}
+
 } // namespace
 
 bool AtlasPage::Check(std::string* error) {
@@ -142,9 +157,7 @@ bool AtlasPage::Check(std::string* error) {
         fault = PngFault(p, bytes.size(), &w, &h);
     }
     if (!fault.empty()) return Fail(error, Unreadable(file, fault));
-    if ((width || height) && (w != width || h != height))
-        return Fail(error, file + ": the page is " + std::to_string(w) + "x" + std::to_string(h) +
-                               ", the atlas says " + std::to_string(width) + "x" + std::to_string(height));
+    if (std::string wrong = SizeFault(file, w, h, width, height); !wrong.empty()) return Fail(error, wrong);
     encoded = std::move(bytes);
     return true;
 }
@@ -157,14 +170,18 @@ bool AtlasPage::Decode(std::string* error) {
     static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
     if (bytes.compare(0, 8, kPngSignature, 8) != 0 && !JpegHuffmanTablesFit(bytes))
         return Fail(error, Unreadable(file, "a Huffman table with more than 256 codes"));
+    // The size the header gives is held against the atlas before anything is
+    // decoded: a small file may claim a picture of gigabytes.
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()),
-                                            &w, &h, &channels, 4);
+    const auto* p = reinterpret_cast<const stbi_uc*>(bytes.data());
+    if (!stbi_info_from_memory(p, int(bytes.size()), &w, &h, &channels))
+        return Fail(error, Unreadable(file, stbi_failure_reason()));
+    if (std::string wrong = SizeFault(file, w, h, width, height); !wrong.empty()) return Fail(error, wrong);
+    stbi_uc* pixels = stbi_load_from_memory(p, int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return Fail(error, Unreadable(file, stbi_failure_reason()));
-    if ((width || height) && (w != width || h != height)) {
-        stbi_image_free(pixels);
-        return Fail(error, file + ": the page is " + std::to_string(w) + "x" + std::to_string(h) +
-                               ", the atlas says " + std::to_string(width) + "x" + std::to_string(height));
+    if (std::string wrong = SizeFault(file, w, h, width, height); !wrong.empty()) {
+        stbi_image_free(pixels); // the decoder read another size than the header's
+        return Fail(error, wrong);
     }
     width = w, height = h;
     rgba = PagePixels(pixels, size_t(w) * size_t(h) * 4); // stb's buffer, taken as it is
@@ -204,14 +221,17 @@ bool Atlas::Load(const std::string& dir, std::string* error, int scene, bool lat
             page.file = dir + "/" + entry.get<std::string>();
         } else if (entry.is_object() && entry.contains("file") && entry["file"].is_string() &&
                    IntField(entry, "scene", page.scene) && IntField(entry, "width", page.width) &&
-                   IntField(entry, "height", page.height) && page.width > 0 && page.height > 0) {
+                   IntField(entry, "height", page.height) && page.width > 0 && page.height > 0 &&
+                   page.width <= kMaxPageSide && page.height <= kMaxPageSide) {
             page.file = dir + "/" + entry["file"].get<std::string>();
             if (auto later = entry.find("later"); later != entry.end()) {
                 if (!later->is_boolean()) return Fail(error, where + "/later: expected true or false");
                 page.later = later->get<bool>();
             }
         } else {
-            return Fail(error, where + ": expected a file name, or file, scene, width and height");
+            return Fail(error,
+                        where + ": expected a file name, or file, scene, width and height (each from 1 to " +
+                            std::to_string(kMaxPageSide) + ")");
         }
         page.awaited = page.later && laterPagesAwaited;
         const bool wanted = (scene == kAllPages || PageNeeded(page.scene, scene)) && !page.awaited;

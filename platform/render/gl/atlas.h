@@ -92,6 +92,10 @@ class PagePixels {
     size_t size_ = 0;
 };
 
+/// The largest page side in pixels (a page of 4096 x 4096 is 64 MB decoded;
+/// the asset build makes none above 2048, the limit of many phone GPUs).
+constexpr int kMaxPageSide = 4096;
+
 struct AtlasPage {
     std::string file;   ///< full path, for messages
     std::string folder; ///< the folder the file must lie in (the atlas's; empty: the file's own)
@@ -108,7 +112,9 @@ struct AtlasPage {
     /// naming it. A page that passes decodes unless memory runs out.
     bool Check(std::string* error);
     /// Reads (unless Check kept the bytes) and decodes the file; false with one
-    /// line naming it. The size must be the one atlas.json gives.
+    /// line naming it. The size must be the one atlas.json gives (at most
+    /// kMaxPageSide a side where it gives none), as the file's header says
+    /// before anything is decoded.
     bool Decode(std::string* error);
 };
 
