@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -308,9 +309,10 @@ TEST(NativeWindowTest, GrowsShrinksAndGoesFullScreenWithThePictureRightEachTime)
     Reference reference;
     std::string error;
     if (!reference.Open(&error)) GTEST_SKIP() << "no GL context: " << error;
-    // Where to keep the screenshots (SORTPLAY_RESIZE_SHOTS=DIR keeps every one; else those that fail).
+    // Where the screenshots go: SORTPLAY_RESIZE_SHOTS=DIR keeps every one
+    // there; else those that fail stay in the working folder (the build's).
     const char* keep = std::getenv("SORTPLAY_RESIZE_SHOTS");
-    const std::string shots = keep && *keep ? keep : ScratchDir();
+    const std::string shots = keep && *keep ? keep : std::filesystem::current_path().string();
 
     struct Path {
         const char* name;
