@@ -5,7 +5,7 @@ set -euo pipefail
 what="${1:-all}"
 pkgs=(build-essential cmake ninja-build pkg-config clang-format
       libsdl2-dev nlohmann-json3-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
-      zlib1g-dev librsvg2-bin libegl-mesa0 libgles2 libgl1-mesa-dri xvfb
+      zlib1g-dev librsvg2-bin libegl-mesa0 libgles2 libgl1-mesa-dri xvfb xdotool openbox
       clang-14 libclang-rt-14-dev python3
       dpkg-dev file desktop-file-utils appstream)
 if [ "$what" = "all" ] || [ "$what" = "web" ]; then

@@ -451,8 +451,7 @@ int main(int argc, char** argv) {
         engine->LoadScene(tourScenes[0]);
     for (bool running = status == 0; running;) {
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
-        SDL_GetWindowSize(window.window, &windowWidth, &windowHeight);
-        SDL_GL_GetDrawableSize(window.window, &drawableWidth, &drawableHeight);
+        sp::gl::WindowSize(window, &windowWidth, &windowHeight, &drawableWidth, &drawableHeight);
         float dotsPerInch = 0;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.window), &dotsPerInch, nullptr, nullptr) != 0)
             dotsPerInch = 0;
@@ -524,7 +523,7 @@ int main(int argc, char** argv) {
             if (presented == 1) renderer.FinishMipmaps(); // the first picture is up
             sp::BuildDrawList(*engine, drawList);
             if (redraw) renderer.ForgetLastFrame();
-            renderer.SetTargetAge(sp::gl::BackBufferAge(window));
+            renderer.SetTargetAge(sp::gl::BackBufferAge(window, drawableWidth, drawableHeight));
             // Only what changed is drawn; a frame like the last is not presented at all.
             const bool changed = renderer.DrawChanged(drawList, drawableWidth, drawableHeight);
             redraw = false;
@@ -532,7 +531,7 @@ int main(int argc, char** argv) {
                 SDL_Delay(Uint32(clock.SecondsUntilNextTick() * 1000));
                 continue;
             }
-            sp::gl::Present(window, renderer.changedBoxes(), drawableHeight);
+            sp::gl::Present(window, renderer.changedBoxes(), drawableWidth, drawableHeight);
             if (++presented == 1 && std::getenv("SORTPLAY_TIMING"))
                 Log("first frame presented " +
                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(

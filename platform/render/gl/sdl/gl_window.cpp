@@ -18,7 +18,10 @@ using GlxQueryDrawableFn = void (*)(void* display, unsigned long drawable, int a
                                     unsigned int* value);
 using GlxCopySubBufferFn = void (*)(void* display, unsigned long drawable, int x, int y, int width,
                                     int height);
+using ReadPixelsFn = void (*)(int x, int y, int width, int height, unsigned format, unsigned type,
+                              void* pixels);
 constexpr int kGlxScreen = 0x800C;
+constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
 constexpr int kGlxBackBufferAge = 0x20F4;
 
 /// Whether the space-separated `list` holds `name`.
@@ -115,6 +118,7 @@ void FindGlxBackBuffer(SdlGlWindow& w) {
             w.backBuffer = SdlGlWindow::BackBuffer::Aged;
         } else if (HasExtension(extensions, "GLX_MESA_copy_sub_buffer")) {
             w.copySubBuffer = SDL_GL_GetProcAddress("glXCopySubBufferMESA");
+            w.readPixels = SDL_GL_GetProcAddress("glReadPixels");
             if (w.copySubBuffer) w.backBuffer = SdlGlWindow::BackBuffer::CopiedOut;
         }
         return;
@@ -186,12 +190,36 @@ void DestroyGlWindow(SdlGlWindow& w) {
     w = SdlGlWindow{};
 }
 
-int BackBufferAge(const SdlGlWindow& w) {
+void WindowSize(const SdlGlWindow& w, int* width, int* height, int* drawableWidth, int* drawableHeight) {
+    SDL_GetWindowSize(w.window, width, height);
+    SDL_GL_GetDrawableSize(w.window, drawableWidth, drawableHeight);
+    if (w.egl || !w.surface || !w.queryAge) return;
+    unsigned int serverWidth = 0, serverHeight = 0;
+    const auto query = reinterpret_cast<GlxQueryDrawableFn>(w.queryAge);
+    query(w.display, reinterpret_cast<unsigned long>(w.surface), kGlxWidth, &serverWidth);
+    query(w.display, reinterpret_cast<unsigned long>(w.surface), kGlxHeight, &serverHeight);
+    if (serverWidth == 0 || serverHeight == 0) return;
+    *width = *drawableWidth = int(serverWidth);
+    *height = *drawableHeight = int(serverHeight);
+}
+
+int BackBufferAge(SdlGlWindow& w, int width, int height) {
+    const bool newSize = width != w.drawnWidth || height != w.drawnHeight;
     switch (w.backBuffer) {
-    case SdlGlWindow::BackBuffer::Preserved:
     case SdlGlWindow::BackBuffer::CopiedOut:
+        if (newSize) {
+            // Mesa sizes the back buffer by the window again after a swap,
+            // when it is next drawn into. What the swap shows is the last
+            // frame, which the window shows already.
+            SDL_GL_SwapWindow(w.window);
+            w.sized = false;
+            return 0;
+        }
         return 1;
+    case SdlGlWindow::BackBuffer::Preserved:
+        return newSize ? 0 : 1;
     case SdlGlWindow::BackBuffer::Aged:
+        if (newSize) return 0;
         if (w.egl) {
             EGLint age = 0;
             if (reinterpret_cast<QuerySurfaceFn>(w.queryAge)(EGLDisplay(w.display), EGLSurface(w.surface),
@@ -210,9 +238,34 @@ int BackBufferAge(const SdlGlWindow& w) {
     return Renderer::kTargetUndefined;
 }
 
-void Present(const SdlGlWindow& w, const std::vector<Renderer::PixelBox>& boxes, int height) {
+namespace {
+/// Whether the back buffer is at least `width` x `height`: its pixel at
+/// the far corner reads back (Mesa leaves what a read outside the buffer
+/// would fetch as it was; the frame's alpha is opaque).
+bool BackBufferHolds(const SdlGlWindow& w, int width, int height) {
+    if (!w.readPixels) return true;
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    reinterpret_cast<ReadPixelsFn>(w.readPixels)(width - 1, height - 1, 1, 1, 0x1908 /* GL_RGBA */,
+                                                 0x1401 /* GL_UNSIGNED_BYTE */, pixel);
+    return pixel[3] != 0;
+}
+} // namespace
+
+void Present(SdlGlWindow& w, const std::vector<Renderer::PixelBox>& boxes, int width, int height) {
+    w.drawnWidth = width;
+    w.drawnHeight = height;
     if (w.backBuffer != SdlGlWindow::BackBuffer::CopiedOut) {
         SDL_GL_SwapWindow(w.window);
+        return;
+    }
+    // The first frame after a swap: the window may have changed size again
+    // before Mesa asked it, and then the back buffer may be smaller than the
+    // frame. A swap shows the back buffer as it is; the next frame is drawn
+    // whole after another.
+    if (!w.sized) w.sized = BackBufferHolds(w, width, height);
+    if (!w.sized) {
+        SDL_GL_SwapWindow(w.window);
+        w.drawnWidth = w.drawnHeight = 0;
         return;
     }
     // GLX counts rows from the bottom.

@@ -10,6 +10,14 @@
 // as under Xvfb); on EGL a preserved swap where the surface's config offers
 // one. Anything else (SDL's offscreen pbuffer, other systems) guarantees
 // nothing, and the renderer keeps its own frame.
+//
+// When the window changes size, Mesa's GLX sizes its back buffer again only
+// at a swap: a back buffer never swapped would stay the size of the first
+// window, and copying a larger window's rectangles out of it is an X error
+// that ends the program. So a frame of a new size swaps once before it is
+// drawn (whole), and its rectangles are copied only once the back buffer is
+// seen to hold them. On GLX the size comes from the X server: without a
+// window manager SDL believes a full-screen request nobody carried out.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -34,6 +42,9 @@ struct SdlGlWindow {
     void* surface = nullptr;                       ///< EGLSurface or GLXDrawable
     void* queryAge = nullptr;                      ///< eglQuerySurface or glXQueryDrawable
     void* copySubBuffer = nullptr;                 ///< glXCopySubBufferMESA
+    void* readPixels = nullptr;                    ///< glReadPixels, to see how large the back buffer is
+    int drawnWidth = 0, drawnHeight = 0;           ///< the size of the last frame presented (0: none yet)
+    bool sized = false; ///< CopiedOut: the back buffer is known to hold a drawnWidth x drawnHeight frame
 };
 
 /// Creates the window (`windowFlags` plus SDL_WINDOW_OPENGL) and makes its
@@ -42,13 +53,18 @@ bool CreateGlWindow(const char* title, int width, int height, uint32_t windowFla
                     std::string* error);
 void DestroyGlWindow(SdlGlWindow& w);
 
-/// The back buffer's age now, for Renderer::SetTargetAge: 1 with a
-/// preserved swap, the driver's count with buffer age (0: a new buffer),
-/// Renderer::kTargetUndefined where nothing is guaranteed.
-int BackBufferAge(const SdlGlWindow& w);
-/// Shows the frame just drawn: a swap, or (CopiedOut) only `boxes`
-/// (framebuffer pixels, origin top-left) of a drawable `height` pixels high.
-void Present(const SdlGlWindow& w, const std::vector<Renderer::PixelBox>& boxes, int height);
+/// The window's size in points and its drawable's in pixels, now: SDL's, or
+/// on GLX the X server's (points are pixels there).
+void WindowSize(const SdlGlWindow& w, int* width, int* height, int* drawableWidth, int* drawableHeight);
+/// The back buffer's age for a frame of `width` x `height` pixels about to
+/// be drawn, for Renderer::SetTargetAge: 1 with a preserved swap, the
+/// driver's count with buffer age (0: a new buffer), Renderer::kTargetUndefined
+/// where nothing is guaranteed; 0 when the size is not the last frame's
+/// (CopiedOut: after the swap that makes the back buffer anew).
+int BackBufferAge(SdlGlWindow& w, int width, int height);
+/// Shows the frame just drawn, `width` x `height` pixels: a swap, or
+/// (CopiedOut) only `boxes` (framebuffer pixels, origin top-left).
+void Present(SdlGlWindow& w, const std::vector<Renderer::PixelBox>& boxes, int width, int height);
 /// How the window keeps its frame, in words for logs.
 const char* BackBufferName(SdlGlWindow::BackBuffer kind);
 
