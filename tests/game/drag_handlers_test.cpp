@@ -92,6 +92,17 @@ sp::SceneObject* TwinInPlaceOf(Harness& h, sp::SceneObject& dealt, const Handler
     return twin;
 }
 
+/// The case's handler on the first item the scene deals, at rest in its slot
+/// (a twin in its place when the scene deals another handler); null when none came.
+sp::SceneObject* ItemUnderTest(Harness& h, const HandlerCase& c, sp::Vec3& goal) {
+    if (!h.Load(c.scene)) return nullptr;
+    sp::SceneObject* item = nullptr;
+    for (int i = 0; i < 600 && !item; ++i, h.Tick())
+        item = ReadyItem(h, c.dealtAs, goal);
+    if (item && std::string(c.handler) != c.dealtAs) item = TwinInPlaceOf(h, *item, c, ContainerAt(h, goal));
+    return item;
+}
+
 size_t CountSince(const Harness& h, size_t mark, const std::string& ev, const json& fields) {
     size_t n = 0;
     for (size_t i = mark; i < h.traced.size(); ++i)
@@ -129,13 +140,9 @@ TEST(DragHandlers, JustInsideSortsJustOutsideSlidesHomeWithEachHandlersSoundsPan
         for (const Drop& d : drops) {
             SCOPED_TRACE(std::string(c.handler) + ", " + d.what);
             Harness h(ProjectRoot(), 3);
-            ASSERT_TRUE(h.Load(c.scene));
             sp::Vec3 goal;
-            sp::SceneObject* item = nullptr;
-            for (int i = 0; i < 600 && !item; ++i, h.Tick())
-                item = ReadyItem(h, c.dealtAs, goal);
+            sp::SceneObject* item = ItemUnderTest(h, c, goal);
             ASSERT_NE(item, nullptr) << "no " << c.dealtAs << " dealt in scene " << c.scene;
-            if (std::string(c.handler) != c.dealtAs) item = TwinInPlaceOf(h, *item, c, ContainerAt(h, goal));
             const sp::Vec2 tol = c.tolerance(h);
             ASSERT_GT(tol.x, 2 * kMargin);
             // Inside: the bound less the margin, on both axes at once; outside: the bound plus the margin.
@@ -199,5 +206,31 @@ TEST(DragHandlers, APointerTwinThatAlsoReadsTouchZeroJudgesOneLiftOnce) {
         EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", c.correct ? 0 : 1}}), 1u);
         EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", c.correct ? 1 : 0}}), 0u);
         EXPECT_EQ(h.Count("panda", {{"call", "PlayNo"}}), c.correct ? 0u : 1u);
+    }
+}
+
+TEST(DragHandlers, AReleaseExactlyAtTheBoundOnBothAxesSortsOnEverySide) {
+    // The authored bound is inclusive on both sides of the container: a finger
+    // that moves the item exactly the tolerance off on both axes sorts it,
+    // whatever the float rounding of the positions (the train's 6 units came
+    // out 6.0000005 and were judged wrong).
+    const sp::Vec2 corners[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    for (const HandlerCase& c : kCases) {
+        for (sp::Vec2 corner : corners) {
+            SCOPED_TRACE(std::string(c.handler) + ", corner " + std::to_string(int(corner.x)) + "/" +
+                         std::to_string(int(corner.y)));
+            Harness h(ProjectRoot(), 3);
+            sp::Vec3 goal;
+            sp::SceneObject* item = ItemUnderTest(h, c, goal);
+            ASSERT_NE(item, nullptr) << "no " << c.dealtAs << " dealt in scene " << c.scene;
+            const sp::Vec2 tol = c.tolerance(h);
+            const sp::Ref<sp::SceneObject> held = item->ref();
+            const size_t mark = h.traced.size();
+            h.Drag(h.ScreenOf(*item), h.ScreenOf(goal + sp::Vec3{corner.x * tol.x, corner.y * tol.y, 0}));
+            EXPECT_EQ(CountSince(h, mark, "sound", {{"call", c.soundCall}, {"nr", 0}}), 1u)
+                << "a correct drop";
+            EXPECT_EQ(CountSince(h, mark, "sound", {{"call", c.soundCall}, {"nr", 1}}), 0u);
+            EXPECT_FALSE(held) << "a sorted item is gone";
+        }
     }
 }
