@@ -89,7 +89,8 @@ def item_template(handler, grab):
     return {"object": {"name": "Item", "components": [
         rect(0, 0, 200, 200, anchor=(0.5, 0.5)),
         {"type": "UIImage", "sprite": "", "enabled": False},
-        {"type": "CanvasPointerEvents", "onDrag": [{"object": "Item", "op": "DragObject"}],
+        {"type": "CanvasPointerEvents", "onDown": [{"object": "Item", "op": "GrabObject"}],
+         "onDrag": [{"object": "Item", "op": "DragObject"}],
          "onUp": [{"object": "Item", "op": "DropObject"}],
          "onCancel": [{"object": "Item", "op": "CancelObject"}]},
         {"type": handler}],

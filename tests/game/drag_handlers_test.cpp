@@ -12,6 +12,8 @@
 #include "platform/anim/animator.h"
 #include "platform/core/autoplay.h"
 
+#include <cmath>
+
 using nlohmann::json;
 using testing_support::Harness;
 using testing_support::ProjectRoot;
@@ -232,5 +234,60 @@ TEST(DragHandlers, AReleaseExactlyAtTheBoundOnBothAxesSortsOnEverySide) {
             EXPECT_EQ(CountSince(h, mark, "sound", {{"call", c.soundCall}, {"nr", 1}}), 0u);
             EXPECT_FALSE(held) << "a sorted item is gone";
         }
+    }
+}
+
+TEST(DragHandlers, APictureCaughtOnItsWaySlidesNoMoreAndIsJudgedWhereTheFingerPutsIt) {
+    // A wrong drop sends the item home; grabbed again on the way, it stops
+    // there: it keeps its place under the finger while the finger rests and
+    // while it moves, and the release is judged where the finger put it.
+    const sp::Vec2 spots[] = {{400, 0}, {-400, 0}, {0, -300}, {0, 300}, {600, 300}, {-600, 300}};
+    for (const HandlerCase& c : kCases) {
+        SCOPED_TRACE(c.handler);
+        bool tried = false;
+        for (sp::Vec2 spot : spots) {
+            Harness h(ProjectRoot(), 3);
+            sp::Vec3 goal;
+            sp::SceneObject* item = ItemUnderTest(h, c, goal);
+            ASSERT_NE(item, nullptr) << "no " << c.dealtAs << " dealt in scene " << c.scene;
+            const sp::Ref<sp::SceneObject> held = item->ref();
+            const sp::Vec2 home = h.ScreenOf(*item), container = h.ScreenOf(goal), wrong = home + spot;
+            if (wrong.x < 100 || wrong.x > 1820 || wrong.y < 100 || wrong.y > 980 ||
+                std::hypot(wrong.x - container.x, wrong.y - container.y) < 300)
+                continue;
+            h.Drag(home, wrong);
+            if (h.Count("sound", {{"call", c.soundCall}, {"nr", 1}}) != 1u) continue;
+            h.Tick();
+            h.Tick(); // on its way home
+            const sp::Vec2 caught = h.ScreenOf(*item);
+            const sp::Vec3 w = h.engine->mainCamera()->ScreenToWorldPoint({caught.x, caught.y, 0});
+            const sp::BoxCollider2D* top = h.engine->OverlapPoint({w.x, w.y});
+            if (!top || &top->gameObject() != item) continue; // passing under another picture or the panda
+            tried = true;
+            // Grabbed where it is now, the finger past the threshold, then resting.
+            const sp::Vec2 finger = caught + sp::Vec2{40, 0};
+            h.Tick(Harness::Finger(sp::FingerEvent::Down, caught));
+            h.Tick(Harness::Finger(sp::FingerEvent::Move, finger));
+            const sp::Vec2 offset = h.ScreenOf(*item) - finger;
+            for (int i = 0; i < 20; ++i)
+                h.Tick();
+            sp::Vec2 now = h.ScreenOf(*item) - finger;
+            EXPECT_NEAR(now.x, offset.x, 0.5f) << "the picture stays under the resting finger";
+            EXPECT_NEAR(now.y, offset.y, 0.5f);
+            // Carried onto its container, it is judged there.
+            const sp::Vec2 onto = container - offset;
+            for (int i = 1; i <= 10; ++i) {
+                const sp::Vec2 p = finger + (onto - finger) * (float(i) / 10);
+                h.Tick(Harness::Finger(sp::FingerEvent::Move, p));
+                now = h.ScreenOf(*item) - p;
+                EXPECT_NEAR(now.x, offset.x, 0.5f) << "the picture stays under the moving finger, step " << i;
+                EXPECT_NEAR(now.y, offset.y, 0.5f);
+            }
+            h.Tick(Harness::Finger(sp::FingerEvent::Up, onto));
+            EXPECT_EQ(h.Count("sound", {{"call", c.soundCall}, {"nr", 0}}), 1u) << "judged a correct drop";
+            EXPECT_FALSE(held) << "a sorted item is gone";
+            break;
+        }
+        EXPECT_TRUE(tried) << "no spot to let the item go and catch it";
     }
 }
