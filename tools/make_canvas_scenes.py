@@ -65,7 +65,8 @@ def shared_canvas_pieces(sizes):
 
 def home_button():
     """The way home, a house in the top-left corner, 216 pixels."""
-    return obj("HomeButton", [rect(130, 130, 216, 216), image("home_button", hits=True),
+    # Only its round picture takes a touch; a click is a lift over it after a press that never became a drag.
+    return obj("HomeButton", [rect(130, 130, 216, 216), dict(image("home_button", hits=True), roundHit=True),
                               {"type": "CanvasPointerEvents",
                                "onClick": [{"object": "GameManager", "op": "ReturnToMain"}]},
                               # The system's Back (the browser's, a phone's) goes home as well.
