@@ -29,6 +29,16 @@ needs of the screen. One line per fault, naming the file and the JSON path:
   picture would not even touch the container) past the container's drawn
   picture. See drop_zone_faults.
 
+- Drawing order: a picture let go (on its way home after a wrong drop, and at
+  rest in its slot) draws above everything it can pass over: its slot's
+  bubble, every container and what a container shows, and the backdrop. In
+  the world the dealt template's resting order and the order a release gives
+  back (0 with `BringToFront`, which every gesture handler sets) must both be
+  above every slot's, container's and other world picture's (the panda, the
+  home control, the correct-drop effects, the start cloud and the pool's
+  hidden pictures aside); on the canvas, which draws in hierarchy order,
+  every slot must come after every container. See draw_order_faults.
+
 That every backdrop covers 2520 x 1440 around the safe area is checked by the
 renderer tests (tests/render/backdrop_test.cpp) on the same scene list.
 `--table` prints the README's table of each scene's smallest draggable and
@@ -387,6 +397,72 @@ def drop_zone_faults(file, scene, objects):
     return rows
 
 
+def template_json(ref):
+    try:
+        return json.load(open(os.path.join(ROOT, "scenes", ref)))
+    except (OSError, ValueError, TypeError):
+        return None  # the loader has said what is wrong with it
+
+
+def draw_order_faults(file, scene):
+    """A released or resting picture draws above its slot, every container and the backdrop."""
+    objects = scene.get("objects", [])
+    controllers = [(cpath, c) for path, o in walk(objects) for cpath, c in components(o, path)
+                   if isinstance(c.get("dragablePrefab"), str)]
+    for cpath, ctl in controllers:
+        doc = template_json(ctl["dragablePrefab"])
+        root = (doc or {}).get("object") or {}
+        comps = {c.get("type"): c for c in root.get("components", [])}
+        handler = next((comps[h] for h in DRAG_HANDLERS if h in comps), None)
+        if "Canvas" in {c.get("type") for _, o in walk(objects) for c in o.get("components", [])} and not handler:
+            canvas_order_faults(file, objects)
+            continue
+        if not handler or "SpriteRenderer" not in comps:
+            continue
+        resting = int(comps["SpriteRenderer"].get("sortingOrder", 0))
+        released = 0 if handler.get("BringToFront", True) else resting
+        lowest = min(resting, released)
+        # What may draw above it: the panda, the home control, the effects, the start cloud, the pool.
+        above = {ctl.get("sceneStartCloud")} | set(ctl.get("effects") or [])
+        aside = []  # paths of the subtrees that may draw above it
+        for path, o in walk(objects):
+            if any(path.startswith(a + ".") for a in aside):
+                continue
+            types = {c.get("type") for c in o.get("components", [])}
+            calls = [c.get("onTap") for c in o.get("components", []) if c.get("type") == "TapOperation"]
+            if "Panda" in types or o.get("tag") == "PopUpObjects" or o.get("name") in above or \
+                    any(isinstance(t, dict) and t.get("op") == "ReturnToMain" for t in calls):
+                aside.append(path)
+                continue
+            for spath, c in components(o, path):
+                if c.get("type") == "SpriteRenderer" and int(c.get("sortingOrder", 0)) >= lowest:
+                    fault(file, spath + ".sortingOrder",
+                          f"{o.get('name')} draws at {c.get('sortingOrder', 0)}, not below the picture let go "
+                          f"({ctl['dragablePrefab']} rests at {resting} and is given back {released} on release, "
+                          f"{cpath}): a picture sliding home or resting in its slot would pass behind it")
+
+
+def canvas_order_faults(file, objects):
+    """On the canvas, drawn in hierarchy order, every slot comes after every container."""
+    order = [(path, o) for path, o in walk(objects)]
+    containers = [i for i, (_, o) in enumerate(order) if str(o.get("tag", "")).startswith("DropPoint")]
+    last = {}
+    for i in containers:  # a container's subtree ends where the next object outside it starts
+        path = order[i][0]
+        j = i
+        while j + 1 < len(order) and order[j + 1][0].startswith(path + ".children"):
+            j += 1
+        last[i] = j
+    for k, (path, o) in enumerate(order):
+        name = str(o.get("name", ""))
+        if name.startswith("POS") and name[3:].isdigit():
+            for i in containers:
+                if last[i] > k:
+                    fault(file, path, f"slot {name} comes before container {order[i][1].get('name')} in the "
+                          f"canvas: a picture let go over it would slide home behind it")
+                    break
+
+
 def check_scene(binary, entry):
     index, file = entry["index"], "scenes/" + entry["file"]
     game = index != 0
@@ -499,6 +575,8 @@ def check_scene(binary, entry):
             if side(drawn["bounds"]) / PHONE_PX_PER_MM < MIN_BUTTON_MM - 0.05:
                 fault(file, path, f"home control {name} is {side(drawn['bounds']) / PHONE_PX_PER_MM:.1f} mm, "
                       f"less than {MIN_BUTTON_MM:.0f} mm")
+    if game:
+        draw_order_faults(file, scene)
     coverage = None
     if game and len(still_samples) >= int(ZONE_STILL_SECONDS / DUMP_EVERY_SECONDS):
         rows = drop_zone_faults(file, scene, still_samples[int(ZONE_STILL_SECONDS / DUMP_EVERY_SECONDS) - 1])

@@ -65,7 +65,8 @@ def shared_canvas_pieces(sizes):
 
 def home_button():
     """The way home, a house in the top-left corner, 216 pixels."""
-    return obj("HomeButton", [rect(130, 130, 216, 216), image("home_button", hits=True),
+    # Only its round picture takes a touch; a click is a lift over it after a press that never became a drag.
+    return obj("HomeButton", [rect(130, 130, 216, 216), dict(image("home_button", hits=True), roundHit=True),
                               {"type": "CanvasPointerEvents",
                                "onClick": [{"object": "GameManager", "op": "ReturnToMain"}]},
                               # The system's Back (the browser's, a phone's) goes home as well.
@@ -89,7 +90,8 @@ def item_template(handler, grab):
     return {"object": {"name": "Item", "components": [
         rect(0, 0, 200, 200, anchor=(0.5, 0.5)),
         {"type": "UIImage", "sprite": "", "enabled": False},
-        {"type": "CanvasPointerEvents", "onDrag": [{"object": "Item", "op": "DragObject"}],
+        {"type": "CanvasPointerEvents", "onDown": [{"object": "Item", "op": "GrabObject"}],
+         "onDrag": [{"object": "Item", "op": "DragObject"}],
          "onUp": [{"object": "Item", "op": "DropObject"}],
          "onCancel": [{"object": "Item", "op": "CancelObject"}]},
         {"type": handler}],

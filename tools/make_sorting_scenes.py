@@ -75,8 +75,14 @@ def shared_objects():
     return shared
 
 
+# Drawing orders: a picture let go slides home and rests above its slot's
+# bubble (-10), every container (-20 and what it shows) and the backdrop
+# (-100); the dealt item rests at 5 and a release gives it back 0.
+SLOT_ORDER, CONTAINER_ORDER = -10, -20
+
+
 def slots(y, xs, pad):
-    return [obj(f"POS{i}", (x, y), [sprite(pad, 1), {"type": "Animator", "controller": "animations/slot.json"}])
+    return [obj(f"POS{i}", (x, y), [sprite(pad, SLOT_ORDER), {"type": "Animator", "controller": "animations/slot.json"}])
             for i, x in enumerate(xs, start=1)]
 
 
@@ -109,8 +115,8 @@ def slot_game(controller_extra):
     return obj("GameManager", components=[{"type": "RandomItemInstatiater"}, base])
 
 
-def shown(name, x, y, scale):
-    return obj(f"{name}_shown", (x, y), [sprite(name, 2)], active=False, scale=scale)
+def shown(name, x, y, scale, order=CONTAINER_ORDER + 2):
+    return obj(f"{name}_shown", (x, y), [sprite(name, order)], active=False, scale=scale)
 
 
 # ---- scene 4: vehicles sorted by where they go ----------------------------------------
@@ -125,11 +131,13 @@ def scene4():
     objects[0]["position"][2] = 5
     objects += slots(24, [-62, 0, 62], "slot_big")
     for i, (zone, vehicles) in enumerate(VEHICLES):
-        # The sorted vehicles stand in a row across the zone's middle.
-        children = [shown(v, -10.5 + 7 * k, -1 if zone == "road" else 1, 0.42) for k, v in enumerate(vehicles)]
+        # The sorted vehicles stand two by two on the card, each big enough to
+        # be seen landing there.
+        children = [shown(v, -6.5 + 13 * (k % 2), 5.5 - 11 * (k // 2), 0.7) for k, v in enumerate(vehicles)]
         # At 0.96 the card's picture (241 x 218 logical pixels) lies within the
         # slot game's fixed 13-unit drop box (234 x 234 at this camera).
-        objects.append(obj(f"Zone_{zone}", (-62 + 62 * i, -30), [sprite(f"zone_{zone}", 0), {"type": "DropPoint"}],
+        objects.append(obj(f"Zone_{zone}", (-62 + 62 * i, -30), [sprite(f"zone_{zone}", CONTAINER_ORDER),
+                                                                  {"type": "DropPoint"}],
                            children, tag=CONTAINER_TAGS[i], scale=0.96))
     objects.append(pool([(v, i + 1) for i, (_, vs) in enumerate(VEHICLES) for v in vs]))
     objects.append(music("music_vehicles"))
@@ -151,10 +159,11 @@ def scene5():
     objects[0]["position"][2] = 5
     objects += slots(26, [-62, 0, 62], "slot_big")
     for i, (animal, colour, foods) in enumerate(HUNGRY):
-        # Fed food lies in the bowl; the animal munches ("Activate") when fed.
-        children = [obj("Animal", (0, 5), [sprite(f"hungry_{animal}", 0)]),
-                    obj("Bowl", (0, -12), [sprite(f"bowl_{colour}", 3)])]
-        children += [shown(f, -7.5 + 5 * k, -8, 0.4) for k, f in enumerate(foods)]
+        # Fed food heaps up in the bowl, in front of the animal and behind the
+        # bowl's rim; the animal munches ("Activate") when fed.
+        children = [obj("Animal", (0, 5), [sprite(f"hungry_{animal}", CONTAINER_ORDER - 2)]),
+                    obj("Bowl", (0, -12), [sprite(f"bowl_{colour}", CONTAINER_ORDER + 1)])]
+        children += [shown(f, -7.5 + 5 * k, -6.5, 0.5, CONTAINER_ORDER) for k, f in enumerate(foods)]
         objects.append(obj(f"Hungry_{animal}", (-62 + 62 * i, -28),
                            [{"type": "DropPoint"}, {"type": "Animator", "controller": "animations/munch.json"}],
                            children, tag=CONTAINER_TAGS[i]))
@@ -180,10 +189,12 @@ def scene2(shared):
         # Two rows of five homes; a filled home shows its animal at the door.
         x, y = -84 + 42 * (i % 5), -4 - 32 * (i // 5)
         (dx, dy), scale = animal_at_home(home)
-        filled = obj(f"{home}_with_{animal}", components=[sprite(f"home_{home}", 0)], active=False,
-                     children=[obj(f"{animal}_at_home", (round(dx, 2), round(dy, 2)), [sprite(animal, 1)],
+        filled = obj(f"{home}_with_{animal}", components=[sprite(f"home_{home}", CONTAINER_ORDER)], active=False,
+                     children=[obj(f"{animal}_at_home", (round(dx, 2), round(dy, 2)),
+                                   [sprite(animal, CONTAINER_ORDER + 1)],
                                    scale=round(scale, 3))])
-        objects.append(obj(f"Home_{home}", (x, y), [sprite(f"home_{home}", 0), {"type": "DropPoint"}], [filled],
+        objects.append(obj(f"Home_{home}", (x, y), [sprite(f"home_{home}", CONTAINER_ORDER), {"type": "DropPoint"}],
+                           [filled],
                            tag=CONTAINER_TAGS[i]))
     objects.append(pool([(animal, i + 1) for i, (animal, _) in enumerate(ANIMAL_HOMES)]))
     objects.append(music("music_animals"))

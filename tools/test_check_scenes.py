@@ -61,6 +61,15 @@ def main():
              lambda d: component(named(d, "GameManager"), "ManagerDifferentSizes").update(distanceToDropPointX=15))
         edit(os.path.join(scenes, "02-animal-homes.json"),
              lambda d: component(named(d, "GameManager"), "ManagerMulti").update(distanceToDropPoint=30))
+        # Scene 6's middle slot drawn above the picture let go; scene 10's first
+        # slot first on the canvas, under every shelf spot.
+        edit(os.path.join(scenes, "06-farmyard.json"),
+             lambda d: component(named(d, "POS2"), "SpriteRenderer").update(sortingOrder=0))
+        def slot_first(doc):
+            canvas = named(doc, "Canvas")
+            slot = next(c for c in canvas["children"] if c["name"] == "POS1")
+            canvas["children"] = [slot] + [c for c in canvas["children"] if c is not slot]
+        edit(os.path.join(scenes, "10-toy-shelves.json"), slot_first)
         # Scene 4 does not load.
         edit(os.path.join(scenes, "04-road-water-sky.json"), lambda d: d.update(colour="blue"))
         # Scene 5 nested 20,000 objects deep (the checker once died of RecursionError).
@@ -86,6 +95,9 @@ def main():
         ("scenes/02-animal-homes.json: objects[8]: the drop zone of Home_nest (a 540 x 540 px box, "
          "objects[16].components[1].distanceToDropPoint (30 x 30 world units at 9 px a unit)) reaches 8.6 mm "
          "past its picture", 1),
+        ("scenes/06-farmyard.json: objects[16].components[0].sortingOrder: POS2 draws at 0, not below the "
+         "picture let go", 1),
+        ("scenes/10-toy-shelves.json: objects[5].children[0]: slot POS1 comes before container Spot_teddy_bear", 1),
     ]
     ok = r.returncode == 1
     for text, count in expected:

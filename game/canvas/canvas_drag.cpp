@@ -32,6 +32,7 @@ void SlideHomeOnCanvas(sp::SceneObject& item, sp::Vec3 home, bool& sliding, floa
 }
 
 void CanvasDrag::DragObject() {
+    StopSliding();
     sp::SetCanvasPosition(DraggedItem().gameObject(), sp::engine().input().pointerPosition());
 }
 

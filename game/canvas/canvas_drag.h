@@ -2,12 +2,14 @@
 // screen-space canvas, placed in logical pixels of the 1920 x 1080 safe area.
 //
 //   CanvasDrag        the input adapter: the scene data binds the item's
-//                     CanvasPointerEvents, `onDrag` to DragObject and `onUp`
-//                     to DropObject. The element that takes a press keeps it
+//                     CanvasPointerEvents, `onDown` to GrabObject, `onDrag`
+//                     to DragObject and `onUp` to DropObject. The element that takes a press keeps it
 //                     to the lift and only the first finger drives one (the
 //                     platform's canvas pointer), so one finger moves one item.
 //                     A drag puts the item's pivot on the pointer, no grab
-//                     offset; the release is judged by the handler.
+//                     offset; the release is judged by the handler. A press
+//                     or a drag stops a slide home: a picture caught on its
+//                     way home stays under the finger.
 //   SlideHomeOnCanvas the slide home, a fixed number of pixels per frame.
 //   DropRule::Distance(r) the drop rule: straight-line distance strictly below
 //                     r canvas pixels (drag_family.h).
@@ -30,11 +32,11 @@
 //     one the item plays PlayCorrectDrop(kFeedback, Dropped(k), steps), with
 //     a `kFeedback` of CanvasFeedback(cheer) (sounds as the clip, no snap, no
 //     effects, no hint, no head shake);
-//   - registers with RegisterCanvasDrag(b) (DragObject / DropObject /
-//     CancelObject) and RegisterDropNeeds(b, kFeedback, kContainers).
+//   - registers with RegisterCanvasDrag(b) (GrabObject / DragObject /
+//     DropObject / CancelObject) and RegisterDropNeeds(b, kFeedback, kContainers).
 // Its template: a UIRect, a UIImage (raycastTarget on), CanvasPointerEvents
-// whose onDrag / onUp / onCancel name the template's own root object
-// (DragObject / DropObject / CancelObject), and the item.
+// whose onDown / onDrag / onUp / onCancel name the template's own root object
+// (GrabObject / DragObject / DropObject / CancelObject), and the item.
 // Controller: derive from CanvasSlotDealer (canvas_dealer.h) and supply
 // ItemInOrder; register with RegisterCanvasSlotDealer(b).
 #pragma once
@@ -80,7 +82,11 @@ class CanvasDrag {
   public:
     virtual ~CanvasDrag() = default;
 
-    /// Every pointer movement while the item is pressed: its pivot to the pointer.
+    /// The press on the item: a slide home stops there, so a picture caught
+    /// on its way home stays under the finger and is judged where it is let go.
+    void GrabObject() { StopSliding(); }
+    /// Every pointer movement while the item is pressed: its pivot to the
+    /// pointer (a slide home stops, as at the press).
     void DragObject();
     /// The release of the item.
     void DropObject() { DragReleased(DragSource::Pointer); }
@@ -90,6 +96,8 @@ class CanvasDrag {
   protected:
     /// The component whose object the drag moves.
     virtual sp::Component& DraggedItem() = 0;
+    /// Stops the item's slide home.
+    virtual void StopSliding() = 0;
     virtual void DragReleased(DragSource source) = 0;
     virtual void DragCancelled() = 0;
 };
@@ -98,9 +106,11 @@ class CanvasDrag {
 bool CanvasAutoplayDrag(const sp::Component& item, const sp::SceneObject* target, bool sliding,
                         sp::Vec2& from, sp::Vec2& to, std::string& piece);
 
-/// Registers DragObject, DropObject and CancelObject, the calls the item's CanvasPointerEvents make.
+/// Registers GrabObject, DragObject, DropObject and CancelObject, the calls the item's CanvasPointerEvents
+/// make.
 template <class T> void RegisterCanvasDrag(sp::TypeBuilder<T>& b) {
-    b.Op("DragObject", [](T& t) { t.DragObject(); })
+    b.Op("GrabObject", [](T& t) { t.GrabObject(); })
+        .Op("DragObject", [](T& t) { t.DragObject(); })
         .Op("DropObject", [](T& t) { t.DropObject(); })
         .Op("CancelObject", [](T& t) { t.CancelObject(); });
 }

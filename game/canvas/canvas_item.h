@@ -3,7 +3,7 @@
 // containers by tag on creation, takes its home (its pivot in canvas pixels)
 // on its start step, slides home a fixed number of pixels a frame after a
 // wrong drop (90 unless the item says otherwise: the multi-container game's
-// slide 85), and tells an autoplayer the drag from its pivot to its
+// slide 85) until it is home or grabbed again, and tells an autoplayer the drag from its pivot to its
 // container's. The step is a whole number of pixels, a template argument the
 // web build's compiler takes (it refuses float ones).
 #pragma once
@@ -68,6 +68,7 @@ class CanvasItem : public sp::Component,
         return false;
     }
     sp::Component& DraggedItem() override { return *this; }
+    void StopSliding() override { enableTransform = false; }
     /// A cancel never cheers, so every canvas item cancels alike.
     void DragCancelled() override { PlayCancelledDrop(CanvasFeedback(false), enableTransform); }
 

@@ -21,11 +21,7 @@ bool InstantiateToPosMultipleDropPoints::ContainersFull() const {
 
 void InstantiateToPosMultipleDropPoints::ItemInOrder() {
     if (arrayItemNr < PoolSize()) {
-        for (int n = 1; n <= kSlots; ++n) {
-            if (PosFull(n)) continue;
-            if (!SettingPos(n)) StartDeal(n);
-            return; // only the first free slot is looked at
-        }
+        RefillFirstEmptySlot();
         return;
     }
     if (ContainersFull()) Complete();

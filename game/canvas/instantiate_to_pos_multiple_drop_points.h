@@ -7,8 +7,9 @@
 // six seconds later.
 //
 // A slot whose deal still waits is not dealt again (only the first free slot
-// is looked at, so a drop in that wait deals nothing), and a pool shorter
-// than ten completes once the containers its pictures name are full.
+// is looked at); a drop in that wait has its refill once that deal has been
+// made (RefillFirstEmptySlot). A pool shorter than ten completes once the
+// containers its pictures name are full.
 #pragma once
 
 #include "game/canvas/canvas_dealer.h"

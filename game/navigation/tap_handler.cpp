@@ -1,6 +1,25 @@
 #include "game/navigation/tap_handler.h"
 
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace game {
+
+bool TapHandler::EndedAsTap() {
+    const sp::PanGesture* g = panGesture_.get();
+    if (!g) return false;
+    const float threshold = g->thresholdMillimetres * sp::engine().input().logicalPixelsPerMillimetre();
+    if (!(farthestPixels_ < threshold)) return false;
+    auto* collider = GetComponent<sp::BoxCollider2D>();
+    if (!collider) return false;
+    for (sp::Camera* c : LiveCameras()) {
+        const sp::Vec3 w = c->ScreenToWorldPoint({g->FocusX(), g->FocusY(), 0});
+        if (collider->OverlapPoint({w.x, w.y})) return true;
+    }
+    return false;
+}
 
 void TapHandler::OnEnable() {
     if (cam.empty())
@@ -40,14 +59,19 @@ void TapHandler::PanGestureUpdated(sp::PanGesture& g) {
         spriteRenderer = nullptr;
         return;
     }
+    const sp::Vec2 start = g.StartFocus();
+    const float away = std::hypot(g.FocusX() - start.x, g.FocusY() - start.y);
     switch (g.State()) {
     case sp::GestureState::Began:
+        farthestPixels_ = 0;
         DragStarted.Raise();
         break;
     case sp::GestureState::Executing:
+        farthestPixels_ = std::max(farthestPixels_, away);
         DragUpdated.Raise();
         break;
     case sp::GestureState::Ended:
+        farthestPixels_ = std::max(farthestPixels_, away);
         if (spriteRenderer && BringToFront) spriteRenderer->sortingOrder = startSortOrder;
         spriteRenderer = nullptr;
         DragEnded.Raise();

@@ -43,11 +43,16 @@ class TapHandler : public sp::Component {
   protected:
     /// What the handler does when the finger that touched its object lifts.
     virtual void EndAction() = 0;
+    /// Was the touch that just ended a tap: lifted over the object (its
+    /// collider's own area, as seen through `cam`) and never further from
+    /// where it came down than the threshold at which a pan becomes a drag?
+    bool EndedAsTap();
 
   private:
     void PanGestureUpdated(sp::PanGesture& g);
     std::vector<sp::Camera*> LiveCameras();
     std::shared_ptr<sp::PanGesture> panGesture_;
+    float farthestPixels_ = 0; ///< how far the touch under way went from where it came down
 };
 
 /// Registers the fields every tap handler has, on `b`.

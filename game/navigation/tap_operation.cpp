@@ -3,6 +3,7 @@
 namespace game {
 
 void TapOperation::EndAction() {
+    if (tapOnly && !EndedAsTap()) return;
     onTap.Call();
 }
 
@@ -20,7 +21,10 @@ void StartSceneLoader::Update() {
 
 void RegisterTapOperations(sp::Registry& r) {
     auto tap = r.Add<TapOperation>("TapOperation");
-    TapHandlerFields(tap).Field("onTap", &TapOperation::onTap).Field("onBack", &TapOperation::onBack);
+    TapHandlerFields(tap)
+        .Field("onTap", &TapOperation::onTap)
+        .Field("onBack", &TapOperation::onBack)
+        .Field("tapOnly", &TapOperation::tapOnly);
     r.Add<StartSceneLoader>("StartSceneLoader")
         .Field("onBack", &StartSceneLoader::onBack)
         .Op("ReturnToMain", &StartSceneLoader::ReturnToMain);

@@ -9,10 +9,29 @@ bool BoxDrop(sp::Vec3 item, sp::Vec3 target, float tol) {
     return BoxDrop(item, target, tol, tol);
 }
 
+namespace {
+// Logical pixels per world unit on the main camera (1 without a camera).
+double PixelsPerWorldUnit() {
+    const sp::Camera* cam = sp::Camera::main();
+    return cam && cam->orthographicSize > 0 ? sp::Engine::kScreenHeight / (2.0 * cam->orthographicSize) : 1.0;
+}
+
+// |a - b| <= tolerance, judged in logical pixels with 1/1000 px to spare: a
+// release at the authored bound counts on either side of the container,
+// whatever the float rounding of the two positions and of the camera's scale
+// (6 units off can come out 6.0000005).
+bool WithinOnAxis(float a, float b, float tolerance, double pixelsPerUnit) {
+    constexpr double kSparePixels = 0.001;
+    const double d = std::fabs(double(a) - double(b));
+    return (d - double(tolerance)) * pixelsPerUnit <= kSparePixels; // false for NaN
+}
+} // namespace
+
 bool BoxDrop(sp::Vec3 item, sp::Vec3 target, float tolX, float tolY) {
+    const double pixelsPerUnit = PixelsPerWorldUnit();
     // The y test only when the x test passes.
-    if (!(std::fabs(item.x - target.x) <= tolX)) return false;
-    return std::fabs(item.y - target.y) <= tolY;
+    if (!WithinOnAxis(item.x, target.x, tolX, pixelsPerUnit)) return false;
+    return WithinOnAxis(item.y, target.y, tolY, pixelsPerUnit);
 }
 
 bool DistanceDrop(sp::Vec3 item, sp::Vec3 target, float radius) {

@@ -25,7 +25,8 @@ void TellHintSlot(int slot, sp::SceneObject* item, sp::SceneObject* target) {
     ps->EmpyPlace(slot) = target ? target->ref() : sp::Ref<sp::SceneObject>();
 }
 
-void PlayGrab(const DropFeedback& f) {
+void PlayGrab(const DropFeedback& f, bool& enableTransform) {
+    enableTransform = false;
     if (!f.hint) return;
     PointerStarter* ps = PointerStarter::MyInstance();
     ps->ActiveTimer(false);

@@ -125,8 +125,9 @@ struct CorrectDropSteps {
     std::function<void()> afterSnap;         ///< after the hint restart, before the item goes (may be empty)
 };
 
-/// A drag began on the item: the hint pauses.
-void PlayGrab(const DropFeedback& f);
+/// A drag began on the item: the hint pauses, and a slide home stops there,
+/// so a picture caught on its way home stays under the finger.
+void PlayGrab(const DropFeedback& f, bool& enableTransform);
 /// Sort, effects, controller, bar step, cheer, sounds, snap, hint restart, extra step, lock, destroy.
 void PlayCorrectDrop(const DropFeedback& f, const DroppedItem& item, const CorrectDropSteps& steps);
 /// Hint restart, sound, slide home, head shake.

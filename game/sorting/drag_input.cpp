@@ -67,6 +67,7 @@ void PointerDrag::PointerDown(sp::Component& self) {
     mousePos = {w.x, w.y};
     deltaX = w.x - self.transform().position().x;
     deltaY = w.y - self.transform().position().y;
+    DragGrabbed();
 }
 
 void PointerDrag::PointerMoved(sp::Component& self) {
@@ -98,6 +99,7 @@ void PointerDrag::ReadTouch(sp::Component& self) {
         if (TouchOnItem(self, touch.position, w)) {
             deltaX = w.x - self.transform().position().x;
             deltaY = w.y - self.transform().position().y;
+            DragGrabbed();
         }
         break;
     case sp::TouchPhase::Moved:

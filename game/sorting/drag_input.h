@@ -79,6 +79,8 @@ class PointerDrag {
 
   protected:
     virtual void DragReleased(DragSource source) = 0;
+    /// The pointer pressed the item, or touch 0 came down on it.
+    virtual void DragGrabbed() {}
 
     void PointerDown(sp::Component& self);
     void PointerMoved(sp::Component& self);

@@ -28,7 +28,7 @@ class FingersTouchDefault : public GestureItem<3> {
     int OwnContainer() const override { return dropNr; }
 
   private:
-    void DragBegan() override { PlayGrab(kFeedback); }
+    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
     void DragReleased(DragSource source) override;
     void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };

@@ -53,6 +53,7 @@ class FingersTouchMoving : public sp::Component,
     bool AutoplayGoal(sp::Vec3& goal) const override;
 
   private:
+    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
     void DragReleased(DragSource source) override;
     void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };

@@ -33,7 +33,7 @@ class FingersTouchMulti : public GestureItem<10, 1> {
     int OwnContainer() const override { return dropNR; }
 
   private:
-    void DragBegan() override { PlayGrab(kFeedback); }
+    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
     void DragReleased(DragSource source) override;
     void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };

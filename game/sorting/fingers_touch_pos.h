@@ -29,7 +29,7 @@ class FingersTouchPos : public GestureItem<3> {
     int OwnContainer() const override { return dropNR; }
 
   private:
-    void DragBegan() override { PlayGrab(kFeedback); }
+    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
     void DragReleased(DragSource source) override;
     void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };

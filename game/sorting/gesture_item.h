@@ -5,7 +5,8 @@
 // start step it takes its home, its containers' DropPoints and its container
 // (`emptyPlace`), and tells the hint pointer which slot it sits in; it slides
 // home a fixed number of world units a frame after a wrong drop (2 unless
-// the handler says otherwise: the multi-container game's slide 1), and tells
+// the handler says otherwise: the multi-container game's slide 1) until it is
+// home or grabbed again (PlayGrab), and tells
 // an autoplayer its container while it is idle. The step is a whole number
 // of units, a template argument the web build's compiler takes (it refuses
 // float ones).

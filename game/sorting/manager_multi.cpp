@@ -51,11 +51,7 @@ bool ManagerMulti::ContainersFull() const {
 
 void ManagerMulti::ItemInOrder() {
     if (arrayItemNr < DealsInThisGame()) {
-        for (int n = 1; n <= kSlots; ++n) {
-            if (PosFull(n)) continue;
-            if (!SettingPos(n)) StartDeal(n);
-            return; // only the first empty slot is looked at
-        }
+        RefillFirstEmptySlot();
         return;
     }
     if (!ContainersFull() || !CompleteOnce()) return;

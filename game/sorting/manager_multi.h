@@ -1,7 +1,9 @@
 // ManagerMulti, the multi-container game: ten containers fed through three
 // slots. Slots fill 0.6 s apart after a 1.1 s start, each deal with sound 8
 // and "PosMove"; a correct drop refills the first empty slot (slots after it
-// are not looked at, so slot 3 may stay empty for the rest of a game). After
+// are not looked at). A drop made while that slot's deal waits is not lost:
+// its refill comes once that deal has been made (RefillFirstEmptySlot), so
+// quick sorting never leaves a slot empty for the rest of the game. After
 // the tenth deal nothing more is dealt, and the drop that fills the last
 // container completes the game: confetti at once, the panda's completion
 // jump, music off, the completion sound, scene 0 five seconds later. It

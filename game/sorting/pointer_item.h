@@ -5,7 +5,7 @@
 // creation, takes its home, its containers' DropPoints and its own container
 // (`emptyPlace`) on its start step, forwards the pointer's press, drag and
 // release on its collider to the pointer drag, and slides home 2 world units
-// a frame after a wrong drop.
+// a frame after a wrong drop, until it is home or grabbed again.
 #pragma once
 
 #include "game/sorting/drag_family.h"
@@ -37,6 +37,8 @@ template <size_t Containers> class PointerItem : public sp::Component, public Po
     void OnMouseDown() override { PointerDown(*this); }
     void OnMouseDrag() override { PointerMoved(*this); }
     void OnMouseUp() override { PointerUp(*this); }
+    /// A grab stops a slide home: the picture stays under the finger.
+    void DragGrabbed() override { enableTransform = false; }
 
   protected:
     /// The item's container number (1 to N; anything else is none).

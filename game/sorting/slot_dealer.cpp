@@ -42,6 +42,17 @@ bool SlotDealer::CompleteOnce() {
     return true;
 }
 
+void SlotDealer::RefillFirstEmptySlot() {
+    for (int n = 1; n <= kSlots; ++n) {
+        if (PosFull(n)) continue;
+        if (SettingPos(n))
+            ++heldRefills;
+        else
+            StartDeal(n);
+        return; // only the first empty slot is looked at
+    }
+}
+
 sp::Routine SlotDealer::StartGameAfterTime(float time) {
     co_await sp::Wait{time};
     StartDeal(1);
@@ -94,6 +105,11 @@ sp::Routine SlotDealer::DealIntoSlot(int n) {
         settingPos[k] = false;
         if (!rules.eachPictureInEverySlot || n == kSlots) ++arrayItemNr;
         ++indexNr;
+        // A refill held while this deal waited is asked for now.
+        if (heldRefills > 0) {
+            --heldRefills;
+            ItemInOrder();
+        }
     }
 
     if (n == kSlots)

@@ -10,6 +10,10 @@
 // 1, 2, 3 that gives one pool picture to all three slots, and the pool moves
 // on after the third.
 //
+// The multi-container games refill the first empty slot only; a refill asked
+// for while that slot's deal waits is held and asked for again (ItemInOrder)
+// once the deal has been made (RefillFirstEmptySlot).
+//
 // A slot never holds two pictures: a deal whose slot still holds one when its
 // wait ends waits for the slot to be emptied and then deals like a refill, and
 // a deal started while another waits for the same slot is dropped. A game
@@ -84,6 +88,11 @@ class SlotDealer : public sp::Component {
     bool CompleteOnce();
     /// Starts the deal into slot n by name.
     void StartDeal(int n);
+    /// The multi-container games' refill: a deal into the first empty slot
+    /// (slots after it are not looked at). When that slot's deal is still in
+    /// its wait, the refill is held and made once that deal has been made,
+    /// with the usual wait, so quick sorting loses no deal.
+    void RefillFirstEmptySlot();
     /// The scene's opening: its start cloud shown, the follow camera on its target alone.
     static void OpenScene(sp::SceneObject* sceneStartCloud, sp::SceneObject* cameraSceneTarget);
     /// Back to scene 0, which then plays its clouds.
@@ -101,6 +110,7 @@ class SlotDealer : public sp::Component {
     std::array<bool, kSlots> posFull{};                  ///< the slot holds an item
     bool startUp = true;
     bool completed = false; ///< the completion has run
+    int heldRefills = 0;    ///< refills waiting for a deal in its wait to be made
 };
 
 /// What a dealt item shows its picture with.

@@ -42,6 +42,13 @@ struct Color {
 struct Rect {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    /// Inside the ellipse the rectangle holds (a round picture's own area).
+    bool EllipseContains(Vec2 p) const {
+        const float rx = (x1 - x0) / 2, ry = (y1 - y0) / 2;
+        if (!(rx > 0 && ry > 0)) return false;
+        const float dx = (p.x - (x0 + rx)) / rx, dy = (p.y - (y0 + ry)) / ry;
+        return dx * dx + dy * dy <= 1;
+    }
 };
 
 } // namespace sp

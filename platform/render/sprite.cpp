@@ -84,7 +84,7 @@ std::optional<Rect> BoxCollider2D::WorldBounds() const {
 
 bool BoxCollider2D::OverlapPoint(Vec2 world) const {
     auto b = WorldBounds();
-    return b && b->Contains(world);
+    return b && (round ? b->EllipseContains(world) : b->Contains(world));
 }
 
 void RegisterSpriteTypes(Registry& r) {
@@ -95,7 +95,8 @@ void RegisterSpriteTypes(Registry& r) {
         .Field("flipX", &SpriteRenderer::flipX);
     r.Add<BoxCollider2D>("BoxCollider2D")
         .Field("size", &BoxCollider2D::size)
-        .Field("offset", &BoxCollider2D::offset);
+        .Field("offset", &BoxCollider2D::offset)
+        .Field("round", &BoxCollider2D::round);
 }
 
 } // namespace sp

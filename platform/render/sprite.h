@@ -58,11 +58,14 @@ class SpriteRenderer : public Component {
     mutable int cachedGeneration_ = -1;
 };
 
-/// A box for point queries and pointer callbacks; an empty size takes the sprite's bounds.
+/// A box for point queries and pointer callbacks; an empty size takes the
+/// sprite's bounds. With `round` only the ellipse inside the box takes a
+/// point (a round button's own picture, not its corners).
 class BoxCollider2D : public Component {
   public:
     Vec2 size{0, 0};
     Vec2 offset{0, 0};
+    bool round = false;
     std::optional<Rect> WorldBounds() const;
     bool OverlapPoint(Vec2 world) const;
 };

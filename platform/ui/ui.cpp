@@ -41,8 +41,9 @@ UIImage* CanvasHit(Vec2 screen) {
         if (!o.activeInHierarchy() || o.destroyed()) return;
         auto* img = o.GetComponent<UIImage>();
         auto* rect = o.GetComponent<UIRect>();
-        if (img && rect && img->enabled() && img->raycastTarget && rect->ScreenRect().Contains(screen))
-            hit = img;
+        if (!img || !rect || !img->enabled() || !img->raycastTarget) return;
+        const Rect r = rect->ScreenRect();
+        if (img->roundHit ? r.EllipseContains(screen) : r.Contains(screen)) hit = img;
     });
     return hit;
 }
@@ -108,7 +109,7 @@ bool CanvasPointer::Update(const Input& input) {
                     TraceCanvas(*h, "up");
                     Fire(h->onUp);
                 }
-                if (clickable_ && !h->destroyPending() && h->isActiveAndEnabled() &&
+                if (clickable_ && !dragging_ && !h->destroyPending() && h->isActiveAndEnabled() &&
                     HandlerOf(CanvasHit(at)) == h) {
                     TraceCanvas(*h, "click");
                     Fire(h->onClick);
@@ -155,7 +156,8 @@ void RegisterUITypes(Registry& r) {
         .Field("sprite", &UIImage::sprite)
         .Field("color", &UIImage::color)
         .Field("fillAmount", &UIImage::fillAmount)
-        .Field("raycastTarget", &UIImage::raycastTarget);
+        .Field("raycastTarget", &UIImage::raycastTarget)
+        .Field("roundHit", &UIImage::roundHit);
     r.Add<CanvasPointerEvents>("CanvasPointerEvents")
         .Field("onDown", &CanvasPointerEvents::onDown)
         .Field("onDrag", &CanvasPointerEvents::onDrag)

@@ -9,7 +9,8 @@
 // UIImage: draws a sprite (or a plain colour) over its UIRect, with a colour,
 // a horizontal fill amount and `raycastTarget` (pointer hits on or off).
 // CanvasPointerEvents: binds the pointer's down, drag, up, click and cancel on
-// its element to named operations (OpBinding). A drag begins once the finger
+// its element to named operations (OpBinding). A click is a lift over the
+// element after a press on it that never became a drag. A drag begins once the finger
 // has moved kDragThresholdMillimetres from where it came down (a slip of a
 // small finger is no drag); from then on every movement is a drag, and the
 // movement that began it is one. The position at the lift is a last drag
@@ -64,6 +65,8 @@ class UIImage : public Component {
     Color color{1, 1, 1, 1};
     float fillAmount = 1;
     bool raycastTarget = true;
+    /// Pointer hits only inside the ellipse its rectangle holds (a round button).
+    bool roundHit = false;
 
     const std::string& spriteName() const { return sprite.name; }
     void SetSprite(const std::string& name) { sprite.name = name; }
@@ -72,8 +75,8 @@ class UIImage : public Component {
 class CanvasPointerEvents : public Component {
   public:
     std::vector<OpBinding> onDown, onDrag, onUp, onClick, onCancel;
-    /// A release counts as a click when it is over the element and the pointer
-    /// never went further than this from where it came down.
+    /// A release counts as a click when it is over the element, no drag began
+    /// and the pointer never went further than this from where it came down.
     static constexpr float kClickSlopPixels = 30;
     /// How far the finger moves before a press becomes a drag (about 2 mm).
     static constexpr float kDragThresholdMillimetres = 2.0f;

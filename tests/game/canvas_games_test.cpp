@@ -256,7 +256,9 @@ TEST(CanvasSlotGame, SortingEveryPictureCompletesOnTheLastAndLeavesSixSecondsLat
 }
 
 TEST(CanvasMultiGame, ACorrectDropShowsThePictureInItsContainerAndRefillsTheFirstFreeSlot) {
-    // Drops one right after the other (well inside the 0.5 s wait), then time for the deals.
+    // Drops one right after the other (well inside the 0.5 s wait), then time
+    // for the deals: a drop made while the first free slot's deal waits is
+    // refilled once that deal is made.
     struct Case {
         const char* what;
         std::vector<int> dropsFrom;
@@ -264,8 +266,8 @@ TEST(CanvasMultiGame, ACorrectDropShowsThePictureInItsContainerAndRefillsTheFirs
         int dealt;
     } cases[] = {
         {"slot 2 alone is refilled", {2}, {1, 1, 1}, 4},
-        {"slot 2 then slot 3: only slot 2 is refilled", {2, 3}, {1, 1, 0}, 4},
-        {"slot 1 still waiting: the drop from slot 2 deals nothing", {1, 2}, {1, 0, 1}, 4},
+        {"slot 2 then slot 3: slot 3 once slot 2's deal is made", {2, 3}, {1, 1, 1}, 5},
+        {"slot 1 still waiting: the drop from slot 2 is refilled after slot 1", {1, 2}, {1, 1, 1}, 5},
     };
     for (const Case& c : cases) {
         Harness h(FixtureRoot(kFixture), 5);

@@ -12,6 +12,8 @@
 #include "platform/anim/animator.h"
 #include "platform/core/autoplay.h"
 
+#include <cmath>
+
 using nlohmann::json;
 using testing_support::Harness;
 using testing_support::ProjectRoot;
@@ -92,6 +94,17 @@ sp::SceneObject* TwinInPlaceOf(Harness& h, sp::SceneObject& dealt, const Handler
     return twin;
 }
 
+/// The case's handler on the first item the scene deals, at rest in its slot
+/// (a twin in its place when the scene deals another handler); null when none came.
+sp::SceneObject* ItemUnderTest(Harness& h, const HandlerCase& c, sp::Vec3& goal) {
+    if (!h.Load(c.scene)) return nullptr;
+    sp::SceneObject* item = nullptr;
+    for (int i = 0; i < 600 && !item; ++i, h.Tick())
+        item = ReadyItem(h, c.dealtAs, goal);
+    if (item && std::string(c.handler) != c.dealtAs) item = TwinInPlaceOf(h, *item, c, ContainerAt(h, goal));
+    return item;
+}
+
 size_t CountSince(const Harness& h, size_t mark, const std::string& ev, const json& fields) {
     size_t n = 0;
     for (size_t i = mark; i < h.traced.size(); ++i)
@@ -129,13 +142,9 @@ TEST(DragHandlers, JustInsideSortsJustOutsideSlidesHomeWithEachHandlersSoundsPan
         for (const Drop& d : drops) {
             SCOPED_TRACE(std::string(c.handler) + ", " + d.what);
             Harness h(ProjectRoot(), 3);
-            ASSERT_TRUE(h.Load(c.scene));
             sp::Vec3 goal;
-            sp::SceneObject* item = nullptr;
-            for (int i = 0; i < 600 && !item; ++i, h.Tick())
-                item = ReadyItem(h, c.dealtAs, goal);
+            sp::SceneObject* item = ItemUnderTest(h, c, goal);
             ASSERT_NE(item, nullptr) << "no " << c.dealtAs << " dealt in scene " << c.scene;
-            if (std::string(c.handler) != c.dealtAs) item = TwinInPlaceOf(h, *item, c, ContainerAt(h, goal));
             const sp::Vec2 tol = c.tolerance(h);
             ASSERT_GT(tol.x, 2 * kMargin);
             // Inside: the bound less the margin, on both axes at once; outside: the bound plus the margin.
@@ -199,5 +208,86 @@ TEST(DragHandlers, APointerTwinThatAlsoReadsTouchZeroJudgesOneLiftOnce) {
         EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", c.correct ? 0 : 1}}), 1u);
         EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", c.correct ? 1 : 0}}), 0u);
         EXPECT_EQ(h.Count("panda", {{"call", "PlayNo"}}), c.correct ? 0u : 1u);
+    }
+}
+
+TEST(DragHandlers, AReleaseExactlyAtTheBoundOnBothAxesSortsOnEverySide) {
+    // The authored bound is inclusive on both sides of the container: a finger
+    // that moves the item exactly the tolerance off on both axes sorts it,
+    // whatever the float rounding of the positions (the train's 6 units came
+    // out 6.0000005 and were judged wrong).
+    const sp::Vec2 corners[] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    for (const HandlerCase& c : kCases) {
+        for (sp::Vec2 corner : corners) {
+            SCOPED_TRACE(std::string(c.handler) + ", corner " + std::to_string(int(corner.x)) + "/" +
+                         std::to_string(int(corner.y)));
+            Harness h(ProjectRoot(), 3);
+            sp::Vec3 goal;
+            sp::SceneObject* item = ItemUnderTest(h, c, goal);
+            ASSERT_NE(item, nullptr) << "no " << c.dealtAs << " dealt in scene " << c.scene;
+            const sp::Vec2 tol = c.tolerance(h);
+            const sp::Ref<sp::SceneObject> held = item->ref();
+            const size_t mark = h.traced.size();
+            h.Drag(h.ScreenOf(*item), h.ScreenOf(goal + sp::Vec3{corner.x * tol.x, corner.y * tol.y, 0}));
+            EXPECT_EQ(CountSince(h, mark, "sound", {{"call", c.soundCall}, {"nr", 0}}), 1u)
+                << "a correct drop";
+            EXPECT_EQ(CountSince(h, mark, "sound", {{"call", c.soundCall}, {"nr", 1}}), 0u);
+            EXPECT_FALSE(held) << "a sorted item is gone";
+        }
+    }
+}
+
+TEST(DragHandlers, APictureCaughtOnItsWaySlidesNoMoreAndIsJudgedWhereTheFingerPutsIt) {
+    // A wrong drop sends the item home; grabbed again on the way, it stops
+    // there: it keeps its place under the finger while the finger rests and
+    // while it moves, and the release is judged where the finger put it.
+    const sp::Vec2 spots[] = {{400, 0}, {-400, 0}, {0, -300}, {0, 300}, {600, 300}, {-600, 300}};
+    for (const HandlerCase& c : kCases) {
+        SCOPED_TRACE(c.handler);
+        bool tried = false;
+        for (sp::Vec2 spot : spots) {
+            Harness h(ProjectRoot(), 3);
+            sp::Vec3 goal;
+            sp::SceneObject* item = ItemUnderTest(h, c, goal);
+            ASSERT_NE(item, nullptr) << "no " << c.dealtAs << " dealt in scene " << c.scene;
+            const sp::Ref<sp::SceneObject> held = item->ref();
+            const sp::Vec2 home = h.ScreenOf(*item), container = h.ScreenOf(goal), wrong = home + spot;
+            if (wrong.x < 100 || wrong.x > 1820 || wrong.y < 100 || wrong.y > 980 ||
+                std::hypot(wrong.x - container.x, wrong.y - container.y) < 300)
+                continue;
+            h.Drag(home, wrong);
+            if (h.Count("sound", {{"call", c.soundCall}, {"nr", 1}}) != 1u) continue;
+            h.Tick();
+            h.Tick(); // on its way home
+            const sp::Vec2 caught = h.ScreenOf(*item);
+            const sp::Vec3 w = h.engine->mainCamera()->ScreenToWorldPoint({caught.x, caught.y, 0});
+            const sp::BoxCollider2D* top = h.engine->OverlapPoint({w.x, w.y});
+            if (!top || &top->gameObject() != item) continue; // passing under another picture or the panda
+            tried = true;
+            // Grabbed where it is now, the finger past the threshold, then resting.
+            const sp::Vec2 finger = caught + sp::Vec2{40, 0};
+            h.Tick(Harness::Finger(sp::FingerEvent::Down, caught));
+            h.Tick(Harness::Finger(sp::FingerEvent::Move, finger));
+            const sp::Vec2 offset = h.ScreenOf(*item) - finger;
+            for (int i = 0; i < 20; ++i)
+                h.Tick();
+            sp::Vec2 now = h.ScreenOf(*item) - finger;
+            EXPECT_NEAR(now.x, offset.x, 0.5f) << "the picture stays under the resting finger";
+            EXPECT_NEAR(now.y, offset.y, 0.5f);
+            // Carried onto its container, it is judged there.
+            const sp::Vec2 onto = container - offset;
+            for (int i = 1; i <= 10; ++i) {
+                const sp::Vec2 p = finger + (onto - finger) * (float(i) / 10);
+                h.Tick(Harness::Finger(sp::FingerEvent::Move, p));
+                now = h.ScreenOf(*item) - p;
+                EXPECT_NEAR(now.x, offset.x, 0.5f) << "the picture stays under the moving finger, step " << i;
+                EXPECT_NEAR(now.y, offset.y, 0.5f);
+            }
+            h.Tick(Harness::Finger(sp::FingerEvent::Up, onto));
+            EXPECT_EQ(h.Count("sound", {{"call", c.soundCall}, {"nr", 0}}), 1u) << "judged a correct drop";
+            EXPECT_FALSE(held) << "a sorted item is gone";
+            break;
+        }
+        EXPECT_TRUE(tried) << "no spot to let the item go and catch it";
     }
 }

@@ -144,17 +144,19 @@ TEST(MovingGame, AWrongDropSlidesHomeTwoUnitsPerFrame) {
     EXPECT_EQ(item->transform.position(), home);
     EXPECT_EQ(item->transform.localScale, (sp::Vec3{1, 1, 1}));
 
-    // Grabbed again while it slides, it keeps sliding and ends at home under the held finger.
+    // Grabbed again while it slides, it stops there and stays under the held finger.
     t.DropOn(3, t.OwnContainer(3) % 3 + 1);
     t.Run(0.1);
     const sp::Vec2 grab = t.ScreenOf(*item);
     t.Tick(Harness::Finger(sp::FingerEvent::Down, grab));
     t.Tick(Harness::Finger(sp::FingerEvent::Move, grab + sp::Vec2{60, 0}));
-    EXPECT_TRUE(handler->enableTransform) << "the grab does not stop the slide";
+    EXPECT_FALSE(handler->enableTransform) << "the grab stops the slide";
+    const sp::Vec3 held = item->transform.position();
     for (int i = 0; i < 120; ++i)
         t.Tick(Harness::Finger(sp::FingerEvent::Move, grab + sp::Vec2{60, 0}));
     EXPECT_FALSE(handler->enableTransform);
-    EXPECT_EQ(item->transform.position(), home);
+    EXPECT_EQ(item->transform.position(), held);
+    EXPECT_NE(item->transform.position(), home);
 }
 
 TEST(MovingGame, TheTrainMovesAtTheFourthAndEighthDropAndTheTwelfthCompletesOnce) {

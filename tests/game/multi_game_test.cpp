@@ -63,46 +63,48 @@ TEST(MultiGame, SlotsFillAtOnePointOneOnePointSevenAndTwoPointThreeSeconds) {
     EXPECT_EQ(Manager().ArrayItemNr(), 3);
 }
 
-TEST(MultiGame, ACorrectDropRefillsTheFirstEmptySlotOnly) {
+TEST(MultiGame, ACorrectDropRefillsTheFirstEmptySlotAndADropInItsWaitComesNext) {
     // Drops made one right after the other (each well inside the 0.6 s wait),
-    // then a second to let the deals land.
+    // then time to let the deals land: a drop made while the first empty
+    // slot's deal waits is refilled once that deal is made, 0.6 s later.
     struct Case {
         const char* what;
         std::vector<int> dropsFrom;
         std::array<bool, 3> fullAfter;
         int dealt;
+        int lastDealWithin; ///< frames after the first drop
     } cases[] = {
-        {"slot 2 alone is refilled", {2}, {true, true, true}, 4},
-        {"slot 2 then slot 3: only slot 2 is refilled, slot 3 stays empty", {2, 3}, {true, true, false}, 4},
-        {"slot 1 waiting: the drop from slot 2 deals nothing", {1, 2}, {true, false, true}, 4},
+        {"slot 2 alone is refilled", {2}, {true, true, true}, 4, 36},
+        {"slot 2 then slot 3: slot 3 once slot 2's deal is made", {2, 3}, {true, true, true}, 5, 72},
+        {"slot 1 waiting: the drop from slot 2 is refilled after slot 1", {1, 2}, {true, true, true}, 5, 72},
     };
     for (const Case& c : cases) {
         Harness h(FixtureRoot("multi"), 5);
         h.Load(kPool10);
         h.Run(2.4);
+        const int64_t firstDrop = h.engine->frame();
         for (int slot : c.dropsFrom)
             SortFrom(h, slot);
-        const int64_t lastDrop = h.engine->frame();
-        h.Run(1.0);
+        h.Run(1.5);
         for (int n = 1; n <= 3; ++n)
             EXPECT_EQ(Manager().PosFull(n), c.fullAfter[size_t(n - 1)]) << c.what << ": slot " << n;
         EXPECT_EQ(Manager().ArrayItemNr(), c.dealt) << c.what;
         EXPECT_EQ(h.Count("sound", Sound(8)), size_t(c.dealt)) << c.what;
-        EXPECT_LT(h.Frames("trigger").back(), lastDrop + 36) << c.what << ": dealt 0.6 s after its drop";
+        EXPECT_LE(h.Frames("trigger").back(), firstDrop + 13 + c.lastDealWithin) << c.what;
     }
-    // Once slot 3 is empty with slots 1 and 2 refilled, every later drop empties
-    // slot 1 or 2, which come first: slot 3 stays empty for the rest of the game.
+    // Quick drops from slots 2 and 3 leave no slot empty for good: every later
+    // drop is refilled and all three slots hold pictures again.
     Harness h(FixtureRoot("multi"), 5);
     h.Load(kPool10);
     h.Run(2.4);
     SortFrom(h, 2);
     SortFrom(h, 3);
-    h.Run(1.0);
+    h.Run(1.5);
     for (int i = 0; i < 4; ++i) {
-        SortFrom(h, i % 2 + 1);
+        SortFrom(h, i % 3 + 1);
         h.Run(0.7);
-        EXPECT_FALSE(Manager().PosFull(3));
-        EXPECT_EQ(ItemIn(h, 3), nullptr);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_TRUE(Manager().PosFull(n)) << "slot " << n << " after drop " << i + 1;
     }
 }
 

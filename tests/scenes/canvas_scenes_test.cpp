@@ -4,12 +4,14 @@
 // pointer events, reached from their start-scene tiles with a way home, and
 // authored for small hands (pictures of 200 logical pixels or more with grab
 // areas about 2 mm wider, every drop radius at least half a picture and never
-// reaching another container).
+// reaching another container); and in every canvas game (9 to 12) a picture
+// caught on its way home stays under the finger.
 #include "app/headless/runner.h"
 #include "game/canvas/dragable_object_from.h"
 #include "game/canvas/instantiate_to_pos.h"
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 #include "harness.h"
+#include "platform/core/autoplay.h"
 #include "platform/ui/ui.h"
 
 #include <cmath>
@@ -183,5 +185,61 @@ TEST(CanvasScenes, ASlipTapIsNoDropAndACancelledDragGoesHomeQuietly) {
         const sp::Vec2 back = sp::CanvasPosition(*item);
         EXPECT_FLOAT_EQ(back.x, home.x);
         EXPECT_FLOAT_EQ(back.y, home.y);
+    }
+}
+
+TEST(CanvasScenes, APictureCaughtOnItsWayHomeStaysUnderTheFingerAndIsJudgedThere) {
+    // Scenes 9 to 12: a wrong drop sends the item home 85 or 90 pixels a
+    // frame; pressed again on the way it stops under the finger, resting or
+    // moving, and its release is judged where the finger lets it go.
+    const sp::Vec2 spots[] = {{300, 540}, {1620, 540}, {300, 900}, {1620, 900}, {960, 950}, {960, 300}};
+    for (int scene : {9, 10, 11, 12}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        bool tried = false;
+        for (sp::Vec2 away : spots) {
+            Harness h(ProjectRoot(), 1);
+            ASSERT_TRUE(h.Load(scene));
+            h.Run(3);
+            const sp::Component* item = nullptr;
+            sp::Vec2 home, container;
+            std::string name;
+            h.engine->ForEachObject([&](sp::SceneObject& o) {
+                for (auto& c : o.components())
+                    if (auto* t = dynamic_cast<sp::AutoplayCanvasTarget*>(c.get());
+                        t && !item && o.activeInHierarchy() && t->AutoplayCanvasDrag(home, container, name))
+                        item = c.get();
+            });
+            ASSERT_NE(item, nullptr);
+            if (std::hypot(away.x - container.x, away.y - container.y) < 400) continue;
+            const sp::Ref<sp::SceneObject> held = item->gameObject().ref();
+            h.Drag(home, away);
+            if (h.Count("sound", {{"call", "PlaySound"}, {"nr", 1}}) != 1u) continue;
+            h.Tick();
+            h.Tick(); // on its way home
+            const sp::Vec2 caught = sp::CanvasPosition(*held);
+            const sp::UIImage* top = sp::CanvasHit(caught);
+            if (!top || (&top->gameObject() != held.get() && top->gameObject().parent() != held.get()))
+                continue; // passing under another picture
+            tried = true;
+            h.Tick(Harness::Finger(sp::FingerEvent::Down, caught));
+            for (int i = 0; i < 10; ++i)
+                h.Tick();
+            sp::Vec2 at = sp::CanvasPosition(*held);
+            EXPECT_NEAR(at.x, caught.x, 0.5f) << "pressed, it stays under the resting finger";
+            EXPECT_NEAR(at.y, caught.y, 0.5f);
+            for (int i = 1; i <= 10; ++i) {
+                const sp::Vec2 p = caught + (container - caught) * (float(i) / 10);
+                h.Tick(Harness::Finger(sp::FingerEvent::Move, p));
+                at = sp::CanvasPosition(*held);
+                EXPECT_NEAR(at.x, p.x, 0.5f) << "it follows the finger, step " << i;
+                EXPECT_NEAR(at.y, p.y, 0.5f);
+            }
+            h.Tick(Harness::Finger(sp::FingerEvent::Up, container));
+            EXPECT_EQ(h.Count("sound", {{"call", "PlaySound"}, {"nr", 0}}), 1u)
+                << "judged where the finger let go";
+            EXPECT_FALSE(held) << "a sorted item is gone";
+            break;
+        }
+        EXPECT_TRUE(tried) << "no spot to let the item go and catch it";
     }
 }

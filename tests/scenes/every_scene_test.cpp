@@ -161,3 +161,77 @@ INSTANTIATE_TEST_SUITE_P(Listed, EveryScene, testing::ValuesIn(GameScenes()),
                          [](const testing::TestParamInfo<int>& i) {
                              return "Scene" + std::to_string(i.param);
                          });
+
+namespace {
+
+/// The home control's box in screen pixels (its canvas rectangle or its drawn sprite).
+sp::Rect HomeBox(Harness& h) {
+    sp::SceneObject* home = h.engine->Find("HomeButton");
+    if (!home) return {};
+    if (auto* rect = home->GetComponent<sp::UIRect>()) return rect->ScreenRect();
+    const sp::Rect b = *home->GetComponent<sp::SpriteRenderer>()->WorldBounds();
+    const sp::Vec2 a = h.ScreenOf(sp::Vec3{b.x0, b.y1, 0}), c = h.ScreenOf(sp::Vec3{b.x1, b.y0, 0});
+    return {a.x, a.y, c.x, c.y};
+}
+
+} // namespace
+
+TEST(EveryScene, TheHomeControlActsOnATapOnItsRoundPictureOnly) {
+    // A tap on its picture goes home; a drag that starts on it, a press that
+    // goes further than a drag's threshold and comes back, and a tap on the
+    // box's corner beside the round picture do nothing and move nothing.
+    using K = sp::FingerEvent::Kind;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<K, sp::Vec2>>
+            steps; ///< relative to the box: (0, 0) top-left, (1, 1) bottom-right
+        bool home;
+    } cases[] = {
+        {"a tap on its middle", {{K::Down, {0.5f, 0.5f}}, {K::Up, {0.5f, 0.5f}}}, true},
+        {"a slip of the finger is still a tap",
+         {{K::Down, {0.5f, 0.5f}}, {K::Move, {0.55f, 0.5f}}, {K::Up, {0.55f, 0.5f}}},
+         true},
+        {"a drag that starts on it",
+         {{K::Down, {0.5f, 0.5f}}, {K::Move, {1.5f, 1.5f}}, {K::Move, {3, 3}}, {K::Up, {3, 3}}},
+         false},
+        {"away past a drag's threshold and back",
+         {{K::Down, {0.5f, 0.5f}}, {K::Move, {0.5f, 1.2f}}, {K::Move, {0.5f, 0.5f}}, {K::Up, {0.5f, 0.5f}}},
+         false},
+        {"a tap on the box's corner", {{K::Down, {0.04f, 0.04f}}, {K::Up, {0.04f, 0.04f}}}, false},
+    };
+    for (int scene : GameScenes()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("scene " + std::to_string(scene) + ": " + c.what);
+            Harness h(testing_support::ProjectRoot());
+            ASSERT_TRUE(h.Load(scene));
+            h.Run(3.0);
+            const sp::Rect box = HomeBox(h);
+            ASSERT_GT(box.x1 - box.x0, 100.0f);
+            const size_t mark = h.traced.size();
+            for (auto& [kind, at] : c.steps)
+                h.Tick(Harness::Finger(
+                    kind, {box.x0 + at.x * (box.x1 - box.x0), box.y0 + at.y * (box.y1 - box.y0)}));
+            h.Run(0.1);
+            EXPECT_EQ(h.engine->activeSceneIndex() == 0, c.home);
+            if (!c.home) {
+                size_t drops = 0;
+                for (size_t i = mark; i < h.traced.size(); ++i)
+                    drops += Harness::Matches(h.traced[i], "sound", {{"nr", 1}}) ||
+                             Harness::Matches(h.traced[i], "fill", nlohmann::json::object());
+                EXPECT_EQ(drops, 0u) << "nothing was dropped";
+            }
+        }
+    }
+    // Scene 3: a drag meant for the small toy that starts beside the round
+    // picture, inside its box, picks up the toy and does not go home.
+    Harness h(testing_support::ProjectRoot(), 1);
+    ASSERT_TRUE(h.Load(3));
+    h.Run(3.0);
+    h.Drag({236, 230}, {258, 925}, 24);
+    h.Run(0.1);
+    EXPECT_EQ(h.engine->activeSceneIndex(), 3);
+    EXPECT_EQ(h.Count("sound", {{"object", "AudioManager"}, {"nr", 0}}) +
+                  h.Count("sound", {{"object", "AudioManager"}, {"nr", 1}}),
+              1u)
+        << "the toy was dropped";
+}
