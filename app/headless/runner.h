@@ -51,6 +51,11 @@ struct RunOptions {
     uint32_t seed = 1;
     double seconds = 60;
     bool autoplay = false;
+    /// Open the game scene the way a child does (`--from-tile`): the start
+    /// scene, a tap on its arrow, then on the scene's tile. Every time of the
+    /// run (input, dumps, screenshots, `seconds`) counts from the game scene's
+    /// first frame, as in a run that loads it directly.
+    bool fromTile = false;
     /// Window size in pixels for screenshots (`--size WxH`).
     int screenWidth = 1920, screenHeight = 1080;
     std::string inputText; ///< input script contents
@@ -73,6 +78,12 @@ struct RunResult {
 };
 
 RunResult Run(const RunOptions& options);
+
+/// Plays the start scene (loaded and not yet ticked) the way a child opens
+/// game scene `scene`: a tap on the arrow after a second, a tap on the tile
+/// once the camera stands over the tiles, ticks until the game scene has
+/// loaded. False with the reason in `error` when it does not open.
+bool OpenFromTile(sp::Engine& engine, int scene, std::string* error);
 
 /// One JSON line per live scene object (name, parent, tag, active, world, screen, bounds, sprite,
 /// components).
