@@ -249,3 +249,43 @@ TEST(StartScene, TheGreenButtonAboveTheTilesComesInWholeAndTakesTheChildBackUpTo
     EXPECT_LT(target->transform.position().y, top - 100);
     EXPECT_TRUE(button->activeSelf());
 }
+
+// The down arrow goes once it has taken the child down: on the tiles screen no
+// part of it shows on any screen from 4:3 to 21:9 (2520 x 1440 logical pixels
+// round the safe area, where a 4:3 tablet's top rows would cut it in half),
+// nor takes a touch; the green button that goes back up brings it back.
+TEST(StartScene, OnTheTilesScreenTheDownArrowIsGoneAndComesBackWithTheWayUp) {
+    Harness h(ProjectRoot());
+    h.Load(0);
+    h.Run(0.5);
+    sp::SceneObject* arrow = h.engine->Find("ArrowButton");
+    ASSERT_TRUE(arrow);
+    auto tap = [&](sp::Vec2 at) {
+        h.Tick(Harness::Finger(sp::FingerEvent::Down, at));
+        h.Tick(Harness::Finger(sp::FingerEvent::Up, at));
+    };
+    // The arrow's drawn bounds on the screen, empty when it has no size.
+    auto shows = [&] {
+        sp::Rect b = *arrow->GetComponent<sp::SpriteRenderer>()->WorldBounds();
+        sp::Vec2 a = h.ScreenOf(sp::Vec3{b.x0, b.y1, 0}), c = h.ScreenOf(sp::Vec3{b.x1, b.y0, 0});
+        return c.x - a.x > 0.5f && c.y - a.y > 0.5f && c.x > -300 && a.x < 2220 && c.y > -180 && a.y < 1260;
+    };
+    EXPECT_TRUE(shows());
+    const sp::Vec2 arrowAt = h.ScreenOf(*arrow);
+    tap(arrowAt);
+    h.Run(2.0);
+    EXPECT_FALSE(shows()) << "the down arrow shows over the tiles";
+    sp::SceneObject* button = h.engine->Find("StartButton");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    // A tap where the arrow would stand, at the top of a 4:3 screen, does nothing.
+    const sp::Vec2 topOfTablet = h.ScreenOf(*arrow);
+    const size_t seen = h.traced.size();
+    tap({topOfTablet.x, -100});
+    h.Run(0.5);
+    for (size_t i = seen; i < h.traced.size(); ++i)
+        EXPECT_NE(h.traced[i].value("name", ""), "MoveDown") << h.traced[i].dump();
+    tap(h.ScreenOf(*button));
+    h.Run(1.7);
+    EXPECT_TRUE(shows()) << "the arrow is not back over the panda";
+    EXPECT_NEAR(arrow->transform.localScale.x, 1.0f, 1e-4);
+}
