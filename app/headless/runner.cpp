@@ -152,10 +152,15 @@ RunResult Run(const RunOptions& o) {
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
     Autoplay autoplay;
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
+    sp::PortraitHold portraitHold;
+    bool portrait = false; // `--size` is the screenshots' size; the script turns the window
     for (int64_t f = 0; f < lastFrame; ++f) {
         if (o.stop && *o.stop) break;
+        if (sp::Vec2 size; script.SizeAt(f, size)) portrait = size.y > size.x;
         if (o.autoplay) autoplay.Plan(engine, script, f);
-        engine.Tick(script.Frame(f));
+        sp::InputFrame in = script.Frame(f);
+        if (portraitHold.Hold(portrait, engine.input(), in)) continue; // the game waits, as in the shells
+        engine.Tick(in);
         if (o.afterTick) o.afterTick(engine, f);
         for (int64_t d : dumps)
             if (d == f && o.dump) DumpObjects(engine, *o.dump);

@@ -18,6 +18,9 @@ namespace headless {
 
 /// Input script: one event per line, `#` comments.
 ///   T tap X Y | T drag X0 Y0 X1 Y1 D | T key K   (T, D in seconds; X, Y in logical pixels)
+///   T size W H   the window becomes W x H pixels: taller than wide, the game
+///                waits as the shells hold it (sp::PortraitHold) until a size
+///                wider than tall comes; script times go on meanwhile
 class InputScript {
   public:
     /// Parses a script; on a malformed line returns false with "line N: ..." in `error`.
@@ -29,9 +32,12 @@ class InputScript {
     void AddDrag(int64_t f0, sp::Vec2 from, sp::Vec2 to, int64_t frames);
     void AddTap(int64_t f, sp::Vec2 at);
     void AddKey(int64_t f, const std::string& key);
+    /// The window's size from frame `f` on, if the script changes it there.
+    bool SizeAt(int64_t f, sp::Vec2& size) const;
 
   private:
     std::map<int64_t, sp::InputFrame> frames_;
+    std::map<int64_t, sp::Vec2> sizes_;
     int nextFinger_ = 0;
 };
 
