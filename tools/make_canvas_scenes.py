@@ -164,7 +164,7 @@ def scene11():
 
 # (wagon, tag, animals); the animals go to the wagon of their number.
 WAGONS = [("wagon_farm", ["goat", "ox", "ram", "turkey", "donkey", "llama"]),
-          ("wagon_water", ["octopus", "crab", "dolphin", "seal", "turtle", "blowfish"]),
+          ("wagon_water", ["octopus", "crab", "dolphin", "seal", "turtle", "tropical_fish"]),
           ("wagon_wild", ["lion", "giraffe", "zebra", "tiger", "gorilla", "rhinoceros"])]
 # The radius takes a release anywhere over a wagon's body (its corners 230
 # pixels from its centre) and stays short of the next wagon's (450 apart).
