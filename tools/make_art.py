@@ -136,7 +136,7 @@ def tile_picture(kind):
         # The slot game: a picture resting on the rim of each coloured basket.
         return "\n  ".join([
             basket_at("red", 22, 160, 88), basket_at("yellow", 106, 160, 88), basket_at("green", 190, 160, 88),
-            emoji_at("red_apple", 31, 104, 70), emoji_at("banana", 115, 100, 70), emoji_at("pear", 199, 104, 70),
+            emoji_at("red_apple", 31, 104, 70), emoji_at("banana", 115, 100, 70), emoji_at("green_apple", 199, 104, 70),
         ])
     if kind == "homes":
         from make_sorting_art import HOMES
@@ -191,7 +191,7 @@ def tile_picture(kind):
         return "\n  ".join([
             '<rect x="30" y="70" width="12" height="190" rx="6" fill="#8a5a35"/><rect x="258" y="70" width="12" height="190" rx="6" fill="#8a5a35"/>',
             '<path d="M36 84 Q150 120 264 84" stroke="#fff" stroke-width="5" fill="none"/>',
-            emoji_at("t_shirt", 46, 88, 84), emoji_at("dress", 118, 98, 80), emoji_at("socks", 190, 90, 70),
+            emoji_at("t_shirt", 46, 88, 84), emoji_at("running_shoe", 118, 98, 80), emoji_at("socks", 190, 90, 70),
             '<g fill="#ff6f91"><rect x="82" y="92" width="10" height="20" rx="3"/><rect x="154" y="100" width="10" height="20" rx="3"/>'
             '<rect x="222" y="94" width="10" height="20" rx="3"/></g>',
         ])

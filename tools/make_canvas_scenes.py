@@ -79,9 +79,10 @@ def audio(music):
             obj("AudioManager", [{"type": "AudioSource"}, {"type": "AudioManager", "sounds": ["correct", "wrong"]}])]
 
 
-def camera(extra=()):
-    return obj("Main Camera", [{"type": "Camera", "orthographicSize": 60}, *extra], tag="MainCamera",
-               position=(0, 0, -10))
+def camera():
+    """The scene's camera: from a tile, the one that lives on takes its place and scale."""
+    return obj("Main Camera", [{"type": "Camera", "orthographicSize": 60}, {"type": "FollowCamera"},
+                               {"type": "CameraDontDestroyPos"}], tag="MainCamera", position=(0, 0, -10))
 
 
 def item_template(handler, grab):
@@ -165,14 +166,16 @@ def scene11():
 
 # (wagon, tag, animals); the animals go to the wagon of their number.
 WAGONS = [("wagon_farm", ["goat", "ox", "ram", "turkey", "donkey", "llama"]),
-          ("wagon_water", ["octopus", "crab", "dolphin", "seal", "turtle", "blowfish"]),
+          ("wagon_water", ["octopus", "crab", "dolphin", "seal", "turtle", "tropical_fish"]),
           ("wagon_wild", ["lion", "giraffe", "zebra", "tiger", "gorilla", "rhinoceros"])]
 # The radius takes a release anywhere over a wagon's body (its corners 230
 # pixels from its centre) and stays short of the next wagon's (450 apart).
 WAGON_X, WAGON_Y, WAGON_W, WAGON_H, WAGON_RADIUS = [410, 860, 1310], 900, 440, 300, 236
 ROWS_Y = [235, 440, 645]  # one row of six positions per group
 ROW_X = [385, 615, 845, 1075, 1305, 1535]
-# The camera rides on 200 world units at each move; the backdrop covers the whole ride.
+# The landscape rides back 200 world units at each move (the camera stays: from a
+# tile it is the start scene's, which the scene cannot animate); the backdrop
+# covers the whole ride.
 RIDE_STEP = 200
 MOVE_SECONDS = 4.0
 
@@ -184,7 +187,8 @@ def parade_backdrop():
                  position=(x, -40, 4)) for i, x in enumerate((0, 300, 600))]
     track = [obj(f"Track{i + 1}", [{"type": "SpriteRenderer", "sprite": "parade_track", "sortingOrder": -90}],
                  position=(x, -58.1, 3)) for i, x in enumerate((0, 300, 600))]
-    return [sky, obj("Landscape", children=hills + track)]
+    return [obj("Landscape", [{"type": "Animator", "controller": "animations/parade-camera.json"},
+                              {"type": "EnableCameraEvents"}], children=[sky] + hills + track)]
 
 
 def parade_camera_anim():
@@ -197,8 +201,8 @@ def parade_camera_anim():
             "events": [{"time": 3.0, "name": event}]}}
     return {"default": "Station", "states": [
         {"name": "Station"},
-        move("Move1", 0, RIDE_STEP, "EnableDragObjMovingPos2"), {"name": "AtMove1"},
-        move("Move2", RIDE_STEP, 2 * RIDE_STEP, "EnableDragObjMovingPos3"), {"name": "AtMove2"}],
+        move("Move1", 0, -RIDE_STEP, "EnableDragObjMovingPos2"), {"name": "AtMove1"},
+        move("Move2", -RIDE_STEP, -2 * RIDE_STEP, "EnableDragObjMovingPos3"), {"name": "AtMove2"}],
         "transitions": [{"from": "Station", "trigger": "Move1", "to": "Move1"},
                         {"from": "AtMove1", "trigger": "Move2", "to": "Move2"}]}
 
@@ -231,10 +235,9 @@ def scene12():
     manager = obj("GameManager", [{"type": "RandomItemInstatiater"}, {
         "type": "InstantiateToPosMoving", "pos": [f"POS{n}" for n in range(1, 19)],
         "dragablePrefab": "templates/canvas-animal.json", "confettiWindow": "ConfettiWindow",
-        "distanceToDropPoint": [WAGON_RADIUS] * 3, "camAnim": "Main Camera", "trainTrackAnim": "Train",
+        "distanceToDropPoint": [WAGON_RADIUS] * 3, "camAnim": "Landscape", "trainTrackAnim": "Train",
         "pos2GO": "Group2", "pos3GO": "Group3"}])
-    cam = camera([{"type": "Animator", "controller": "animations/parade-camera.json"}, {"type": "EnableCameraEvents"}])
-    objects = [cam, *parade_backdrop(), pool, *audio("music_march"), canvas, manager]
+    objects = [camera(), *parade_backdrop(), pool, *audio("music_march"), canvas, manager]
     write(SCENES / "12-animal-parade.json", {"name": "AnimalParade", "background": [0.42, 0.75, 0.96], "objects": objects})
     write(SCENES / "templates" / "canvas-animal.json", # The picture and what the 230-pixel columns leave between neighbours; the
     # rows, 205 pixels apart, leave no more.

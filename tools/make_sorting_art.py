@@ -74,10 +74,14 @@ def backdrop_roads():
             '<g fill="#fff" opacity=".9"><ellipse cx="420" cy="250" rx="170" ry="50"/><circle cx="380" cy="220" r="60"/>'
             '<ellipse cx="2260" cy="300" rx="200" ry="56"/><circle cx="2300" cy="260" r="70"/></g>'
             '<path d="M0 800 Q500 640 1100 760 T2800 720 V1600 H0 Z" fill="#a9dd86"/>'
-            '<path d="M1500 900 Q2100 820 2800 860 V1600 H1500 Z" fill="url(#sea)"/>'
-            '<path d="M0 920 Q700 840 1500 900 V1600 H0 Z" fill="#7fcb55"/>'
-            '<path d="M0 1380 Q700 1330 1500 1350 V1470 Q700 1450 0 1500 Z" fill="#6d7480"/>'
-            '<path d="M60 1432 L180 1424 M360 1414 L480 1408 M660 1402 L780 1398 M960 1396 L1080 1394 M1260 1394 L1380 1394" '
+            # The meadow meets the water along a curving sandy shore, and the
+            # road bends away down the meadow before it.
+            '<path d="M1300 900 Q2100 820 2800 860 V1600 H1300 Z" fill="url(#sea)"/>'
+            '<path d="M1400 890 Q1660 1090 1606 1300 Q1570 1470 1680 1600 H1400 Z" fill="#f3dc9b"/>'
+            '<path d="M0 920 Q700 840 1500 900 Q1620 1100 1570 1300 Q1536 1470 1630 1600 H0 Z" fill="#7fcb55"/>'
+            '<path d="M0 1380 Q700 1330 1180 1350 Q1380 1362 1440 1600 H1300 Q1270 1470 1140 1466 Q700 1450 0 1500 Z" '
+            'fill="#6d7480"/>'
+            '<path d="M60 1432 L180 1424 M360 1414 L480 1408 M660 1402 L780 1398 M960 1396 L1080 1398 M1250 1430 L1300 1500" '
             'stroke="#ffd34d" stroke-width="14" stroke-linecap="round"/>'
             '<g fill="none" stroke="#fff" stroke-width="12" stroke-linecap="round" opacity=".6">'
             '<path d="M1700 1000 q40 -24 80 0 t80 0"/><path d="M2200 1060 q40 -24 80 0 t80 0"/>'
@@ -129,8 +133,23 @@ def wood_hut(wall, roof, door, extra=""):
 
 HOMES = {
     # name: (animal emoji, drawing of the empty home, where the animal sits: x, y, size)
-    "coop": ("chicken", lambda: wood_hut("#e8534a", "#9b2f2b", "#5a2a1a",
-                                         '<g stroke="#fff" stroke-width="6" opacity=".5"><path d="M60 150 H96 M204 150 H240"/></g>'),
+    # The hen's coop is straw and eggs, not a second kennel: pale planks, a
+    # thatched roof with an egg on its gable, straw at the door and eggs beside it.
+    "coop": ("chicken", lambda: wood_hut("#f2d6a2", "#d9a932", "#5a2a1a",
+                                         '<g stroke="#c99a5b" stroke-width="4" opacity=".7">'
+                                         '<path d="M84 112 V266 M216 112 V266 M62 150 H100 M200 150 H238"/></g>'
+                                         '<g stroke="#a87a1c" stroke-width="5" stroke-linecap="round" opacity=".8">'
+                                         '<path d="M60 112 L84 92 M100 112 L120 76 M180 76 L200 112 M216 92 L240 112"/></g>'
+                                         '<circle cx="150" cy="88" r="24" fill="#fff3d6"/>'
+                                         '<ellipse cx="150" cy="90" rx="12" ry="15" fill="#fff" stroke="#e0c28e" stroke-width="3"/>'
+                                         '<g stroke="#f0c419" stroke-width="6" stroke-linecap="round">'
+                                         '<path d="M96 266 L112 254 M110 268 L124 256 M176 256 L190 268 M188 254 L204 266"/></g>'
+                                         '<ellipse cx="58" cy="246" rx="13" ry="16" fill="#fff" stroke="#e0c28e" stroke-width="3"/>'
+                                         '<ellipse cx="80" cy="244" rx="13" ry="16" fill="#fffaf0" stroke="#e0c28e" stroke-width="3"/>'
+                                         '<path d="M30 246 Q70 284 110 246 L104 262 Q70 282 36 262 Z" fill="#c98a2b"/>'
+                                         '<g stroke="#f0c419" stroke-width="5" stroke-linecap="round">'
+                                         '<path d="M36 250 L52 262 M60 266 L74 252 M86 264 L102 250"/></g>'
+                                         '<ellipse cx="240" cy="256" rx="11" ry="14" fill="#fff" stroke="#e0c28e" stroke-width="3"/>'),
              (95, 140, 110)),
     "kennel": ("dog", lambda: wood_hut("#c98a4b", "#7a4a25", "#3b2414",
                                        '<rect x="110" y="92" width="80" height="22" rx="8" fill="#fff" opacity=".8"/>'),

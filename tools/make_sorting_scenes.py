@@ -149,8 +149,8 @@ def scene4():
 
 # ---- scene 5: three hungry animals, each fed its own food -----------------------------
 
-HUNGRY = [("rabbit", "orange", ["carrot", "leafy_green", "broccoli", "ear_of_corn"]),
-          ("monkey", "blue", ["banana", "pineapple", "mango", "grapes"]),
+HUNGRY = [("rabbit", "orange", ["carrot", "leafy_green", "broccoli", "cucumber"]),
+          ("monkey", "blue", ["banana", "pineapple", "watermelon", "grapes"]),
           ("dog", "red", ["bone", "meat_on_bone", "poultry_leg", "hot_dog"])]
 
 

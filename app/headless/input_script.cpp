@@ -54,6 +54,13 @@ void InputScript::AddKey(int64_t f, const std::string& key) {
     frames_[f].keys.push_back(key);
 }
 
+bool InputScript::SizeAt(int64_t frame, sp::Vec2& size) const {
+    auto it = sizes_.find(frame);
+    if (it == sizes_.end()) return false;
+    size = it->second;
+    return true;
+}
+
 sp::InputFrame InputScript::Frame(int64_t frame) const {
     auto it = frames_.find(frame);
     return it == frames_.end() ? sp::InputFrame{} : it->second;
@@ -82,7 +89,7 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
         if (!std::isfinite(t) || t < 0) return fail("the time must be a number of seconds, 0 or more");
         if (t > kLongestScriptSeconds) return fail("the time must be at most 86400 seconds (a day)");
         std::string verb;
-        if (!(in >> verb)) return fail("expected tap, drag or key after the time");
+        if (!(in >> verb)) return fail("expected tap, drag, key or size after the time");
         double v[5];
         if (verb == "tap") {
             if (!ReadNumbers(in, v, 2)) return fail("tap takes X Y (logical pixels)");
@@ -104,8 +111,13 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
             for (auto& c : k)
                 c = char(std::tolower(static_cast<unsigned char>(c)));
             AddKey(FrameOf(t), k);
+        } else if (verb == "size") {
+            if (!ReadNumbers(in, v, 2)) return fail("size takes W H (the window's pixels)");
+            if (!(v[0] >= 1 && v[1] >= 1 && v[0] <= 8192 && v[1] <= 8192))
+                return fail("a window size is from 1 to 8192 pixels each way");
+            sizes_[FrameOf(t)] = {float(v[0]), float(v[1])};
         } else {
-            return fail("unknown event '" + verb + "' (expected tap, drag or key)");
+            return fail("unknown event '" + verb + "' (expected tap, drag, key or size)");
         }
         std::string extra;
         if (in >> extra) return fail("unexpected '" + extra + "' at the end of the line");

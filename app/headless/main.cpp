@@ -1,7 +1,7 @@
 // sortplay-headless: runs a scene without a window.
 //   sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]
 //                     [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]
-//                     [--size WxH]
+//                     [--size WxH] [--from-tile]
 #include "app/headless/install_root.h"
 #include "app/headless/runner.h"
 
@@ -24,7 +24,7 @@ void OnSignal(int) {
 const char* kUsage =
     "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]\n"
     "                         [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]\n"
-    "                         [--size WxH]\n";
+    "                         [--size WxH] [--from-tile]\n";
 } // namespace
 
 int main(int argc, char** argv) {

@@ -75,6 +75,43 @@ void DumpObjects(const sp::Engine& e, std::ostream& out) {
     });
 }
 
+bool OpenFromTile(sp::Engine& engine, int scene, std::string* error) {
+    auto run = [&](double seconds) {
+        for (int i = 0; i < int(std::lround(seconds * sp::Engine::kTicksPerSecond)); ++i)
+            engine.Tick();
+    };
+    // A tap on the object's picture, where the camera shows it now.
+    auto tap = [&](const std::string& name) {
+        sp::SceneObject* o = engine.Find(name);
+        sp::Camera* cam = engine.mainCamera();
+        if (!o || !cam) return false;
+        const sp::Vec3 s = cam->WorldToScreenPoint(o->transform.position());
+        for (auto kind : {sp::FingerEvent::Down, sp::FingerEvent::Up}) {
+            sp::InputFrame f;
+            f.fingers.push_back({kind, 0, {s.x, s.y}});
+            engine.Tick(f);
+        }
+        return true;
+    };
+    const std::string tile = "Tile" + std::to_string(scene);
+    run(1.0); // the start scene's first second: the panda waves
+    if (!tap("ArrowButton")) {
+        if (error) *error = "the start scene has no arrow button";
+        return false;
+    }
+    run(2.0); // the camera goes down to the tiles
+    if (!tap(tile)) {
+        if (error) *error = "the start scene has no " + tile;
+        return false;
+    }
+    // The organizer loads the scene 1.7 s after the tap.
+    for (int i = 0; i < 5 * sp::Engine::kTicksPerSecond && engine.activeSceneIndex() != scene; ++i)
+        engine.Tick();
+    if (engine.activeSceneIndex() == scene) return true;
+    if (error) *error = "a tap on " + tile + " did not open scene " + std::to_string(scene);
+    return false;
+}
+
 RunResult Run(const RunOptions& o) {
     RunResult result;
     game::RegisterGame();
@@ -114,21 +151,30 @@ RunResult Run(const RunOptions& o) {
         currentName = engine.activeSceneName();
     };
     if (o.beforeFirstScene) o.beforeFirstScene(engine);
-    if (!engine.LoadSceneNow(o.scene, &error)) {
+    const bool fromTile = o.fromTile && o.scene != 0;
+    if (!engine.LoadSceneNow(fromTile ? 0 : o.scene, &error) ||
+        (fromTile && !OpenFromTile(engine, o.scene, &error))) {
         result.exitCode = kExitSceneFailed;
         result.message = error;
         return result;
     }
-    // The first tick runs frame 0 of the loaded scene: the load above counts as its step 2.
+    // The first tick runs frame 0 of the loaded scene: the load above (or the
+    // tile's, at the end of the last tick) counts as its step 2. From a tile
+    // the frames below count from the game scene's first.
     std::vector<int64_t> dumps;
     for (double t : o.dumpAt)
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
     Autoplay autoplay;
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
+    sp::PortraitHold portraitHold;
+    bool portrait = false; // `--size` is the screenshots' size; the script turns the window
     for (int64_t f = 0; f < lastFrame; ++f) {
         if (o.stop && *o.stop) break;
+        if (sp::Vec2 size; script.SizeAt(f, size)) portrait = size.y > size.x;
         if (o.autoplay) autoplay.Plan(engine, script, f);
-        engine.Tick(script.Frame(f));
+        sp::InputFrame in = script.Frame(f);
+        if (portraitHold.Hold(portrait, engine.input(), in)) continue; // the game waits, as in the shells
+        engine.Tick(in);
         if (o.afterTick) o.afterTick(engine, f);
         for (int64_t d : dumps)
             if (d == f && o.dump) DumpObjects(engine, *o.dump);
@@ -188,6 +234,10 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
                                 a == "--screenshot";
         if (a == "--autoplay") {
             o.autoplay = true;
+            continue;
+        }
+        if (a == "--from-tile") {
+            o.fromTile = true;
             continue;
         }
         if (!takesValue) return fail("unknown argument '" + a + "'");

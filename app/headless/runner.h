@@ -18,6 +18,9 @@ namespace headless {
 
 /// Input script: one event per line, `#` comments.
 ///   T tap X Y | T drag X0 Y0 X1 Y1 D | T key K   (T, D in seconds; X, Y in logical pixels)
+///   T size W H   the window becomes W x H pixels: taller than wide, the game
+///                waits as the shells hold it (sp::PortraitHold) until a size
+///                wider than tall comes; script times go on meanwhile
 class InputScript {
   public:
     /// Parses a script; on a malformed line returns false with "line N: ..." in `error`.
@@ -29,9 +32,12 @@ class InputScript {
     void AddDrag(int64_t f0, sp::Vec2 from, sp::Vec2 to, int64_t frames);
     void AddTap(int64_t f, sp::Vec2 at);
     void AddKey(int64_t f, const std::string& key);
+    /// The window's size from frame `f` on, if the script changes it there.
+    bool SizeAt(int64_t f, sp::Vec2& size) const;
 
   private:
     std::map<int64_t, sp::InputFrame> frames_;
+    std::map<int64_t, sp::Vec2> sizes_;
     int nextFinger_ = 0;
 };
 
@@ -57,6 +63,11 @@ struct RunOptions {
     uint32_t seed = 1;
     double seconds = 60;
     bool autoplay = false;
+    /// Open the game scene the way a child does (`--from-tile`): the start
+    /// scene, a tap on its arrow, then on the scene's tile. Every time of the
+    /// run (input, dumps, screenshots, `seconds`) counts from the game scene's
+    /// first frame, as in a run that loads it directly.
+    bool fromTile = false;
     /// Window size in pixels for screenshots (`--size WxH`).
     int screenWidth = 1920, screenHeight = 1080;
     std::string inputText; ///< input script contents
@@ -91,6 +102,12 @@ struct RunResult {
 };
 
 RunResult Run(const RunOptions& options);
+
+/// Plays the start scene (loaded and not yet ticked) the way a child opens
+/// game scene `scene`: a tap on the arrow after a second, a tap on the tile
+/// once the camera stands over the tiles, ticks until the game scene has
+/// loaded. False with the reason in `error` when it does not open.
+bool OpenFromTile(sp::Engine& engine, int scene, std::string* error);
 
 /// One JSON line per live scene object (name, parent, tag, active, world, screen, bounds, sprite,
 /// components).

@@ -59,6 +59,7 @@ struct Shell {
     bool firstFrameShown = false;
     bool mouseDown = false;
     std::vector<sp::FingerEvent> held; // fingers now down (the mouse is finger 0), at their last place
+    sp::PortraitHold portraitHold;     // the game waits in portrait
     bool redraw = true;                // the canvas needs drawing even without a new tick
     double framesDrawn = 0;            // frames that changed the canvas (tests)
 
@@ -351,9 +352,8 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
         sp::web::AudioAfterFrame();
         return EM_TRUE;
     }
-    if (s.fit.portrait) {
-        s.pending.fingers.clear();
-        s.pending.keys.clear();
+    // The turn ends every touch: the first tick after the turn back cancels them.
+    if (s.portraitHold.Hold(s.fit.portrait, s.engine->input(), s.pending)) {
         if (!s.firstFrameShown) Render(s);
         sp::web::AudioAfterFrame();
         return EM_TRUE;

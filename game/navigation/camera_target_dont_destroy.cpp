@@ -11,12 +11,21 @@ void CameraTargetDontDestroy::StartSceneClouds(bool v) {
 
 void CameraDontDestroyPos::Awake() {
     if (CachedHere(instance) && instance.get() != this) {
-        // The camera that lives on takes the arriving scene's scale: each scene
-        // authors its own world units per screen pixel (its drop tolerances
-        // are in world units and must match the containers as drawn).
+        // The camera that lives on takes the arriving scene's camera: its scale
+        // (each scene authors its own world units per screen pixel; its drop
+        // tolerances are in world units and must match the containers as
+        // drawn) and its place. The targets it followed belonged to the scene
+        // before: a scene that wants the camera to follow something sets its
+        // own targets when it starts, and one that sets none (the canvas
+        // games, the shape puzzle) is seen from where its camera stands,
+        // not from the start scene's tiles.
         auto* arriving = GetComponent<sp::Camera>();
         auto* kept = instance->GetComponent<sp::Camera>();
-        if (arriving && kept) kept->orthographicSize = arriving->orthographicSize;
+        if (arriving && kept) {
+            kept->orthographicSize = arriving->orthographicSize;
+            kept->transform().SetPosition(arriving->transform().position());
+            if (auto* follow = kept->GetComponent<sp::FollowCamera>()) follow->RemoveAllCameraTargets(0);
+        }
         sp::engine().Destroy(&gameObject());
         return;
     }

@@ -7,8 +7,9 @@
 // CameraScript: names the transform the follow camera follows in the start scene.
 // CameraDontDestroyPos: keeps its (root) object, the main camera, alive across
 //   scene loads by a once-only rule of its own (the next scene's copy hands its
-//   orthographic size to the camera that lives on, then goes, so each scene
-//   keeps the scale it was authored for); G loads scene 0 and H scene 1,
+//   orthographic size and its place to the camera that lives on, which drops
+//   the follow targets of the scene before, then goes, so each scene keeps
+//   the scale and the view it was authored for); G loads scene 0 and H scene 1,
 //   in any scene (both in one frame: 0 is asked for first, then 1, and the
 //   later request is the one that loads).
 // ResetCamera: an entry point for scene data that does nothing.

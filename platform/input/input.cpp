@@ -75,6 +75,33 @@ void Input::BeginFrame(const InputFrame& frame) {
             touches_.push_back({f.id, f.moved ? TouchPhase::Moved : TouchPhase::Stationary, f.pos, f.start});
 }
 
+std::vector<FingerEvent> Input::CancelEveryFinger() const {
+    std::vector<FingerEvent> out;
+    for (const Finger& f : live_)
+        out.push_back({FingerEvent::Cancel, f.id, f.pos});
+    // A finger that came down in the last frame with its next event deferred.
+    for (const FingerEvent& e : deferred_)
+        if (std::none_of(out.begin(), out.end(), [&](const FingerEvent& c) { return c.id == e.id; }))
+            out.push_back({FingerEvent::Cancel, e.id, e.position});
+    return out;
+}
+
+bool PortraitHold::Hold(bool portrait, const Input& game, InputFrame& pending) {
+    if (portrait) {
+        if (!held_) cancels_ = game.CancelEveryFinger();
+        held_ = true;
+        pending.fingers.clear();
+        pending.keys.clear();
+        return true;
+    }
+    if (held_) {
+        pending.fingers.insert(pending.fingers.begin(), cancels_.begin(), cancels_.end());
+        cancels_.clear();
+        held_ = false;
+    }
+    return false;
+}
+
 bool Input::GetKeyDown(const std::string& key) const {
     return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
 }

@@ -70,6 +70,9 @@ class Input {
     bool pointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPos_; }
 
+    /// A system cancel of every finger tracked now, at its last place.
+    std::vector<FingerEvent> CancelEveryFinger() const;
+
   private:
     struct Finger {
         int id;
@@ -84,6 +87,25 @@ class Input {
     int primaryId_ = -1;
     bool pointerDown_ = false, pointerUp_ = false, pointerHeld_ = false, pointerCancelled_ = false;
     Vec2 pointerPos_;
+};
+
+/// The game held while the screen is taller than wide: the shells show the
+/// turn-the-device picture and run no ticks. The turn ends every touch: each
+/// finger the game tracks at the turn is cancelled by the system, with the
+/// first tick after the turn back, so a picture a finger carried slides home
+/// as after any cancelled touch (no wrong-drop sound) and the idle hint counts
+/// again. What fingers and keys do in portrait is not the game's: a lift then
+/// would never reach it, and the picture would hang where it was.
+class PortraitHold {
+  public:
+    /// Once per shell frame, before its ticks: whether the screen is in
+    /// portrait now, the game's input and what arrived since the last frame.
+    /// True while the game is held: run no tick; `pending` is emptied.
+    bool Hold(bool portrait, const Input& game, InputFrame& pending);
+
+  private:
+    bool held_ = false;
+    std::vector<FingerEvent> cancels_;
 };
 
 } // namespace sp

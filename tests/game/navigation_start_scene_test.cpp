@@ -8,6 +8,7 @@
 #include "platform/render/sprite.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 using testing_support::Harness;
@@ -78,6 +79,86 @@ TEST(StartScene, PersistentStartSceneObjectsStayOutOfTheGameCamerasView) {
         const bool overlaps =
             b->x1 > c.x - halfW && b->x0 < c.x + halfW && b->y1 > c.y - halfH && b->y0 < c.y + halfH;
         EXPECT_FALSE(overlaps) << r->name() << " would show in the slot game";
+    }
+}
+
+/// Names of the objects the start scene keeps alive through the games (its
+/// camera, rig, button set and canvas, with their children).
+std::set<std::string> PersistentNames(const sp::Engine& e) {
+    std::set<std::string> names;
+    e.ForEachObject([&](sp::SceneObject& o) {
+        for (sp::SceneObject* p = &o; p; p = p->parent())
+            if (p->persistent()) {
+                names.insert(o.name);
+                break;
+            }
+    });
+    return names;
+}
+
+// Every game scene opened the way a child opens it (the start scene, the arrow,
+// its tile): from its first frame on, nothing the start scene keeps alive lies
+// in sight on any screen from 4:3 to 21:9 (2520 x 1440 logical pixels round
+// the safe area), and taps where the tiles and the green button stood on the
+// tiles screen reach none of them.
+TEST(StartScene, EveryGameSceneFromItsTileHidesTheStartSceneAndItsButtonsTakeNoTouch) {
+    // Where the start scene's buttons are on the tiles screen.
+    std::vector<sp::Vec2> spots;
+    {
+        Harness h(ProjectRoot());
+        h.Load(0);
+        h.Run(1);
+        sp::Vec2 arrow = h.ScreenOf(*h.engine->Find("ArrowButton"));
+        h.Tick(Harness::Finger(sp::FingerEvent::Down, arrow));
+        h.Tick(Harness::Finger(sp::FingerEvent::Up, arrow));
+        h.Run(2);
+        h.engine->ForEachObject([&](sp::SceneObject& o) {
+            if (!o.activeInHierarchy() || !o.GetComponent<sp::BoxCollider2D>() || o.name == "Panda") return;
+            const sp::Vec2 at = h.ScreenOf(o);
+            if (at.x > 0 && at.x < 1920 && at.y > 0 && at.y < 1080) spots.push_back(at);
+        });
+    }
+    ASSERT_EQ(spots.size(), 13u) << "twelve tiles and the green button";
+    for (int scene = 1; scene <= 12; ++scene) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Harness h(ProjectRoot());
+        h.Load(0);
+        std::string error;
+        ASSERT_TRUE(headless::OpenFromTile(*h.engine, scene, &error)) << error;
+        const std::set<std::string> kept = PersistentNames(*h.engine);
+        ASSERT_TRUE(kept.count("Tile12") && kept.count("StartButton"));
+        auto nothingKeptInSight = [&](const char* when) {
+            sp::Camera* cam = h.engine->mainCamera();
+            h.engine->ForEachObject([&](sp::SceneObject& o) {
+                auto* r = o.GetComponent<sp::SpriteRenderer>();
+                if (!kept.count(o.name) || !r || !r->enabled() || !o.activeInHierarchy()) return;
+                auto b = r->WorldBounds();
+                if (!b) return;
+                const sp::Vec3 a = cam->WorldToScreenPoint({b->x0, b->y1, 0});
+                const sp::Vec3 c = cam->WorldToScreenPoint({b->x1, b->y0, 0});
+                const bool inSight = c.x > -300 && a.x < 2220 && c.y > -180 && a.y < 1260;
+                EXPECT_FALSE(inSight) << o.name << " is in sight " << when << ", at " << a.x << "," << a.y
+                                      << " " << c.x << "," << c.y;
+            });
+        };
+        const size_t seen = h.traced.size();
+        nothingKeptInSight("on the game's first frame");
+        h.Run(3);
+        nothingKeptInSight("3 s in");
+        const sp::Vec3 camera = h.engine->mainCamera()->transform().position();
+        for (sp::Vec2 at : spots) {
+            h.Tick(Harness::Finger(sp::FingerEvent::Down, at));
+            h.Tick(Harness::Finger(sp::FingerEvent::Up, at));
+            h.Run(0.2);
+        }
+        h.Run(2);
+        for (size_t i = seen; i < h.traced.size(); ++i)
+            EXPECT_FALSE(kept.count(h.traced[i].value("object", ""))) << h.traced[i].dump();
+        EXPECT_EQ(h.engine->activeSceneIndex(), scene);
+        if (scene >= 8) { // the sprite-world games move their own camera
+            const sp::Vec3 now = h.engine->mainCamera()->transform().position();
+            EXPECT_TRUE(now.x == camera.x && now.y == camera.y) << "the taps moved the camera";
+        }
     }
 }
 
@@ -167,4 +248,44 @@ TEST(StartScene, TheGreenButtonAboveTheTilesComesInWholeAndTakesTheChildBackUpTo
     h.Run(1.6);
     EXPECT_LT(target->transform.position().y, top - 100);
     EXPECT_TRUE(button->activeSelf());
+}
+
+// The down arrow goes once it has taken the child down: on the tiles screen no
+// part of it shows on any screen from 4:3 to 21:9 (2520 x 1440 logical pixels
+// round the safe area, where a 4:3 tablet's top rows would cut it in half),
+// nor takes a touch; the green button that goes back up brings it back.
+TEST(StartScene, OnTheTilesScreenTheDownArrowIsGoneAndComesBackWithTheWayUp) {
+    Harness h(ProjectRoot());
+    h.Load(0);
+    h.Run(0.5);
+    sp::SceneObject* arrow = h.engine->Find("ArrowButton");
+    ASSERT_TRUE(arrow);
+    auto tap = [&](sp::Vec2 at) {
+        h.Tick(Harness::Finger(sp::FingerEvent::Down, at));
+        h.Tick(Harness::Finger(sp::FingerEvent::Up, at));
+    };
+    // The arrow's drawn bounds on the screen, empty when it has no size.
+    auto shows = [&] {
+        sp::Rect b = *arrow->GetComponent<sp::SpriteRenderer>()->WorldBounds();
+        sp::Vec2 a = h.ScreenOf(sp::Vec3{b.x0, b.y1, 0}), c = h.ScreenOf(sp::Vec3{b.x1, b.y0, 0});
+        return c.x - a.x > 0.5f && c.y - a.y > 0.5f && c.x > -300 && a.x < 2220 && c.y > -180 && a.y < 1260;
+    };
+    EXPECT_TRUE(shows());
+    const sp::Vec2 arrowAt = h.ScreenOf(*arrow);
+    tap(arrowAt);
+    h.Run(2.0);
+    EXPECT_FALSE(shows()) << "the down arrow shows over the tiles";
+    sp::SceneObject* button = h.engine->Find("StartButton");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    // A tap where the arrow would stand, at the top of a 4:3 screen, does nothing.
+    const sp::Vec2 topOfTablet = h.ScreenOf(*arrow);
+    const size_t seen = h.traced.size();
+    tap({topOfTablet.x, -100});
+    h.Run(0.5);
+    for (size_t i = seen; i < h.traced.size(); ++i)
+        EXPECT_NE(h.traced[i].value("name", ""), "MoveDown") << h.traced[i].dump();
+    tap(h.ScreenOf(*button));
+    h.Run(1.7);
+    EXPECT_TRUE(shows()) << "the arrow is not back over the panda";
+    EXPECT_NEAR(arrow->transform.localScale.x, 1.0f, 1e-4);
 }

@@ -56,7 +56,7 @@ std::string Gaps(sp::gl::OffscreenRenderer& r, sp::DrawList list) {
 }
 
 std::vector<Rest> CheckScene(sp::gl::OffscreenRenderer& r, int scene, const std::string& input,
-                             std::vector<double> seconds) {
+                             std::vector<double> seconds, bool fromTile = false) {
     std::vector<Rest> rests;
     for (double s : seconds)
         rests.push_back({s, 0, 0, ""});
@@ -65,6 +65,11 @@ std::vector<Rest> CheckScene(sp::gl::OffscreenRenderer& r, int scene, const std:
     o.scene = scene;
     o.seconds = seconds.back() + 0.05;
     o.inputText = input;
+    o.fromTile = fromTile;
+    // The pages each scene needs are resident with it, as in the game.
+    o.beforeFirstScene = [&](sp::Engine& e) {
+        e.prepareScene = [&](int index, std::string* why) { return r.renderer().UseScene(index, why); };
+    };
     o.afterTick = [&](sp::Engine& e, int64_t frame) {
         for (Rest& rest : rests) {
             if (frame != int64_t(std::lround(rest.seconds * 60))) continue;
@@ -83,7 +88,10 @@ std::vector<Rest> CheckScene(sp::gl::OffscreenRenderer& r, int scene, const std:
 
 } // namespace
 
-TEST(BackdropCoverage, EveryListedSceneCoversTheWholeBleedArea) {
+namespace {
+/// Every listed scene from `first` on, at each of `seconds`: covered, and no
+/// picture drawn from a page its scene does not hold resident.
+void CheckEveryListedScene(int first, const std::vector<double>& seconds, bool fromTile) {
     sp::gl::OffscreenRenderer r;
     std::string err;
     if (!r.Open(kCheckWidth, kCheckHeight, SORTPLAY_ATLAS_DIR, &err))
@@ -91,14 +99,30 @@ TEST(BackdropCoverage, EveryListedSceneCoversTheWholeBleedArea) {
     sp::SceneLibrary library(SORTPLAY_SOURCE_ROOT);
     library.LoadIndex();
     ASSERT_GT(library.sceneCount(), 1);
-    for (int scene = 0; scene < 64; ++scene) {
+    for (int scene = first; scene < 64; ++scene) {
         if (!library.HasScene(scene)) continue;
-        SCOPED_TRACE("scene " + std::to_string(scene) + " " + library.SceneName(scene));
-        // Once the camera has settled on the scene's own target.
-        for (const Rest& rest : CheckScene(r, scene, "", {3.0}))
+        SCOPED_TRACE("scene " + std::to_string(scene) + " " + library.SceneName(scene) +
+                     (fromTile ? " from its tile" : ""));
+        const int onDemand = r.renderer().onDemandPages();
+        for (const Rest& rest : CheckScene(r, scene, "", seconds, fromTile))
             EXPECT_EQ(rest.gap, "") << "at " << rest.seconds << " s, camera at " << rest.cameraX << ","
                                     << rest.cameraY;
+        EXPECT_EQ(r.renderer().onDemandPages(), onDemand) << "a picture of a page not resident in the scene";
     }
+}
+} // namespace
+
+TEST(BackdropCoverage, EveryListedSceneCoversTheWholeBleedArea) {
+    // Once the camera has settled on the scene's own target.
+    CheckEveryListedScene(0, {3.0}, false);
+}
+
+// Opened the way a child opens it (the start scene, the arrow, its tile), each
+// game scene covers the view with its own pictures from its first frame on:
+// none of the start scene's tiles or buttons shows, and no picture needs a page
+// of the start scene that is not resident in a game.
+TEST(BackdropCoverage, EveryGameSceneOpenedFromItsTileCoversTheViewWithItsOwnPictures) {
+    CheckEveryListedScene(1, {0.0, 3.0}, true);
 }
 
 TEST(BackdropCoverage, TheStartSceneIsCoveredWhereTheCameraMovesToo) {

@@ -1,5 +1,6 @@
-// Golden pictures of the slot game and the shape puzzle: the frame a child sees
-// at fixed times of a seeded run, drawn by the real renderer offscreen. Regenerate with
+// Golden pictures of the game scenes: the frame a child sees at fixed times of
+// a seeded run of a scene opened from its tile in the start scene, drawn by
+// the real renderer offscreen (times count from the game's first frame). Regenerate with
 // SORTPLAY_UPDATE_GOLDEN=1 after an intended change, and look at the files.
 #include "app/headless/runner.h"
 #include "platform/render/draw_list.h"
@@ -54,6 +55,7 @@ void CheckGoldenRuns(const std::vector<GoldenRun>& runs) {
         o.seconds = run.shots.back().seconds + 0.1;
         o.autoplay = run.autoplay;
         o.inputText = run.input;
+        o.fromTile = true; // the way a child comes: the start scene, the arrow, the tile
         std::vector<std::vector<uint8_t>> frames(run.shots.size());
         o.afterTick = [&](sp::Engine& e, int64_t frame) {
             for (size_t i = 0; i < run.shots.size(); ++i)

@@ -22,6 +22,7 @@ TEST(TrainGolden, MidGameMatchesTheGoldenPicture) {
     o.seed = 2;
     o.seconds = 12.5;
     o.autoplay = true;
+    o.fromTile = true; // the way a child comes: the start scene, the arrow, the tile
     o.afterTick = [&](sp::Engine& e, int64_t f) {
         if (f != kShotFrame) return;
         sp::DrawList list;

@@ -244,15 +244,13 @@ TEST(AnimalParade, MovesOnAfterTheThirdAndNinthDropAndCompletesOnTheEighteenth) 
     EXPECT_EQ(h.Count("sound", Clip(0)), 18u);
     // One step of the bar for each animal: full on the 18th.
     EXPECT_NEAR(h.Events("fill").back()["value"].get<double>(), 1.0, 1e-4);
-    for (const char* anim : {"Main Camera", "Train"}) {
+    for (const char* anim : {"Landscape", "Train"}) {
         EXPECT_EQ(h.Frames("trigger", {{"object", anim}, {"name", "Move1"}}), std::vector<int64_t>{drops[2]});
         EXPECT_EQ(h.Frames("trigger", {{"object", anim}, {"name", "Move2"}}), std::vector<int64_t>{drops[8]});
     }
     // The groups come on from the camera animation's events, and only then.
-    const auto pos2 =
-        h.Frames("anim_event", {{"object", "Main Camera"}, {"name", "EnableDragObjMovingPos2"}});
-    const auto pos3 =
-        h.Frames("anim_event", {{"object", "Main Camera"}, {"name", "EnableDragObjMovingPos3"}});
+    const auto pos2 = h.Frames("anim_event", {{"object", "Landscape"}, {"name", "EnableDragObjMovingPos2"}});
+    const auto pos3 = h.Frames("anim_event", {{"object", "Landscape"}, {"name", "EnableDragObjMovingPos3"}});
     ASSERT_EQ(pos2.size(), 1u);
     ASSERT_EQ(pos3.size(), 1u);
     EXPECT_GT(pos2[0], drops[2]);
@@ -296,7 +294,7 @@ TEST(AnimalParade, ShortPoolsAndFewerPositions) {
         EXPECT_EQ(game::InstantiateToPosMoving::MyInstance()->RolledOut(), c.rolledOut) << c.what;
         EXPECT_EQ(SortAnimals(h, c.rolledOut), c.rolledOut) << c.what;
         const int64_t last = h.LastFrameOf("sound", Clip(0));
-        EXPECT_EQ(h.Count("trigger", {{"object", "Main Camera"}, {"name", "Move1"}}),
+        EXPECT_EQ(h.Count("trigger", {{"object", "Landscape"}, {"name", "Move1"}}),
                   c.rolledOut >= 3 ? 1u : 0u)
             << c.what;
         h.Run(6.5);

@@ -37,6 +37,8 @@ TEST(InputScript, MalformedLinesAreRejectedWithTheirNumber) {
         {"1e300 tap 1 2", "line 1: the time must be at most"},
         {"1 drag 0 0 5 5 1e9", "line 1: a drag lasts at most"},
         {"1 tap 1e39 2", "line 1: positions must lie"},
+        {"1 size 844", "line 1: size takes W H"},
+        {"1 size 0 390", "line 1: a window size is from 1 to 8192"},
     };
     for (const Case& c : cases) {
         headless::InputScript s;
@@ -83,6 +85,27 @@ TEST(Runner, AutoplayCompletesTheSlotGameAndIsDeterministic) {
     o.trace = &other;
     headless::Run(o);
     EXPECT_NE(other.str(), traces[0]) << "another seed deals another order";
+}
+
+// A script can turn the window: taller than wide the game waits (its frames do
+// not tick, as in the shells) and the turn cancels the drag under way, whose
+// lift came in portrait: no drop is judged. The wrong drop without the turn
+// plays sound 1 (the slot game's head-shake golden picture).
+TEST(Runner, ASizeTallerThanWideHoldsTheGameAndCancelsTheDrag) {
+    for (bool turned : {false, true}) {
+        std::ostringstream out;
+        auto o = Options(1, 1, 6);
+        o.inputText = "2.2 drag 402 342 1500 900 1.0\n";
+        if (turned) o.inputText += "2.6 size 390 844\n3.6 size 844 390\n";
+        o.trace = &out;
+        std::vector<int64_t> frames;
+        o.afterTick = [&](sp::Engine& e, int64_t) { frames.push_back(e.frame()); };
+        headless::RunResult r = headless::Run(o);
+        ASSERT_EQ(r.exitCode, 0) << r.message;
+        const auto events = testing_support::ParseTrace(out.str());
+        EXPECT_EQ(testing_support::Harness::Select(events, "sound", {{"nr", 1}}).size(), turned ? 0u : 1u);
+        EXPECT_EQ(frames.size(), turned ? 300u : 360u) << "a second in portrait runs no tick";
+    }
 }
 
 TEST(Runner, AutoplayThatCannotFinishFailsWithAReason) {

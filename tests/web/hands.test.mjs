@@ -203,6 +203,45 @@ for (const device of DEVICES) {
   });
 }
 
+// Turned to portrait in the middle of a drag, the finger lifting while the
+// turn-the-device picture shows: the game never sees that lift, so the turn
+// itself ends the touch. Turned back, the picture slides home with no drop
+// judged and can be dragged again.
+test('a turn to portrait mid-drag ends the touch: turned back, the picture slides home quietly', async () => {
+  const device = DEVICES[0];
+  const { context, page, cdp, problems } = await openSlotGame(device);
+  try {
+    const item = await nextPicture(page);
+    const f = await fit(page);
+    const n = await traceCount(page);
+    const from = cssOf(f, item.screen);
+    const to = cssOf(f, [(item.screen[0] + item.goal[0]) / 2, (item.screen[1] + item.goal[1]) / 2 + 60]);
+    await touch(cdp, 'touchStart', from);
+    await frame(page);
+    for (let i = 1; i <= 10; i++) {
+      await touch(cdp, 'touchMove', { x: from.x + ((to.x - from.x) * i) / 10, y: from.y + ((to.y - from.y) * i) / 10 });
+      await frame(page);
+    }
+    await page.setViewportSize({ width: device.height, height: device.width });
+    await page.waitForFunction(() => Module.sortplayFit().portrait === true);
+    await touch(cdp, 'touchEnd');
+    await page.waitForTimeout(200);
+    await page.setViewportSize({ width: device.width, height: device.height });
+    await page.waitForFunction(() => Module.sortplayFit().portrait === false);
+    await waitTicks(page, 60);
+    assert.equal(await feedbackSince(page, n), 'none');
+    const again = (await goals(page))[0];
+    assert.ok(again, 'no picture to drag after the turn');
+    assert.ok(
+      Math.hypot(again.screen[0] - item.screen[0], again.screen[1] - item.screen[1]) < 8,
+      `the picture hangs at ${again.screen} (its home: ${item.screen})`,
+    );
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('the home control and the browser’s Back return to the start scene; Back there leaves', async () => {
   const device = DEVICES[0];
   const { context, page, cdp, problems } = await openSlotGame(device);
