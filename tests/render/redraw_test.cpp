@@ -7,13 +7,15 @@
 //
 // Every frame is drawn the changed way; every fourth, and every frame of a
 // scene change, is also drawn in full and compared. An idle scene changes its
-// picture only when its panda takes a new pose, a few times a second.
+// picture only on the pose frames its idle motions share, 12 a second.
 #include "app/headless/runner.h"
+#include "platform/core/engine.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/offscreen.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -118,37 +120,75 @@ bool SameQuad(const sp::DrawQuad& a, const sp::DrawQuad& b) {
            a.color.b == b.color.b && a.color.a == b.color.a;
 }
 
-TEST(ChangedRedraw, AnIdleSceneChangesItsPictureOnlyAFewTimesASecond) {
-    // From when the deal is done until just before the hint hand: only the
-    // panda breathes (15 poses a second) and, on the start scene, the arrow
-    // bobs (20 a second); the start scene's panda also waves now and then.
+/// Whether two frames show the same: their visible quads are the same, in the same order.
+bool SamePicture(const sp::DrawList& a, const sp::DrawList& b) {
+    const auto shows = [](const sp::DrawQuad& q) { return q.color.a > 0 && q.fill > 0; };
+    size_t i = 0, j = 0;
+    for (;; ++i, ++j) {
+        while (i < a.quads.size() && !shows(a.quads[i]))
+            ++i;
+        while (j < b.quads.size() && !shows(b.quads[j]))
+            ++j;
+        if (i == a.quads.size() || j == b.quads.size()) return i == a.quads.size() && j == b.quads.size();
+        if (!SameQuad(a.quads[i], b.quads[j])) return false;
+    }
+}
+
+/// Frames whose picture differs from the frame before, per second of game time.
+std::vector<int> ChangedFramesPerSecond(headless::RunOptions o) {
+    std::vector<int> perSecond(size_t(o.seconds + 1), 0);
+    sp::DrawList last, list;
+    o.afterTick = [&](sp::Engine& e, int64_t frame) {
+        sp::BuildDrawList(e, list);
+        if (frame > 0 && !SamePicture(list, last)) ++perSecond[size_t(frame / sp::Engine::kTicksPerSecond)];
+        std::swap(last, list);
+    };
+    headless::Run(o);
+    return perSecond;
+}
+
+TEST(ChangedRedraw, AnIdleSceneChangesItsPictureOnTheSharedPoseFramesOnly) {
+    // Every scene left alone from when its pictures are dealt: the idle
+    // motions (the panda breathing and waving, the start arrow bobbing, the
+    // windmill, the dog and the rooster, the floating toys, the hint hand
+    // that comes after 5.5 s) take new poses together, 12 times a second.
     struct Case {
         int scene;
-        double fromSeconds, toSeconds;
-        int mostChangedFramesPerSecond;
-    } cases[] = {{1, 2.5, 5.4, 17}, {0, 1.0, 8.0, 40}};
+        int fromSecond, toSecond;
+        bool moves; // something idles there
+    } cases[] = {{0, 0, 12, true},  {1, 3, 12, true},  {2, 3, 12, true},  {3, 3, 12, true},
+                 {4, 3, 12, true},  {5, 3, 12, true},  {6, 3, 12, true},  {7, 1, 12, true},
+                 {8, 4, 12, false}, {9, 2, 12, false}, {10, 2, 12, true}, {11, 2, 12, false},
+                 {12, 1, 12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene));
         headless::RunOptions o;
         o.root = SORTPLAY_SOURCE_ROOT;
         o.scene = c.scene;
-        o.seconds = c.toSeconds;
-        sp::DrawList last, list;
-        int changedFrames = 0;
-        o.afterTick = [&](sp::Engine& e, int64_t frame) {
-            sp::BuildDrawList(e, list);
-            if (frame > c.fromSeconds * 60) {
-                bool same = list.quads.size() == last.quads.size();
-                for (size_t i = 0; same && i < list.quads.size(); ++i)
-                    same = SameQuad(list.quads[i], last.quads[i]);
-                changedFrames += !same;
-            }
-            std::swap(last, list);
-        };
-        headless::Run(o);
-        EXPECT_LE(changedFrames, c.mostChangedFramesPerSecond * (c.toSeconds - c.fromSeconds));
-        EXPECT_GT(changedFrames, 0) << "the panda still breathes";
+        o.seconds = c.toSecond;
+        const std::vector<int> changed = ChangedFramesPerSecond(o);
+        int all = 0;
+        for (int s = c.fromSecond; s < c.toSecond; ++s) {
+            EXPECT_LE(changed[size_t(s)], 12) << "second " << s;
+            all += changed[size_t(s)];
+        }
+        if (c.moves) {
+            EXPECT_GT(all, 0) << "the idle motions still move";
+        }
     }
+}
+
+TEST(ChangedRedraw, WhatTheChildDoesAndTheDealAreNotHeldBack) {
+    // The deal (the first 2.5 s), a finger dragging a picture for a second,
+    // the wrong drop's slide home: a new picture every frame.
+    headless::RunOptions o;
+    o.root = SORTPLAY_SOURCE_ROOT;
+    o.scene = 1;
+    o.seconds = 5;
+    o.inputText = "3.0 drag 402 342 1500 900 1.0\n";
+    const std::vector<int> changed = ChangedFramesPerSecond(o);
+    EXPECT_GT(changed[1], 30) << "the deal";
+    EXPECT_GE(changed[3], 58) << "the drag";
 }
 
 } // namespace
