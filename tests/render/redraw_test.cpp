@@ -2,8 +2,9 @@
 // its last frame and redraws the changed rectangles shows, frame for frame,
 // the picture a full redraw shows, whether it keeps the frame itself or draws
 // straight into a target that keeps it (and a window that is shown only the
-// rectangles said to have changed shows it too); a frame where nothing
-// changed costs no draw call at all.
+// rectangles said to have changed shows it too), also where the confetti has
+// it redraw everything over the underlay it keeps of what stood still; a frame
+// where nothing changed costs no draw call at all.
 //
 // Every frame is drawn the changed way; every fourth, and every frame of a
 // scene change, is also drawn in full and compared. An idle scene changes its
@@ -78,7 +79,7 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
             o.inputText = run.input;
             std::vector<uint8_t> want, got;
             sp::DrawList list;
-            int unchanged = 0, partial = 0, scenes = 0, lastScene = -1;
+            int unchanged = 0, partial = 0, scenes = 0, lastScene = -1, overUnderlay = 0;
             std::string firstFault;
             o.afterTick = [&](sp::Engine& e, int64_t frame) {
                 if (!firstFault.empty()) return;
@@ -88,6 +89,7 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
                 const bool compare = sceneChanged || frame % 4 == 0;
                 ASSERT_TRUE(changed.RenderChanged(list, compare ? &got : nullptr));
                 if (changed.renderer().lastFrame().redrawnPixels < (long long)kWidth * kHeight) ++partial;
+                overUnderlay += changed.renderer().lastFrame().underlayFrames;
                 // The same frame again: nothing to draw, and the picture stands
                 // (unless a page just got its mipmaps: then the rest is redrawn with them).
                 if (frame % 30 == 0 && !changed.renderer().lastFrame().mipmapsBuilt) {
@@ -110,6 +112,10 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
             EXPECT_GT(unchanged, 0);
             EXPECT_GT(partial, 0);
             EXPECT_EQ(scenes, run.autoplay ? 2 : 1);
+            // The confetti all over the game: redrawn in full over the underlay of what stood still.
+            if (run.autoplay) {
+                EXPECT_GT(overUnderlay, 60);
+            }
         }
 }
 
