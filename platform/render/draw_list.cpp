@@ -117,4 +117,24 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
     out.quads.insert(out.quads.end(), lifted.begin(), lifted.end());
 }
 
+bool SamePicture(const DrawList& a, const DrawList& b) {
+    const auto shows = [](const DrawQuad& q) { return q.color.a > 0 && q.fill > 0; };
+    const auto same = [](const DrawQuad& p, const DrawQuad& q) {
+        for (int k = 0; k < 4; ++k)
+            if (p.corner[k].x != q.corner[k].x || p.corner[k].y != q.corner[k].y) return false;
+        return p.sprite == q.sprite && p.fill == q.fill && p.color.r == q.color.r && p.color.g == q.color.g &&
+               p.color.b == q.color.b && p.color.a == q.color.a;
+    };
+    if (a.clear.r != b.clear.r || a.clear.g != b.clear.g || a.clear.b != b.clear.b) return false;
+    size_t i = 0, j = 0;
+    for (;; ++i, ++j) {
+        while (i < a.quads.size() && !shows(a.quads[i]))
+            ++i;
+        while (j < b.quads.size() && !shows(b.quads[j]))
+            ++j;
+        if (i == a.quads.size() || j == b.quads.size()) return i == a.quads.size() && j == b.quads.size();
+        if (!same(a.quads[i], b.quads[j])) return false;
+    }
+}
+
 } // namespace sp

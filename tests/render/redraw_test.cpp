@@ -119,34 +119,14 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
         }
 }
 
-bool SameQuad(const sp::DrawQuad& a, const sp::DrawQuad& b) {
-    for (int k = 0; k < 4; ++k)
-        if (a.corner[k].x != b.corner[k].x || a.corner[k].y != b.corner[k].y) return false;
-    return a.sprite == b.sprite && a.fill == b.fill && a.color.r == b.color.r && a.color.g == b.color.g &&
-           a.color.b == b.color.b && a.color.a == b.color.a;
-}
-
-/// Whether two frames show the same: their visible quads are the same, in the same order.
-bool SamePicture(const sp::DrawList& a, const sp::DrawList& b) {
-    const auto shows = [](const sp::DrawQuad& q) { return q.color.a > 0 && q.fill > 0; };
-    size_t i = 0, j = 0;
-    for (;; ++i, ++j) {
-        while (i < a.quads.size() && !shows(a.quads[i]))
-            ++i;
-        while (j < b.quads.size() && !shows(b.quads[j]))
-            ++j;
-        if (i == a.quads.size() || j == b.quads.size()) return i == a.quads.size() && j == b.quads.size();
-        if (!SameQuad(a.quads[i], b.quads[j])) return false;
-    }
-}
-
 /// Frames whose picture differs from the frame before, per second of game time.
 std::vector<int> ChangedFramesPerSecond(headless::RunOptions o) {
     std::vector<int> perSecond(size_t(o.seconds + 1), 0);
     sp::DrawList last, list;
     o.afterTick = [&](sp::Engine& e, int64_t frame) {
         sp::BuildDrawList(e, list);
-        if (frame > 0 && !SamePicture(list, last)) ++perSecond[size_t(frame / sp::Engine::kTicksPerSecond)];
+        if (frame > 0 && !sp::SamePicture(list, last))
+            ++perSecond[size_t(frame / sp::Engine::kTicksPerSecond)];
         std::swap(last, list);
     };
     headless::Run(o);
