@@ -5,7 +5,9 @@
 # load varies, so the figure to read is the ratio, not the seconds.
 #   bench/native_cpu.sh [build-dir] [sortplay-binary]   (default build/release, its sortplay)
 # Each case starts the program, lets it settle, then reads its CPU time
-# (all threads, user + system, from /proc) over the window given.
+# (all threads, user + system, from /proc) over the window given, and for the
+# game the frames it presented a second over that window (an idle scene: at
+# most 12, the pose frames its idle motions share).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
@@ -34,21 +36,30 @@ trap 'kill $xvfb 2>/dev/null || true; rm -f "$script"' EXIT
 # One finger holds a picture from the first slot and moves it for 12 s.
 echo "2.5 drag 402 342 1500 600 12" >"$script"
 
-# measure NAME SETTLE_SECONDS WINDOW_SECONDS COMMAND...: prints CPU seconds per second.
+log=$(mktemp)
+trap 'kill $xvfb 2>/dev/null || true; rm -f "$script" "$log"' EXIT
+# Frames the game has presented so far (it logs the count once a second with SORTPLAY_TIMING).
+presents() { grep -o 'presented [0-9]* frames' "$log" | tail -1 | awk '{ print $2 }'; }
+
+# measure NAME SETTLE_SECONDS WINDOW_SECONDS COMMAND...: prints CPU seconds per second
+# and, for the game, the frames it presented a second.
 measure() {
   local name=$1 settle=$2 window=$3
   shift 3
-  "$@" >/dev/null 2>&1 &
+  : >"$log"
+  SORTPLAY_TIMING=1 "$@" >/dev/null 2>"$log" &
   local pid=$!
   sleep "$settle"
-  local t0 t1
+  local t0 t1 p0 p1
   t0=$(cpu_ticks $pid)
+  p0=$(presents)
   sleep "$window"
   t1=$(cpu_ticks $pid)
+  p1=$(presents)
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
-  awk -v a="$t0" -v b="$t1" -v hz="$ticks_per_second" -v w="$window" -v n="$name" \
-    'BEGIN { printf "%s %.4f %.2f\n", n, (b - a) / hz / w, (b - a) / hz }'
+  awk -v a="$t0" -v b="$t1" -v hz="$ticks_per_second" -v w="$window" -v n="$name" -v p0="${p0:-}" -v p1="${p1:-}" \
+    'BEGIN { printf "%s %.4f %.2f %s\n", n, (b - a) / hz / w, (b - a) / hz, p0 == "" ? "-" : sprintf("%.1f", (p1 - p0) / w) }'
 }
 
 results=$(
@@ -65,4 +76,4 @@ results=$(
 )
 base=$(echo "$results" | awk '$1 == "empty" || $1 == "empty_again" { s += $2; n++ } END { print s / n }')
 echo "CPU-seconds per 8 s at 1280 x 720 under Xvfb $(glxinfo -B 2>/dev/null | grep -m1 'renderer string' | sed 's/.*: //' || true)"
-echo "$results" | awk -v base="$base" '{ printf "%-14s %7.3f CPU-s per 8 s   %6.2fx the empty window\n", $1, $2 * 8, $2 / base }'
+echo "$results" | awk -v base="$base" '{ printf "%-14s %7.3f CPU-s per 8 s   %6.2fx the empty window%s\n", $1, $2 * 8, $2 / base, $4 == "-" ? "" : sprintf("   %5.1f presents a second", $4) }'

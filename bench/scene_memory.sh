@@ -21,10 +21,13 @@
 # with no art at all, and drawing one 2048 x 1024 page what one page adds.
 #
 #   bench/scene_memory.sh [build-dir] [seconds-per-scene]   (default build/release, 4)
+#   SORTPLAY_MEMORY_DRIVERS="xvfb" measures only some of offscreen, control, xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 seconds="${2:-4}"
+rounds_asked=3
+drivers="${SORTPLAY_MEMORY_DRIVERS:-offscreen control xvfb}" # which of the three to measure
 game="$build/app/native/sortplay"
 empty="$build/bench/sortplay_empty_window"
 for b in "$game" "$empty"; do
@@ -39,7 +42,7 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   floor=$("$empty" 1280 720 --textured | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
   # Textured drawing with no art: a 4 x 4 texture.
   bare=$("$empty" 1280 720 --textured=4 | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
-  tour=$("$game" --tour "$seconds" --rounds 3 2>&1 | grep '^sortplay: tour:\|tour:' || true)
+  tour=$("$game" --tour "$seconds" --rounds "$rounds_asked" 2>&1 | grep '^sortplay: tour:\|tour:' || true)
   peak=$(echo "$tour" | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   peak1=$(echo "$tour" | grep 'round 1' | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   rounds=$(echo "$tour" | grep -c 'round 1' || true)
@@ -47,17 +50,27 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   second=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   last=$(echo "$tour" | grep 'round 3' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   echo "$tour" | sed "s/^/  [$name] /"
+  # The bytes the game itself holds in each scene of the last round: the
+  # allocator's bytes in use (mallinfo2; the driver's own allocations in this
+  # process count there too), the texture bytes the renderer keeps resident by
+  # its own accounting, and the decoded sound. Goal: at most 32 MB in every scene.
+  echo "$tour" | grep "round $rounds_asked " | sed -nE 's/.*scene ([0-9]+):.*pages ([0-9]+) KB.*sound ([0-9]+) KB, malloc in use ([0-9]+) KB.*/\1 \2 \3 \4/p' |
+    awk -v n="$name" '{ own = ($2 + $3 + $4) / 1024; if (own > worst) worst = own
+      printf "  [%s] scene %2d: own %.1f MB = heap in use %.1f + textures %.1f + sound %.1f (goal <= 32: %s)\n", n, $1, own, $4 / 1024, $2 / 1024, $3 / 1024, own <= 32 ? "met" : "NOT met" }
+      END { printf "  [%s] own bytes, the largest scene: %.1f MB\n", n, worst }'
   awk -v n="$name" -v b="$base" -v p="$peak" -v p1="$peak1" -v t="$floor" -v s="$bare" -v f="$first" -v m="$second" -v l="$last" -v r="$rounds" 'BEGIN {
     above = (p - b) / 1024; growth = (l - f) / 1024; again = (l - m) / 1024
-    printf "%s: empty window peak %.1f MB, tour of %d scenes peak %.1f MB (round 1: %.1f): %.1f MB above (goal <= 25: %s); ", n, b / 1024, r, p / 1024, p1 / 1024, above, above <= 25 ? "met" : "NOT met"
+    printf "%s: empty window peak %.1f MB, tour of %d scenes peak %.1f MB (round 1: %.1f): %.1f MB above (goals <= 25: %s, under Xvfb <= 40: %s); ", n, b / 1024, r, p / 1024, p1 / 1024, above, above <= 25 ? "met" : "NOT met", above <= 40 ? "met" : "NOT met"
     printf "end of round 3 vs round 1 %+.2f MB (goal < 2: %s), vs round 2 %+.2f MB; ", growth, growth < 2 ? "met" : "NOT met", again
     printf "textured drawing from a 4 x 4 texture: %.1f MB above, from one 2048 x 1024 page: %.1f MB above; ", (s - b) / 1024, (t - b) / 1024
     printf "the tour %.1f MB above the 4 x 4 one\n", (p - s) / 1024 }'
 }
 
-SDL_VIDEODRIVER=offscreen measure offscreen
-SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 measure "offscreen, llvmpipe unthreaded (control)"
-if command -v Xvfb >/dev/null; then
+case " $drivers " in *" offscreen "*) SDL_VIDEODRIVER=offscreen measure offscreen ;; esac
+case " $drivers " in *" control "*) SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=0 measure "offscreen, llvmpipe unthreaded (control)" ;; esac
+if [[ " $drivers " != *" xvfb "* ]]; then
+  :
+elif command -v Xvfb >/dev/null; then
   display=:$((90 + RANDOM % 100))
   Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!

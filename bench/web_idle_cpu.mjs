@@ -2,8 +2,9 @@
 // CPU time of the web page left alone, in headless Chromium on SwiftShader:
 // the CPU-seconds (user + system) of every browser process over 8 s, for a
 // blank page (the browser's own cost) and for the game idle on the start
-// scene and on the slot scene. Read the game's figures beside the blank
-// page's, measured in the same run: the machine's load varies.
+// scene and on the slot scene, with the frames the game drew a second (an
+// idle scene: at most 12). Read the game's figures beside the blank page's,
+// measured in the same run: the machine's load varies.
 //
 //   node bench/web_idle_cpu.mjs [PAGE_DIR] [--seconds S]
 import { execFileSync } from 'node:child_process';
@@ -48,10 +49,14 @@ function browserTicks() {
   return sum;
 }
 
-async function measure(what) {
+/// CPU over the window, and on a game page the frames it drew a second.
+async function measure(what, page) {
+  const drawn = () => (page ? page.evaluate(() => Module.sortplayFramesDrawn()) : 0);
+  const d0 = await drawn();
   const t0 = browserTicks();
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  return { what, cpu: (browserTicks() - t0) / hz };
+  const cpu = (browserTicks() - t0) / hz;
+  return { what, cpu, fps: page ? ((await drawn()) - d0) / seconds : null };
 }
 
 const server = await serve(path.resolve(dir));
@@ -69,11 +74,11 @@ try {
   await game.page.waitForFunction(() => window.Module && Module.sortplayFrame && Module.sortplayFrame() > 120, null, {
     timeout: 30000,
   });
-  results.push(await measure('start scene (waving panda)'));
+  results.push(await measure('start scene (waving panda)', game.page));
   await game.page.evaluate(() => Module.sortplayLoadScene(1));
   await game.page.waitForFunction(() => Module.sortplaySceneIndex() === 1, null, { timeout: 30000 });
   await new Promise((r) => setTimeout(r, 4000)); // the slots are dealt
-  results.push(await measure('slot scene'));
+  results.push(await measure('slot scene', game.page));
   await game.context.close();
 } finally {
   await browser.close();
@@ -81,4 +86,8 @@ try {
 }
 const base = results[0].cpu;
 for (const r of results)
-  console.log(`${r.what.padEnd(28)} ${r.cpu.toFixed(2)} CPU-s over ${seconds} s` + (r === results[0] ? '' : `   (${(r.cpu - base).toFixed(2)} more than the blank page)`));
+  console.log(
+    `${r.what.padEnd(28)} ${r.cpu.toFixed(2)} CPU-s over ${seconds} s` +
+      (r === results[0] ? '' : `   (${(r.cpu - base).toFixed(2)} more than the blank page)`) +
+      (r.fps === null ? '' : `   ${r.fps.toFixed(1)} frames drawn a second`),
+  );

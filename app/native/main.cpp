@@ -440,6 +440,8 @@ int main(int argc, char** argv) {
     long long ticks = 0;
     bool redraw = true;
     long long presented = 0; // frames shown so far
+    const bool timing = std::getenv("SORTPLAY_TIMING") != nullptr;
+    Uint64 nextPresentLog = 0;
     // --tour: every listed scene in turn, --rounds times.
     std::vector<int> tourScenes;
     for (int i = 0; i < 1000 && options.tourSeconds > 0; ++i)
@@ -450,6 +452,11 @@ int main(int argc, char** argv) {
     if (options.tourSeconds > 0 && status == 0 && engine->activeSceneIndex() != tourScenes[0])
         engine->LoadScene(tourScenes[0]);
     for (bool running = status == 0; running;) {
+        // The frames presented so far, once a second (bench/native_cpu.sh reads them).
+        if (timing && SDL_GetPerformanceCounter() >= nextPresentLog) {
+            nextPresentLog = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency();
+            Log("presented " + std::to_string(presented) + " frames");
+        }
         int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
         sp::gl::WindowSize(window, &windowWidth, &windowHeight, &drawableWidth, &drawableHeight);
         float dotsPerInch = 0;
@@ -532,7 +539,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             sp::gl::Present(window, renderer.changedBoxes(), drawableWidth, drawableHeight);
-            if (++presented == 1 && std::getenv("SORTPLAY_TIMING"))
+            if (++presented == 1 && timing)
                 Log("first frame presented " +
                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                        std::chrono::steady_clock::now() - launched)

@@ -27,6 +27,7 @@
 #include "platform/render/gl/screen_fit.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -62,6 +63,16 @@ struct Shell {
     sp::PortraitHold portraitHold;     // the game waits in portrait
     bool redraw = true;                // the canvas needs drawing even without a new tick
     double framesDrawn = 0;            // frames that changed the canvas (tests)
+    // Left alone, a scene changes its picture only on the pose frames its
+    // idle motions share (Engine::kPoseTicks): the frame loop then naps until
+    // the next one and runs the ticks owed in one go, and a touch or a key
+    // wakes it at once. A tick off the pose clock that changes the picture
+    // (a deal, a slide) keeps it awake.
+    int quietTicks = 0; // ticks since the picture last changed off the pose clock, or the child did anything
+    bool napping = false;
+    long napTimer = 0;
+    int speed = 1;                       // ticks per 1/60 s (?speed=N, tests)
+    sp::DrawList tickList, lastTickList; // the picture after each tick
 
     // Canvas size in CSS pixels and its backing store in device pixels.
     double cssWidth = 0, cssHeight = 0, dpr = 1;
@@ -126,6 +137,24 @@ bool FollowCanvasSize(Shell& s) {
     return true;
 }
 
+EM_BOOL OnAnimationFrame(double nowMs, void* user);
+
+/// The child did something (or the page changed): frames every display frame again.
+void WakeUp(Shell& s) {
+    s.quietTicks = 0;
+    if (!s.napping) return;
+    s.napping = false;
+    emscripten_clear_timeout(s.napTimer);
+    emscripten_request_animation_frame_loop(OnAnimationFrame, &s);
+}
+
+void OnNapOver(void* user) {
+    Shell& s = *static_cast<Shell*>(user);
+    if (!s.napping) return;
+    s.napping = false;
+    emscripten_request_animation_frame_loop(OnAnimationFrame, &s);
+}
+
 /// A position in CSS pixels of the canvas as logical pixels.
 sp::Vec2 ToLogical(const Shell& s, double cssX, double cssY) {
     double kx = s.cssWidth > 0 ? s.fbWidth / s.cssWidth : 1,
@@ -136,6 +165,7 @@ sp::Vec2 ToLogical(const Shell& s, double cssX, double cssY) {
 // ---- input -----------------------------------------------------------------
 
 void PushFinger(Shell& s, sp::FingerEvent::Kind kind, int id, double cssX, double cssY) {
+    WakeUp(s);
     const sp::FingerEvent e{kind, id, ToLogical(s, cssX, cssY)};
     s.pending.fingers.push_back(e);
     std::erase_if(s.held, [&](const sp::FingerEvent& h) { return h.id == id; });
@@ -201,6 +231,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     Shell& s = *static_cast<Shell*>(user);
     s.pageHidden = e->hidden != 0;
     s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+    WakeUp(s);
     return EM_FALSE;
 }
 
@@ -218,6 +249,7 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     for (auto& [web, native] : kRenamed)
         if (key == web) key = native;
     if (!key.empty()) s.pending.keys.push_back(key);
+    WakeUp(s);
     return EM_FALSE; // the browser keeps its own keys (reload, full screen, ...)
 }
 
@@ -278,6 +310,7 @@ EM_BOOL OnContextRestored(int, const void*, void* user) {
     emscripten_webgl_make_context_current(s.context);
     InitRenderer(s);
     s.redraw = true;
+    WakeUp(s);
     return EM_TRUE;
 }
 
@@ -361,15 +394,37 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     const int ticks = s.clock.Frame(nowMs / 1000);
     for (int i = 0; i < ticks; ++i) {
         s.pending.logicalPixelsPerMillimetre = s.logicalPixelsPerMm;
+        if (!s.pending.fingers.empty() || !s.pending.keys.empty()) s.quietTicks = 0;
         s.engine->Tick(s.pending);
         sp::web::AudioAfterTick();
         s.pending.fingers.clear();
         s.pending.keys.clear();
+        // What this tick changed, and on which clock.
+        sp::BuildDrawList(*s.engine, s.tickList);
+        const bool poseTick = (s.engine->frame() - 1) % sp::Engine::kPoseTicks == 0;
+        if (!poseTick && !sp::SamePicture(s.tickList, s.lastTickList))
+            s.quietTicks = 0;
+        else
+            ++s.quietTicks;
+        std::swap(s.tickList, s.lastTickList);
     }
     FollowHistory(s);
     // A display faster than 60 Hz gets frames without a tick: nothing new to draw then.
     if (ticks > 0 || s.redraw || !s.firstFrameShown) Render(s);
     sp::web::AudioAfterFrame();
+    // Half a second with nothing but idle motion: nap until the next pose frame.
+    constexpr int kQuietTicksBeforeNap = 30;
+    if (s.quietTicks >= kQuietTicksBeforeNap && s.held.empty() && s.firstFrameShown && !s.redraw &&
+        !s.pageHidden && s.speed == 1 && !sp::web::AudioLoading()) {
+        const int64_t next = s.engine->frame(); // the number of the next tick
+        const int64_t pose =
+            (next + sp::Engine::kPoseTicks - 1) / sp::Engine::kPoseTicks * sp::Engine::kPoseTicks;
+        // Woken a little early, the display frame that follows runs the ticks owed.
+        const double ms = double(pose - next + 1) * 1000.0 / sp::Engine::kTicksPerSecond - 6;
+        s.napping = true;
+        s.napTimer = emscripten_set_timeout(OnNapOver, ms, &s);
+        return EM_FALSE;
+    }
     return EM_TRUE;
 }
 
@@ -429,6 +484,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_back() {
     Shell& s = *g_shell;
     s.historyEntry = false;
     s.pending.keys.push_back("back"); // the key name the home control listens for
+    WakeUp(s);
     s.backFrame = s.engine->frame();
 }
 
@@ -441,6 +497,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE double sortplay_frames_drawn() {
 extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_pause(int paused) {
     if (!g_shell) return;
     g_shell->clock.SetPaused(paused != 0);
+    WakeUp(*g_shell);
 }
 
 int main() {
@@ -451,7 +508,8 @@ int main() {
 
     game::RegisterGame();
     s.engine = std::make_unique<sp::Engine>(sp::EngineConfig{kRoot, SeedFromPage()});
-    s.clock.SetSpeed(SpeedFromPage());
+    s.speed = SpeedFromPage();
+    s.clock.SetSpeed(s.speed);
     s.engine->onError = [](const std::string& text) {
         std::fprintf(stderr, "sortplay: error: %s\n", text.c_str());
     };
@@ -494,6 +552,7 @@ int main() {
             s.awaitingPages = false;
             s.redraw = true;
             s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+            WakeUp(s);
         });
     s.engine->sceneReady = [](int index) { return sp::web::SceneFilesReady(index); };
     s.engine->prepareScene = [&s](int index, std::string* why) {

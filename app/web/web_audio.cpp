@@ -156,6 +156,10 @@ void AudioAfterFrame() {
     }
 }
 
+bool AudioLoading() {
+    return g_mixer && !g_backend.mixer;
+}
+
 void AudioForScene(Engine& engine, int index) {
     try {
         g_wanted = engine.library().NamedStrings(index);

@@ -29,6 +29,8 @@ void StartAudio(Engine& engine, const std::string& root);
 void AudioAfterTick();
 /// Called once per display frame after drawing: decodes the next clips, if any.
 void AudioAfterFrame();
+/// Clips still to decode (AudioAfterFrame has work for the coming frames).
+bool AudioLoading();
 /// The sound files are in the file system now (they are fetched after the first frame).
 void SoundFilesArrived();
 /// Called as scene `index` loads: its music is decoded, other music dropped.

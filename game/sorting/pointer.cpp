@@ -1,5 +1,7 @@
 #include "game/sorting/pointer.h"
 
+#include "platform/render/sprite.h"
+
 namespace game {
 
 void Pointer::Start() {
@@ -10,8 +12,11 @@ void Pointer::Update() {
     if (!run1 && !run2 && !run3) return;
     ++currentLerpTime;
     // Counted in whole ticks like the engine's waits: 3.05 s is 183 ticks.
-    if (currentLerpTime > sp::TicksForSeconds(lerpTime - 27))
-        sp::engine().Destroy(&gameObject()); // at the end of this frame
+    const int64_t life = sp::TicksForSeconds(lerpTime - 27);
+    if (currentLerpTime > life) sp::engine().Destroy(&gameObject()); // at the end of this frame
+    // Drawn on the pose clock (its template says so), it leaves on the last pose frame of its life.
+    if (sp::engine().poseFrame() && currentLerpTime + sp::Engine::kPoseTicks > life)
+        if (auto* sprite = GetComponent<sp::SpriteRenderer>()) sprite->color.a = 0;
     sp::SceneObject* target = to.get();
     sp::SceneObject* self = from.get();
     if (!target || !self) return;

@@ -139,7 +139,7 @@ void Animator::Enter(const std::string& state) {
     StartPass();
     engine().Emit(TraceEvent("state").Str("object", gameObject().name).Str("name", state));
     Bind();
-    ApplyPose();
+    ApplyPose(true);
 }
 
 void Animator::StartPass() {
@@ -288,10 +288,14 @@ Vec3 Animator::Rebase(Vec3 cur, const Binding& b, bool multiply) {
             one(cur.z, b.written.z, b.base.z, b.offset.z)};
 }
 
-void Animator::ApplyPose() {
+void Animator::ApplyPose(bool entering) {
     if (bindings_.empty() || !stateDesc_ || !stateDesc_->clip) return;
+    const ClipDesc& clip = *stateDesc_->clip;
     // Held poses change nothing on the screen, so those frames draw nothing.
-    const int64_t t = stateDesc_->clip->PoseTick(ClipTick());
+    // An idle clip shows its first pose when its state is entered, and from
+    // then on a new one only on the scene's shared pose frames.
+    if (clip.idle && !entering && !engine().poseFrame()) return;
+    const int64_t t = clip.idle ? clip.IdlePoseTick(ClipTick(), posedTick_) : clip.PoseTick(ClipTick());
     if (t == posedTick_) return;
     posedTick_ = t;
     const uint64_t entered = entries_;

@@ -31,6 +31,13 @@
 //   on its own tick: an idle that moves its parts by fractions of a pixel a
 //   tick then changes the picture only a few times a second, and the frames
 //   between cost nothing to draw. Events keep their own ticks.
+//   `idle` (true/false, default false): an idle motion (a breathing panda, a
+//   turning windmill). Its poses change only on the scene's shared pose frames
+//   (Engine::kPoseTicks: 12 a second), the same frames for every idle motion,
+//   so a scene left alone changes its picture 12 times a second at most; a
+//   key passed between two pose frames shows on the next. The first pose
+//   shows when the state is entered. Not with `posesPerSecond`. Events keep
+//   their own ticks.
 //   Track `path`: "" is the animated object, "Head/EyeL" a child by names.
 //   `property` and key values:
 //     position  [x, y]        local position (z is kept)
@@ -142,7 +149,7 @@ class Animator : public Component {
     void StartPass();
     int64_t ClipTick() const;
     void FireDueEvents();
-    void ApplyPose();
+    void ApplyPose(bool entering = false);
     void Bind();
     void Unbind();
     SceneObject* FindPath(const AnimTrack& t) const;

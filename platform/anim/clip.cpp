@@ -276,6 +276,13 @@ int64_t ClipDesc::PoseTick(int64_t tick) const {
     return std::max(step, key);
 }
 
+int64_t ClipDesc::IdlePoseTick(int64_t tick, int64_t shown) const {
+    // A loop that started over since: the keys from its start count.
+    const int64_t after = shown >= 0 && shown <= tick ? shown : -1;
+    const auto next = std::upper_bound(keyTicks.begin(), keyTicks.end(), after);
+    return next != keyTicks.end() && *next < tick ? *next : tick;
+}
+
 std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file, const std::string& path,
                                           SceneLibrary& library) {
     auto clip = std::make_shared<ClipDesc>();
@@ -283,8 +290,10 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
     if (!j.is_object())
         Fail(file, path, "expected a clip object with \"length\" and \"tracks\" or \"events\"");
     for (auto& [k, v] : j.items())
-        if (k != "length" && k != "loop" && k != "posesPerSecond" && k != "tracks" && k != "events")
-            Fail(file, path + "/" + k, "unknown key (expected length, loop, posesPerSecond, tracks, events)");
+        if (k != "length" && k != "loop" && k != "posesPerSecond" && k != "idle" && k != "tracks" &&
+            k != "events")
+            Fail(file, path + "/" + k,
+                 "unknown key (expected length, loop, posesPerSecond, idle, tracks, events)");
     if (!j.contains("length") || !IsClipTime(j["length"]) || TicksOf(j["length"].get<double>()) < 1)
         Fail(file, path + "/length", "expected the clip's length in seconds (from 1/60 s to 3600 s)");
     clip->lengthTicks = TicksOf(j["length"].get<double>());
@@ -298,6 +307,12 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
             Fail(file, path + "/posesPerSecond",
                  "expected a number of poses a second from 1 to " + std::to_string(Engine::kTicksPerSecond));
         clip->poseTicks = std::max<int64_t>(1, std::llround(Engine::kTicksPerSecond / v.get<double>()));
+    }
+    if (j.contains("idle")) {
+        if (!j["idle"].is_boolean()) Fail(file, path + "/idle", "expected a boolean");
+        clip->idle = j["idle"].get<bool>();
+        if (clip->idle && j.contains("posesPerSecond"))
+            Fail(file, path + "/posesPerSecond", "an idle clip shows its poses on the shared pose clock");
     }
     if (j.contains("tracks")) {
         if (!j["tracks"].is_array()) Fail(file, path + "/tracks", "expected an array of tracks");

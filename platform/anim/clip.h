@@ -56,11 +56,19 @@ struct ClipDesc {
     int64_t poseTicks = 1;
     /// Every key's tick and the length, sorted once: the poses that are always shown.
     std::vector<int64_t> keyTicks;
+    /// An idle motion: its poses change only on the scene's shared pose frames
+    /// (Engine::kPoseTicks), with every other idle motion's.
+    bool idle = false;
 
     /// The clip tick whose pose shows at clip tick `tick`: the last whole
     /// step of poseTicks, or a key passed since then. Like hand-drawn
     /// animation, the in-betweens are held while the keys land on their tick.
     int64_t PoseTick(int64_t tick) const;
+    /// An idle clip's pose on a pose frame at clip tick `tick`, when it last
+    /// showed the pose of clip tick `shown` (-1: none yet): the first key
+    /// passed since then that has not shown, else `tick`. So a key between two
+    /// pose frames (a blink) still shows, on the next one.
+    int64_t IdlePoseTick(int64_t tick, int64_t shown) const;
 };
 
 /// Eased fraction for a fraction `u` of a segment (0..1).

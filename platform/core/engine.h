@@ -51,6 +51,11 @@ class Engine {
     static constexpr int kTicksPerSecond = 60;
     static constexpr float deltaTime = 1.0f / 60.0f;
     static constexpr float kScreenWidth = 1920, kScreenHeight = 1080;
+    /// The pose clock the idle motions of a scene share (a breathing panda, a
+    /// turning windmill, the hint hand): they change what they show only on
+    /// frames that are a multiple of this, 12 poses a second, so an idle scene
+    /// changes its picture on those frames alone.
+    static constexpr int kPoseTicks = 5;
 
     explicit Engine(EngineConfig config);
     ~Engine();
@@ -65,6 +70,8 @@ class Engine {
     int64_t frame() const { return frame_; }
     /// Game time in seconds at the start of this frame.
     double time() const { return double(frame_) / kTicksPerSecond; }
+    /// Whether this frame is one of the shared pose clock's (kPoseTicks).
+    bool poseFrame() const { return frame_ % kPoseTicks == 0; }
 
     Random& random() { return random_; }
     Input& input() { return input_; }

@@ -20,17 +20,17 @@ struct Pending {
 namespace {
 constexpr float kDeg = 3.14159265358979323846f / 180.0f;
 
-DrawQuad WorldQuad(const SceneObject& o, const SpriteRenderer& r, const SpriteInfo& info, const Camera& cam) {
-    Vec3 s = o.transform.lossyScale();
-    float rot = o.transform.rotation() * kDeg;
+DrawQuad WorldQuad(const SpriteRenderer::HeldPose& pose, const SpriteRenderer& r, const SpriteInfo& info,
+                   const Camera& cam) {
+    const Vec3 s = pose.scale, p = pose.position;
+    float rot = pose.rotation * kDeg;
     float c = std::cos(rot), sn = std::sin(rot);
-    Vec3 p = o.transform.position();
     float w = info.size.x, h = info.size.y;
     float lx[4] = {-info.pivot.x * w, (1 - info.pivot.x) * w, (1 - info.pivot.x) * w, -info.pivot.x * w};
     float ly[4] = {-info.pivot.y * h, -info.pivot.y * h, (1 - info.pivot.y) * h, (1 - info.pivot.y) * h};
     DrawQuad q;
     q.sprite = &info;
-    q.color = r.color;
+    q.color = pose.color;
     for (int i = 0; i < 4; ++i) {
         float x = lx[i] * s.x * (r.flipX ? -1.0f : 1.0f), y = ly[i] * s.y;
         Vec3 world{p.x + c * x - sn * y, p.y + sn * x + c * y, p.z};
@@ -69,6 +69,8 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
     canvas.clear();
     lifted.clear();
     const SceneObject* dragged = engine.draggedCanvasElement();
+    // The tick just run was on the pose clock: pictures drawn on it take their new pose.
+    const bool poseFrame = engine.frame() > 0 && (engine.frame() - 1) % Engine::kPoseTicks == 0;
     int seq = 0;
     const SpriteCatalog& sprites = engine.sprites();
     // One walk: an inactive object hides its whole subtree.
@@ -85,8 +87,17 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
             if (!rect) rect = dynamic_cast<const UIRect*>(c);
         }
         if (r && r->enabled())
-            if (const SpriteInfo* info = r->Info(sprites))
-                pending.push_back({r->sortingOrder, seq++, WorldQuad(o, *r, *info, *cam)});
+            if (const SpriteInfo* info = r->Info(sprites)) {
+                const SpriteRenderer::HeldPose now{true, o.transform.position(), o.transform.lossyScale(),
+                                                   o.transform.rotation(), r->color};
+                if (!r->onPoseClock)
+                    pending.push_back({r->sortingOrder, seq++, WorldQuad(now, *r, *info, *cam)});
+                else {
+                    if (poseFrame) r->held = now;
+                    if (r->held.valid)
+                        pending.push_back({r->sortingOrder, seq++, WorldQuad(r->held, *r, *info, *cam)});
+                }
+            }
         if (img && rect && img->enabled()) {
             DrawQuad q;
             if (CanvasQuad(*img, *rect, sprites, q)) (inDragged ? lifted : canvas).push_back(q);
@@ -104,6 +115,26 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
     // Canvas elements over the world, in hierarchy order; the one being dragged last.
     out.quads.insert(out.quads.end(), canvas.begin(), canvas.end());
     out.quads.insert(out.quads.end(), lifted.begin(), lifted.end());
+}
+
+bool SamePicture(const DrawList& a, const DrawList& b) {
+    const auto shows = [](const DrawQuad& q) { return q.color.a > 0 && q.fill > 0; };
+    const auto same = [](const DrawQuad& p, const DrawQuad& q) {
+        for (int k = 0; k < 4; ++k)
+            if (p.corner[k].x != q.corner[k].x || p.corner[k].y != q.corner[k].y) return false;
+        return p.sprite == q.sprite && p.fill == q.fill && p.color.r == q.color.r && p.color.g == q.color.g &&
+               p.color.b == q.color.b && p.color.a == q.color.a;
+    };
+    if (a.clear.r != b.clear.r || a.clear.g != b.clear.g || a.clear.b != b.clear.b) return false;
+    size_t i = 0, j = 0;
+    for (;; ++i, ++j) {
+        while (i < a.quads.size() && !shows(a.quads[i]))
+            ++i;
+        while (j < b.quads.size() && !shows(b.quads[j]))
+            ++j;
+        if (i == a.quads.size() || j == b.quads.size()) return i == a.quads.size() && j == b.quads.size();
+        if (!same(a.quads[i], b.quads[j])) return false;
+    }
 }
 
 } // namespace sp

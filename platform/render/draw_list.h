@@ -29,5 +29,8 @@ struct DrawList {
 
 /// Builds the draw list of the engine's current frame into `out` (reusing its storage).
 void BuildDrawList(const Engine& engine, DrawList& out);
+/// Whether two lists show the same picture: the same quads that show (not
+/// clear, some fill), in the same order.
+bool SamePicture(const DrawList& a, const DrawList& b);
 
 } // namespace sp

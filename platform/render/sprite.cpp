@@ -92,7 +92,8 @@ void RegisterSpriteTypes(Registry& r) {
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .Field("flipX", &SpriteRenderer::flipX);
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("onPoseClock", &SpriteRenderer::onPoseClock);
     r.Add<BoxCollider2D>("BoxCollider2D")
         .Field("size", &BoxCollider2D::size)
         .Field("offset", &BoxCollider2D::offset)

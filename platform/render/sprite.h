@@ -45,6 +45,18 @@ class SpriteRenderer : public Component {
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;
     bool flipX = false;
+    /// Drawn on the scene's pose clock with the idle motions (Engine::kPoseTicks):
+    /// the picture shows the object as it is on a pose frame and holds until
+    /// the next, whatever moves it in between; it first shows on one.
+    bool onPoseClock = false;
+    /// What an onPoseClock picture last showed (the draw list's, world space).
+    struct HeldPose {
+        bool valid = false;
+        Vec3 position{}, scale{};
+        float rotation = 0;
+        Color color{};
+    };
+    mutable HeldPose held;
 
     const std::string& spriteName() const { return sprite.name; }
     void SetSprite(const std::string& name) { sprite.name = name; }

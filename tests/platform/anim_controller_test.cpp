@@ -214,6 +214,55 @@ TEST(AnimController, HeldPosesStepLikeDrawnAnimationAndEveryKeyLandsOnItsTick) {
     }
 }
 
+TEST(AnimController, IdleClipsShareThePoseFramesAndAKeyBetweenThemStillShows) {
+    auto h = RobotScene();
+    const auto controller = [&](const char* clip) {
+        return sp::ParseController(
+            nlohmann::json::parse(std::string(R"({"states": [{"name": "Idle", "clip": )") + clip + "}]}"),
+            "c.json", h->engine->library());
+    };
+    // A slow sway, and a twitch that lasts one tick (7 to 8), between two pose frames.
+    const auto sway =
+        controller(R"({"length": 1, "loop": true, "idle": true, "tracks": [{"property": "rotation",
+        "keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 30}, {"time": 1, "value": 0}]}]})");
+    const auto twitch =
+        controller(R"({"length": 0.5, "loop": true, "idle": true, "tracks": [{"property": "rotation",
+        "ease": "step", "keys": [{"time": 0, "value": 0}, {"time": 0.1167, "value": 5}, {"time": 0.1333, "value": 0}]}]})");
+    RunTicks(*h, 3);
+    sp::SceneObject* a = h->engine->CreateObject("A");
+    sp::SceneObject* b = h->engine->CreateObject("B");
+    a->AddComponent<sp::Animator>()->SetController(sway);
+    RunTicks(*h, 2); // the two start at different frames
+    b->AddComponent<sp::Animator>()->SetController(twitch);
+    float lastA = a->transform.localRotation, lastB = b->transform.localRotation;
+    std::vector<int64_t> changedA, changedB;
+    std::vector<int64_t> twitchShown;
+    for (int i = 0; i < 120; ++i) {
+        const int64_t frame = h->engine->frame();
+        h->Tick();
+        if (a->transform.localRotation != lastA) changedA.push_back(frame);
+        if (b->transform.localRotation != lastB) changedB.push_back(frame);
+        if (b->transform.localRotation != lastB && b->transform.localRotation == 5)
+            twitchShown.push_back(frame);
+        lastA = a->transform.localRotation, lastB = b->transform.localRotation;
+    }
+    EXPECT_GE(changedA.size(), 20u) << "the sway moves";
+    for (int64_t f : changedA)
+        EXPECT_EQ(f % sp::Engine::kPoseTicks, 0) << "sway changed on frame " << f;
+    for (int64_t f : changedB)
+        EXPECT_EQ(f % sp::Engine::kPoseTicks, 0) << "twitch changed on frame " << f;
+    // Four passes of the twitch: each shows, for one pose frame.
+    EXPECT_EQ(twitchShown.size(), 4u);
+    try {
+        controller(R"({"length": 1, "idle": true, "posesPerSecond": 15})");
+        ADD_FAILURE() << "accepted an idle clip with poses of its own";
+    } catch (const sp::LoadError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "c.json: /states/0/clip/posesPerSecond: an idle clip shows its poses on "
+                  "the shared pose clock");
+    }
+}
+
 TEST(AnimController, BadClipsGiveOneClearError) {
     auto h = RobotScene();
     std::string err;

@@ -2,19 +2,22 @@
 // its last frame and redraws the changed rectangles shows, frame for frame,
 // the picture a full redraw shows, whether it keeps the frame itself or draws
 // straight into a target that keeps it (and a window that is shown only the
-// rectangles said to have changed shows it too); a frame where nothing
-// changed costs no draw call at all.
+// rectangles said to have changed shows it too), also where the confetti has
+// it redraw everything over the underlay it keeps of what stood still; a frame
+// where nothing changed costs no draw call at all.
 //
 // Every frame is drawn the changed way; every fourth, and every frame of a
 // scene change, is also drawn in full and compared. An idle scene changes its
-// picture only when its panda takes a new pose, a few times a second.
+// picture only on the pose frames its idle motions share, 12 a second.
 #include "app/headless/runner.h"
+#include "platform/core/engine.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/offscreen.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -82,7 +85,7 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
             o.inputText = run.input;
             std::vector<uint8_t> want, got;
             sp::DrawList list;
-            int unchanged = 0, partial = 0, scenes = 0, lastScene = -1;
+            int unchanged = 0, partial = 0, scenes = 0, lastScene = -1, overUnderlay = 0;
             std::string firstFault;
             o.afterTick = [&](sp::Engine& e, int64_t frame) {
                 if (!firstFault.empty()) return;
@@ -92,6 +95,7 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
                 const bool compare = sceneChanged || frame % 4 == 0;
                 ASSERT_TRUE(changed.RenderChanged(list, compare ? &got : nullptr));
                 if (changed.renderer().lastFrame().redrawnPixels < (long long)kWidth * kHeight) ++partial;
+                overUnderlay += changed.renderer().lastFrame().underlayFrames;
                 // The same frame again: nothing to draw, and the picture stands
                 // (unless a page just got its mipmaps: then the rest is redrawn with them).
                 if (frame % 30 == 0 && !changed.renderer().lastFrame().mipmapsBuilt) {
@@ -114,46 +118,55 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
             EXPECT_GT(unchanged, 0);
             EXPECT_GT(partial, 0);
             EXPECT_EQ(scenes, run.autoplay ? 2 : 1);
+            // The confetti all over the game: redrawn in full over the underlay of what stood still.
+            if (run.autoplay) {
+                EXPECT_GT(overUnderlay, 60);
+            }
         }
 }
 
-bool SameQuad(const sp::DrawQuad& a, const sp::DrawQuad& b) {
-    for (int k = 0; k < 4; ++k)
-        if (a.corner[k].x != b.corner[k].x || a.corner[k].y != b.corner[k].y) return false;
-    return a.sprite == b.sprite && a.fill == b.fill && a.color.r == b.color.r && a.color.g == b.color.g &&
-           a.color.b == b.color.b && a.color.a == b.color.a;
+/// Frames whose picture differs from the frame before, per second of game time.
+std::vector<int> ChangedFramesPerSecond(headless::RunOptions o) {
+    std::vector<int> perSecond(size_t(o.seconds + 1), 0);
+    sp::DrawList last, list;
+    o.afterTick = [&](sp::Engine& e, int64_t frame) {
+        sp::BuildDrawList(e, list);
+        if (frame > 0 && !sp::SamePicture(list, last))
+            ++perSecond[size_t(frame / sp::Engine::kTicksPerSecond)];
+        std::swap(last, list);
+    };
+    headless::Run(o);
+    return perSecond;
 }
 
-TEST(ChangedRedraw, AnIdleSceneChangesItsPictureOnlyAFewTimesASecond) {
-    // From when the deal is done until just before the hint hand: only the
-    // panda breathes (15 poses a second) and, on the start scene, the arrow
-    // bobs (20 a second); the start scene's panda also waves now and then.
+TEST(ChangedRedraw, AnIdleSceneChangesItsPictureOnTheSharedPoseFramesOnly) {
+    // Every scene left alone from when its pictures are dealt: the idle
+    // motions (the panda breathing and waving, the start arrow bobbing, the
+    // windmill, the dog and the rooster, the floating toys, the hint hand
+    // that comes after 5.5 s) take new poses together, 12 times a second.
     struct Case {
         int scene;
-        double fromSeconds, toSeconds;
-        int mostChangedFramesPerSecond;
-    } cases[] = {{1, 2.5, 5.4, 17}, {0, 1.0, 8.0, 40}};
+        int fromSecond, toSecond;
+        bool moves; // something idles there
+    } cases[] = {{0, 0, 12, true},  {1, 3, 12, true},  {2, 3, 12, true},  {3, 3, 12, true},
+                 {4, 3, 12, true},  {5, 3, 12, true},  {6, 3, 12, true},  {7, 1, 12, true},
+                 {8, 4, 12, false}, {9, 2, 12, false}, {10, 2, 12, true}, {11, 2, 12, false},
+                 {12, 1, 12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene));
         headless::RunOptions o;
         o.root = SORTPLAY_SOURCE_ROOT;
         o.scene = c.scene;
-        o.seconds = c.toSeconds;
-        sp::DrawList last, list;
-        int changedFrames = 0;
-        o.afterTick = [&](sp::Engine& e, int64_t frame) {
-            sp::BuildDrawList(e, list);
-            if (frame > c.fromSeconds * 60) {
-                bool same = list.quads.size() == last.quads.size();
-                for (size_t i = 0; same && i < list.quads.size(); ++i)
-                    same = SameQuad(list.quads[i], last.quads[i]);
-                changedFrames += !same;
-            }
-            std::swap(last, list);
-        };
-        headless::Run(o);
-        EXPECT_LE(changedFrames, c.mostChangedFramesPerSecond * (c.toSeconds - c.fromSeconds));
-        EXPECT_GT(changedFrames, 0) << "the panda still breathes";
+        o.seconds = c.toSecond;
+        const std::vector<int> changed = ChangedFramesPerSecond(o);
+        int all = 0;
+        for (int s = c.fromSecond; s < c.toSecond; ++s) {
+            EXPECT_LE(changed[size_t(s)], 12) << "second " << s;
+            all += changed[size_t(s)];
+        }
+        if (c.moves) {
+            EXPECT_GT(all, 0) << "the idle motions still move";
+        }
     }
 }
 
@@ -182,6 +195,19 @@ TEST(ChangedRedraw, AQuadFarBeyondTheScreenIsRedrawnAsInFull) {
         ASSERT_TRUE(full.Render(list, want));
         EXPECT_EQ(FirstDifference(got, want, kWidth), "");
     }
+}
+
+TEST(ChangedRedraw, WhatTheChildDoesAndTheDealAreNotHeldBack) {
+    // The deal (the first 2.5 s), a finger dragging a picture for a second,
+    // the wrong drop's slide home: a new picture every frame.
+    headless::RunOptions o;
+    o.root = SORTPLAY_SOURCE_ROOT;
+    o.scene = 1;
+    o.seconds = 5;
+    o.inputText = "3.0 drag 402 342 1500 900 1.0\n";
+    const std::vector<int> changed = ChangedFramesPerSecond(o);
+    EXPECT_GT(changed[1], 30) << "the deal";
+    EXPECT_GE(changed[3], 58) << "the drag";
 }
 
 } // namespace

@@ -433,6 +433,9 @@ constexpr double kFullRedrawShare = 0.6;
 constexpr size_t kMaxDamageBoxes = 4;
 /// More changed quads than this are redrawn in one box round them all.
 constexpr size_t kMaxBoxesToMerge = 48;
+/// A full redraw copies the start of the list from the underlay when at least
+/// this many quads from the start stood still (the backdrop under confetti).
+constexpr size_t kMinUnderlayQuads = 8;
 /// A picture drawn at less than this share of its pixels (either way) has its
 /// page mipmapped; above it bilinear filtering samples every texel and looks
 /// as sharp (or sharper), and the page takes no third more memory.
@@ -634,7 +637,7 @@ void Renderer::DrawFit(const DrawList& list, const ScreenFit& fit) {
     DrawRegion(list, fit, nullptr);
 }
 
-void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box) {
+void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box, bool clear) {
     // The whole framebuffer takes the clear colour, so any bars beyond the
     // view do too; drawing is then confined to the view (and to the box).
     gl_.Disable(GL_DEPTH_TEST);
@@ -646,8 +649,10 @@ void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const Pixe
     } else {
         gl_.Disable(GL_SCISSOR_TEST);
     }
-    gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, list.clear.a);
-    gl_.Clear(GL_COLOR_BUFFER_BIT);
+    if (clear) {
+        gl_.ClearColor(list.clear.r, list.clear.g, list.clear.b, list.clear.a);
+        gl_.Clear(GL_COLOR_BUFFER_BIT);
+    }
 
     LogicalRect cull = fit.view;
     if (box) {
@@ -803,11 +808,11 @@ bool Renderer::MergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& viewBox)
     return double(area) <= kFullRedrawShare * double(viewBox.area());
 }
 
-bool Renderer::MakeFrameTarget(int width, int height) {
-    if (frameBuffer_ && frameWidth_ == width && frameHeight_ == height) return true;
-    DeleteFrameTarget();
-    gl_.GenTextures(1, &frameTexture_);
-    gl_.BindTexture(GL_TEXTURE_2D, frameTexture_);
+bool Renderer::MakeFrameTarget(FrameTarget& t, int width, int height) {
+    if (t.buffer && t.width == width && t.height == height) return true;
+    DeleteFrameTarget(t);
+    gl_.GenTextures(1, &t.texture);
+    gl_.BindTexture(GL_TEXTURE_2D, t.texture);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -815,34 +820,34 @@ bool Renderer::MakeFrameTarget(int width, int height) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     GLint bound = 0;
     gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    gl_.GenFramebuffers(1, &frameBuffer_);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
-    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    gl_.GenFramebuffers(1, &t.buffer);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, t.buffer);
+    gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
     const bool complete = gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     if (!complete) {
-        DeleteFrameTarget();
+        DeleteFrameTarget(t);
         return false;
     }
-    frameWidth_ = width;
-    frameHeight_ = height;
+    t.width = width;
+    t.height = height;
     return true;
 }
 
-void Renderer::DeleteFrameTarget() {
-    if (frameBuffer_) gl_.DeleteFramebuffers(1, &frameBuffer_);
-    if (frameTexture_) gl_.DeleteTextures(1, &frameTexture_);
-    frameBuffer_ = frameTexture_ = 0;
-    frameWidth_ = frameHeight_ = 0;
-    lastValid_ = false;
+void Renderer::DeleteFrameTarget(FrameTarget& t) {
+    if (t.buffer) gl_.DeleteFramebuffers(1, &t.buffer);
+    if (t.texture) gl_.DeleteTextures(1, &t.texture);
+    t = {};
+    if (&t == &frame_) lastValid_ = false;
+    if (&t == &underlay_) underlayQuads_.clear();
 }
 
-void Renderer::CopyFrame(int width, int height) {
+void Renderer::CopyFrame(const FrameTarget& from, int width, int height) {
     if (gl_.BlitFramebuffer) {
         // A copy of the same size and format: a plain memory copy on a software renderer.
         GLint target = 0;
         gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, from.buffer);
         gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target));
         gl_.Disable(GL_SCISSOR_TEST);
         gl_.BlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -857,7 +862,7 @@ void Renderer::CopyFrame(int width, int height) {
     gl_.UseProgram(copyProgram_);
     gl_.Uniform4f(copyTransformUniform_, 1, 1, 0, 0); // positions are clip space here
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, frameTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, from.texture);
     const Vertex quad[4] = {{-1, -1, 0, 0, 255, 255, 255, 255, 255, {}},
                             {1, -1, 1, 0, 255, 255, 255, 255, 255, {}},
                             {1, 1, 1, 1, 255, 255, 255, 255, 255, {}},
@@ -883,6 +888,46 @@ void Renderer::CopyFrame(int width, int height) {
         gl_.DisableVertexAttribArray(attribute);
 }
 
+bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit) {
+    // The quads the last frame drew the same way from the start of the list.
+    size_t head = 0;
+    if (lastValid_)
+        while (head < list.quads.size() && head < last_.quads.size() &&
+               SameQuad(list.quads[head], last_.quads[head]))
+            ++head;
+    // The underlay still holds the start of this list, or it is drawn anew from what stood still.
+    size_t kept = underlayQuads_.size();
+    bool holds = kept > 0 && kept <= list.quads.size();
+    for (size_t i = 0; holds && i < kept; ++i)
+        holds = SameQuad(list.quads[i], underlayQuads_[i]);
+    if (!holds) {
+        underlayQuads_.clear();
+        if (head < kMinUnderlayQuads || !gl_.hasFramebuffers() ||
+            !MakeFrameTarget(underlay_, fit.framebufferWidth, fit.framebufferHeight))
+            return false;
+        static thread_local DrawList start;
+        start.clear = list.clear;
+        start.quads.assign(list.quads.begin(), list.quads.begin() + long(head));
+        GLint target = 0;
+        gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, underlay_.buffer);
+        DrawRegion(start, fit, nullptr);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        if (mipmapsBuilt_) return false; // the rest would be drawn with other pages than the start
+        underlayQuads_.assign(start.quads.begin(), start.quads.end());
+        underlayFit_ = fit;
+        kept = head;
+    }
+    // The start as it stands, then the rest over it: the same pixels in the same order.
+    CopyFrame(underlay_, fit.framebufferWidth, fit.framebufferHeight);
+    static thread_local DrawList rest;
+    rest.clear = list.clear;
+    rest.quads.assign(list.quads.begin() + long(kept), list.quads.end());
+    DrawRegion(rest, fit, nullptr, false);
+    ++stats_.underlayFrames;
+    return true;
+}
+
 bool Renderer::DrawChanged(const DrawList& list, int framebufferWidth, int framebufferHeight) {
     return DrawChangedFit(list, FitScreen(framebufferWidth, framebufferHeight));
 }
@@ -906,9 +951,14 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
     }
     // The boxes given, or with none the whole framebuffer.
     changedBoxes_.clear();
+    const bool underlayKept = lastValid_ && underlay_.buffer && underlayFit_.framebufferWidth == width &&
+                              underlayFit_.framebufferHeight == height &&
+                              underlayFit_.view.x0 == fit.view.x0 && underlayFit_.view.y0 == fit.view.y0 &&
+                              underlayFit_.view.x1 == fit.view.x1 && underlayFit_.view.y1 == fit.view.y1;
+    if (!underlayKept) underlayQuads_.clear();
     const auto draw = [&](const std::vector<PixelBox>* only) {
         if (!only) {
-            DrawRegion(list, fit, nullptr);
+            if (!DrawOverUnderlay(list, fit)) DrawRegion(list, fit, nullptr);
             stats_.redrawnPixels = (long long)width * height;
             changedBoxes_.push_back(PixelBox{0, 0, width, height});
             return;
@@ -931,7 +981,7 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         const PixelBox viewBox{fit.x, fit.top, fit.x + fit.width, fit.top + fit.height};
         if (partial && targetAge_ > 1) partial = MergeBoxes(redraw, viewBox);
         // No frame of its own to keep: its memory goes back.
-        if (frameBuffer_) DeleteFrameTarget();
+        if (frame_.buffer) DeleteFrameTarget(frame_);
         draw(partial ? &redraw : nullptr);
         if (!partial) {
             boxes.clear();
@@ -942,7 +992,7 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         if (damageHistory_.size() > kMaxTargetAge) damageHistory_.pop_back();
     } else {
         damageHistory_.clear();
-        if (!gl_.hasFramebuffers() || !MakeFrameTarget(width, height)) {
+        if (!gl_.hasFramebuffers() || !MakeFrameTarget(frame_, width, height)) {
             // Nowhere to keep a frame: draw it all, every time.
             lastValid_ = false;
             draw(nullptr);
@@ -950,12 +1000,15 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         }
         GLint target = 0;
         gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, frameBuffer_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, frame_.buffer);
         draw(partial ? &boxes : nullptr);
         gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-        CopyFrame(width, height);
+        CopyFrame(frame_, width, height);
         changedBoxes_.assign(1, PixelBox{0, 0, width, height});
     }
+    // Changes small enough for rectangles again: the underlay's memory goes back.
+    if (partial && underlay_.buffer) DeleteFrameTarget(underlay_);
+    if (mipmapsBuilt_) underlayQuads_.clear(); // its pages look different now
     last_.clear = list.clear;
     last_.quads.assign(list.quads.begin(), list.quads.end());
     lastFit_ = fit;
@@ -990,7 +1043,8 @@ void Renderer::DeleteTextures() {
 
 void Renderer::Shutdown() {
     if (!program_ && !vertexBuffer_ && !whiteTexture_) return;
-    DeleteFrameTarget();
+    DeleteFrameTarget(frame_);
+    DeleteFrameTarget(underlay_);
     DeleteTextures();
     if (whiteTexture_) gl_.DeleteTextures(1, &whiteTexture_);
     if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);

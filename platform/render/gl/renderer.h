@@ -22,7 +22,11 @@
 //   framebuffer; where the platform guarantees the framebuffer's pixels
 //   (SetTargetAge) it redraws them straight there instead, with no copy. When
 //   nothing changed it does no GL work at all (the shell then presents
-//   nothing new). Anything that changes what a sprite looks like
+//   nothing new). When so much changes that it redraws everything (confetti
+//   all over the screen), the quads from the start of the list that stood
+//   still (the backdrop, the containers) are kept drawn in a texture of their
+//   own, the underlay, copied in first, and only the rest is drawn over them.
+//   Anything that changes what a sprite looks like
 //   (atlas, scene pages, mipmaps) makes the next frame a full one.
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
 // - Atlas pages come in sets (atlas.h): the shared set stays resident, a
@@ -63,6 +67,8 @@ class Renderer {
         bool changed = true; ///< DrawChanged: false when the frame was the last one again
         /// A page got its mipmap chain in this frame (a partial redraw: the next is drawn whole).
         bool mipmapsBuilt = false;
+        /// DrawChanged: a full redraw that copied the start of the list from the underlay.
+        int underlayFrames = 0;
     };
 
     /// Framebuffer pixels, origin top-left, [x0, x1) x [y0, y1).
@@ -184,15 +190,22 @@ class Renderer {
 
     const AtlasRegion* Resolve(const SpriteInfo& sprite);
     bool RegionOpaque(const AtlasRegion* region) const;
-    void DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box);
+    void DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box, bool clear = true);
+    /// A full redraw as the underlay (the start of the list, kept) and the rest drawn over it; false
+    /// when there is no underlay to use (too little of the list stood still).
+    bool DrawOverUnderlay(const DrawList& list, const ScreenFit& fit);
     bool Damage(const DrawList& before, const DrawList& now, const ScreenFit& fit,
                 std::vector<PixelBox>& boxes) const;
     /// Unites overlapping boxes and then the nearest until a few are left;
     /// false when together they cover too much of `viewBox` to be worth it.
     static bool MergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& viewBox);
-    void CopyFrame(int width, int height);
-    bool MakeFrameTarget(int width, int height);
-    void DeleteFrameTarget();
+    struct FrameTarget {
+        GLuint texture = 0, buffer = 0;
+        int width = 0, height = 0;
+    };
+    void CopyFrame(const FrameTarget& from, int width, int height);
+    bool MakeFrameTarget(FrameTarget& target, int width, int height);
+    void DeleteFrameTarget(FrameTarget& target);
     /// Uploads a decoded page (one level, no mipmaps) and frees its pixels.
     bool Upload(size_t pageIndex, std::string* error);
     /// Builds the chains that pictures asked for (Prepare); true if any was built.
@@ -219,8 +232,12 @@ class Renderer {
     std::vector<bool> pageScanned_;
     std::vector<QuadInfo> info_; // Prepare's scratch
     // DrawChanged's last frame.
-    GLuint frameTexture_ = 0, frameBuffer_ = 0;
-    int frameWidth_ = 0, frameHeight_ = 0;
+    FrameTarget frame_;
+    // The underlay: the start of the list that stood still while the rest
+    // changed too much for rectangles (confetti over a game), kept drawn.
+    FrameTarget underlay_;
+    std::vector<DrawQuad> underlayQuads_; // what it holds; empty: nothing
+    ScreenFit underlayFit_;
     bool lastValid_ = false;
     bool lastDirect_ = false; // the last frame was drawn straight into the target
     int targetAge_ = kTargetUndefined;
