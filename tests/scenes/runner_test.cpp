@@ -186,6 +186,8 @@ TEST(Runner, OptionTable) {
              return x == X{"--input", "script.txt"};
          }},
         {{"--autoplay"}, nullptr, [](O o, X) { return o.autoplay; }},
+        {{"--from-tile", "--scene", "9"}, nullptr, [](O o, X) { return o.fromTile && o.scene == 9; }},
+        {{"--from-tile=1"}, "unknown argument '--from-tile=1'", {}},
         {{"--trace", "-"},
          nullptr,
          [](O, X x) {
