@@ -99,6 +99,10 @@ RunResult Run(const RunOptions& o) {
         else if (inGame)
             completedGame = true;
     };
+    if (!o.settingsFile.empty())
+        sp::UseSettingsFile(engine.settings(), o.settingsFile, [](const std::string& line) {
+            std::fprintf(stderr, "sortplay-headless: %s\n", line.c_str());
+        });
     if (o.beforeFirstScene) o.beforeFirstScene(engine);
     if (!engine.LoadSceneNow(o.scene, &error)) {
         result.exitCode = 3;
@@ -178,6 +182,12 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
             o.screenHeight = h;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--settings") {
+            const char* v = value("FILE");
+            if (!v || !*v) return fail("--settings takes a file");
+            o.settingsFile = v;
+        } else if (a == "--no-settings") {
+            o.settingsFile.clear();
         } else if (a == "--input" || a == "--trace" || a == "--root" || a == "--screenshot") {
             const char* v = value("");
             if (!v) return fail(a + " takes a value");
