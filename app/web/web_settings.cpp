@@ -11,7 +11,7 @@ namespace {
 EM_JS(int, StoredSettingsBytes, (), {
     try {
         var text = window.localStorage.getItem("sortplay.settings");
-        return text == = null ? 0 : lengthBytesUTF8(text.slice(0, 65536)) + 1;
+        return text ? lengthBytesUTF8(text.slice(0, 65536)) + 1 : 0; // (no "===": the preprocessor splits it)
     } catch (e) {
         return 0;
     }
