@@ -19,7 +19,9 @@ struct Outcome {
 };
 
 Outcome RunShell(const std::string& env, const std::string& args, const std::string& prefix = "") {
-    const std::string command = prefix + "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args + " 2>&1";
+    // --no-settings: a test never reads or writes the grown-ups' settings of whoever runs it.
+    const std::string command =
+        prefix + "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args + " --no-settings 2>&1";
     Outcome o;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return o;
