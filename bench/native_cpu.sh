@@ -64,10 +64,10 @@ measure() {
 
 results=$(
   measure empty 2 8 "$empty" 30 1280 720
-  measure slot_idle 4 8 "$bin" --scene 1
-  measure slot_drag 4 8 "$bin" --scene 1 --script "$script"
-  measure slot_confetti 10 4 "$bin" --scene 1 --autoplay --seed 1
-  measure start_idle 3 8 "$bin" --scene 0
+  measure slot_idle 4 8 "$bin" --no-settings --scene 1
+  measure slot_drag 4 8 "$bin" --no-settings --scene 1 --script "$script"
+  measure slot_confetti 10 4 "$bin" --no-settings --scene 1 --autoplay --seed 1
+  measure start_idle 3 8 "$bin" --no-settings --scene 0
   measure empty_again 2 8 "$empty" 30 1280 720
   # The game draws through GLX here (changed rectangles copied to the window);
   # where GLX lacks that it takes EGL: the same empty window through EGL, to

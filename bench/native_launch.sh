@@ -11,7 +11,7 @@ headless="$build/app/headless/sortplay-headless"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 times=()
 for i in $(seq 1 9); do
-  line=$(SORTPLAY_TIMING=1 "$bin" --frames 1 2>&1 | grep 'first frame presented' || true)
+  line=$(SORTPLAY_TIMING=1 "$bin" --no-settings --frames 1 2>&1 | grep 'first frame presented' || true)
   times+=("$(echo "$line" | sed -E 's/.*presented ([0-9]+) ms.*/\1/')")
 done
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)

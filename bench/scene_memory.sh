@@ -42,7 +42,7 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   floor=$("$empty" 1280 720 --textured | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
   # Textured drawing with no art: a 4 x 4 texture.
   bare=$("$empty" 1280 720 --textured=4 | sed -E 's/.*peak ([0-9]+) KB.*/\1/')
-  tour=$("$game" --tour "$seconds" --rounds "$rounds_asked" 2>&1 | grep '^sortplay: tour:\|tour:' || true)
+  tour=$("$game" --no-settings --tour "$seconds" --rounds "$rounds_asked" 2>&1 | grep '^sortplay: tour:\|tour:' || true)
   peak=$(echo "$tour" | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   peak1=$(echo "$tour" | grep 'round 1' | sed -nE 's/.*peak ([0-9]+) KB.*/\1/p' | sort -n | tail -1)
   rounds=$(echo "$tour" | grep -c 'round 1' || true)

@@ -1,7 +1,8 @@
 // sortplay-headless: runs a scene without a window.
 //   sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]
 //                     [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]
-//                     [--size WxH] [--from-tile]
+//                     [--size WxH] [--from-tile] [--settings FILE | --no-settings]
+//   With no --settings it reads and keeps no settings file: the defaults.
 #include "app/headless/install_root.h"
 #include "app/headless/runner.h"
 
@@ -24,7 +25,7 @@ void OnSignal(int) {
 const char* kUsage =
     "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]\n"
     "                         [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]\n"
-    "                         [--size WxH] [--from-tile]\n";
+    "                         [--size WxH] [--from-tile] [--settings FILE | --no-settings]\n";
 } // namespace
 
 int main(int argc, char** argv) {

@@ -150,6 +150,10 @@ RunResult Run(const RunOptions& o) {
         current = index;
         currentName = engine.activeSceneName();
     };
+    if (!o.settingsFile.empty())
+        sp::UseSettingsFile(engine.settings(), o.settingsFile, [](const std::string& line) {
+            std::fprintf(stderr, "sortplay-headless: %s\n", line.c_str());
+        });
     if (o.beforeFirstScene) o.beforeFirstScene(engine);
     const bool fromTile = o.fromTile && o.scene != 0;
     if (!engine.LoadSceneNow(fromTile ? 0 : o.scene, &error) ||
@@ -231,13 +235,17 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
         const std::string a = argv[i];
         const bool takesValue = a == "--scene" || a == "--seed" || a == "--seconds" || a == "--dump-at" ||
                                 a == "--size" || a == "--input" || a == "--trace" || a == "--root" ||
-                                a == "--screenshot";
+                                a == "--screenshot" || a == "--settings";
         if (a == "--autoplay") {
             o.autoplay = true;
             continue;
         }
         if (a == "--from-tile") {
             o.fromTile = true;
+            continue;
+        }
+        if (a == "--no-settings") {
+            o.settingsFile.clear();
             continue;
         }
         if (!takesValue) return fail("unknown argument '" + a + "'");
@@ -270,6 +278,9 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
                 return fail("--size takes WxH in pixels, each from 1 to 8192 (like 844x390)");
             o.screenWidth = w;
             o.screenHeight = h;
+        } else if (a == "--settings") {
+            if (v.empty()) return fail("--settings takes a file");
+            o.settingsFile = v;
         } else if (a == "--screenshot") {
             const size_t colon = v.find(':');
             if (colon == std::string::npos || colon + 1 >= v.size() || !Seconds(v.substr(0, colon), t))

@@ -71,6 +71,9 @@ struct RunOptions {
     /// Window size in pixels for screenshots (`--size WxH`).
     int screenWidth = 1920, screenHeight = 1080;
     std::string inputText; ///< input script contents
+    /// The settings file to read and keep changes in (`--settings FILE`);
+    /// empty: none, the defaults and nothing kept (`--no-settings`, the default).
+    std::string settingsFile;
     std::vector<double> dumpAt;
     /// Frames to draw (`--screenshot`); the command draws them, Run does not.
     std::vector<Screenshot> screenshots;

@@ -1,8 +1,12 @@
 // sortplay: the game in a native window (SDL2, OpenGL ES 2 or desktop GL 2.1).
 //
 //   sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] [--tour S [--rounds R]] [--script FILE]
-//            [--autoplay]
+//            [--autoplay] [--settings FILE | --no-settings]
 //   sortplay --help | --version
+//
+// The grown-ups' settings are read from and kept in
+// $XDG_CONFIG_HOME/sortplay/settings.json (~/.config/sortplay/settings.json),
+// or FILE; with --no-settings nothing is read or kept.
 //
 // --tour S (benchmarks): every S seconds of game time the next scene of
 // scenes/index.json loads, round all of them twice (--rounds R: R times),
@@ -71,11 +75,13 @@ struct Options {
     int tourRounds = 2;        ///< how many times round all the scenes
     std::string script;        ///< input script file, or empty
     bool autoplay = false;
-    bool help = false, version = false; ///< print and quit
+    std::string settingsFile = sp::DefaultSettingsPath(); ///< empty: no settings kept
+    bool help = false, version = false;                   ///< print and quit
 };
 
 const char* const kUsage = "usage: sortplay [--scene N] [--seed S] [--fullscreen] [--frames N] "
                            "[--tour S [--rounds R]] [--script FILE] [--autoplay]\n"
+                           "                [--settings FILE | --no-settings]\n"
                            "       sortplay --help | --version\n";
 
 const char* const kHelp =
@@ -88,6 +94,9 @@ const char* const kHelp =
     "  --tour S        visit every scene in turn, S seconds each (--rounds R: R times)\n"
     "  --script FILE   play an input script (sortplay-headless's format)\n"
     "  --autoplay      play the scene by itself\n"
+    "  --settings FILE keep the grown-ups' settings in FILE\n"
+    "                  (default: ~/.config/sortplay/settings.json)\n"
+    "  --no-settings   read and keep no settings\n"
     "  --help          this text\n"
     "  --version       the version\n";
 
@@ -137,6 +146,14 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string* error) {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
+        } else if (arg == "--no-settings") {
+            o.settingsFile.clear();
+        } else if (arg == "--settings") {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                *error = arg + " needs a file";
+                return false;
+            }
+            o.settingsFile = argv[++i];
         } else if (arg == "--script") {
             if (i + 1 >= argc) {
                 *error = arg + " needs a file";
@@ -325,6 +342,9 @@ int main(int argc, char** argv) {
     game::RegisterGame();
     auto engine = std::make_unique<sp::Engine>(sp::EngineConfig{root, options.seed});
     engine->onError = [](const std::string& text) { Log("error: " + text); };
+    if (!options.settingsFile.empty())
+        sp::UseSettingsFile(engine->settings(), options.settingsFile,
+                            [](const std::string& line) { Log(line); });
     int status = 0;
     try {
         engine->library().LoadIndex();

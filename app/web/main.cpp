@@ -16,6 +16,7 @@
 // ticks per display frame of 1/60 s (fast-forward, 1 to 8).
 #include "app/web/scene_fetch.h"
 #include "app/web/web_audio.h"
+#include "app/web/web_settings.h"
 #include "app/web/web_shell.h"
 
 #include "game/register.h"
@@ -514,6 +515,7 @@ int main() {
         std::fprintf(stderr, "sortplay: error: %s\n", text.c_str());
     };
     sp::web::KeepTrace(*s.engine);
+    sp::web::UseStoredSettings(*s.engine);
 
     // The catalogs first: the mixer decodes the clips before scene 0 can play one.
     try {

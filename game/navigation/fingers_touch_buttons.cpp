@@ -1,5 +1,6 @@
 #include "game/navigation/fingers_touch_buttons.h"
 
+#include "game/navigation/grown_ups_corner.h"
 #include "game/navigation/scene_organizer.h"
 #include "game/shared/audio_manager.h"
 
@@ -38,6 +39,7 @@ void FingersTouchStartScene::Start() {
 }
 
 void FingersTouchStartScene::EndAction() {
+    if (GrownUpsCorner::TilesLocked()) return; // the panda sleeps: play time is over
     if (!FingersTouchButtons::disableButton) {
         if (sceneNumber >= 1 && sceneNumber <= SceneOrganizer::kGameScenes)
             if (SceneOrganizer* organizer = SceneOrganizer::MyInstance())

@@ -47,6 +47,15 @@ const ClipInfo* SoundCatalog::Find(const std::string& name) const {
     return it == clips_.end() ? nullptr : &it->second;
 }
 
+namespace {
+/// The grown-ups' settings on a clip: music on or off, the effects' step for the rest.
+float SettingsGain(Engine& e, const ClipInfo& info) {
+    const Settings& s = e.settings().get();
+    if (info.role == "music") return s.music ? 1.0f : 0.0f;
+    return s.EffectsGain();
+}
+} // namespace
+
 void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
@@ -63,7 +72,9 @@ void AudioSource::Play() {
         clipEndTick_ = -1;
         return;
     }
-    if (auto* b = e.audioBackend()) b->StartVoice(this, clip.name, false, loop, volume);
+    // Music off or the effects turned down: the player keeps time all the same.
+    const float gain = SettingsGain(e, *info);
+    if (auto* b = e.audioBackend(); b && gain > 0) b->StartVoice(this, clip.name, false, loop, volume * gain);
     clipEndTick_ = loop ? INT64_MAX : e.frame() + int64_t(std::ceil(info->seconds * Engine::kTicksPerSecond));
 }
 
@@ -75,8 +86,21 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::string& clipName, float volumeScale) {
     Engine& e = engine();
-    if (!e.library().sounds().Find(clipName)) return;
-    if (auto* b = e.audioBackend()) b->StartVoice(this, clipName, true, false, volume * volumeScale);
+    const ClipInfo* info = e.library().sounds().Find(clipName);
+    if (!info) return;
+    const float gain = SettingsGain(e, *info);
+    if (auto* b = e.audioBackend(); b && gain > 0)
+        b->StartVoice(this, clipName, true, false, volume * volumeScale * gain);
+}
+
+void AudioSource::MusicSettingChanged() {
+    Engine& e = engine();
+    const ClipInfo* info = e.library().sounds().Find(clip.name);
+    if (!info || info->role != "music" || !isPlaying()) return;
+    if (e.settings().get().music)
+        Play();
+    else if (auto* b = e.audioBackend())
+        b->StopVoices(this, false);
 }
 
 bool AudioSource::isPlaying() const {

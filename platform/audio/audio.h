@@ -3,6 +3,8 @@
 // An AudioSource has one clip voice (Play/Stop replace and stop it) and any
 // number of one-shot voices (PlayOneShot) that overlap each other and the
 // clip. `isPlaying` follows the clip voice alone, from the clip's length.
+// The grown-ups' settings apply as a voice starts: no music voice while the
+// music is off, effects and voices scaled by the effects' step.
 // What is heard is the backend's business (SDL, Web Audio, a recorder for
 // tests); with no backend the player only keeps time.
 #pragma once
@@ -58,6 +60,9 @@ class AudioSource : public Component {
     void Play();
     void Stop();
     void PlayOneShot(const std::string& clipName, float volumeScale = 1);
+    /// The music was turned on or off: a music clip that plays stops sounding
+    /// (it keeps time) or starts again from its beginning.
+    void MusicSettingChanged();
     /// True while the clip voice sounds (one-shots do not count).
     bool isPlaying() const;
     const std::string& clipName() const { return clip.name; }

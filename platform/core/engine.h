@@ -20,6 +20,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
+#include "platform/core/settings.h"
 #include "platform/core/trace.h"
 #include "platform/input/input.h"
 
@@ -85,6 +86,8 @@ class Engine {
     Tweens& tweens();
     void SetAudioBackend(AudioBackend* backend) { audio_ = backend; }
     AudioBackend* audioBackend() const { return audio_; }
+    /// The grown-ups' settings (the shells fill them; the defaults otherwise).
+    SettingsService& settings() { return settings_; }
 
     /// Writes a line to the debug log (and the trace).
     void Log(const std::string& text);
@@ -233,6 +236,7 @@ class Engine {
     std::unique_ptr<Tweens> tweens_;
     bool gesturesCreated_ = false;
     AudioBackend* audio_ = nullptr;
+    SettingsService settings_;
     int64_t frame_ = 0;
     uint64_t order_ = 0;
     std::vector<std::shared_ptr<SceneObject>> objects_;

@@ -15,7 +15,9 @@ namespace {
 using Outcome = testing_support::ProcessOutcome;
 
 Outcome RunShell(const std::string& env, const std::string& args, const std::string& prefix = "") {
-    return testing_support::RunProcess(prefix + "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args);
+    // --no-settings: a test never reads or writes the grown-ups' settings of whoever runs it.
+    return testing_support::RunProcess(prefix + "env " + env + " '" SORTPLAY_NATIVE_BIN "' " + args +
+                                       " --no-settings");
 }
 
 TEST(NativeShellTest, ExitCodesAndMessages) {
