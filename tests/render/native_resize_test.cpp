@@ -352,7 +352,7 @@ TEST(NativeWindowTest, GrowsShrinksAndGoesFullScreenWithThePictureRightEachTime)
 
         const std::string log = ScratchDir() + "/resize-" + path.name + ".log";
         Child game;
-        std::vector<std::string> args = {SORTPLAY_NATIVE_BIN, "--scene", "0", "--seed", "1"};
+        std::vector<std::string> args = {SORTPLAY_NATIVE_BIN, "--scene", "0", "--seed", "1", "--no-settings"};
         if (path.fullscreen) args.push_back("--fullscreen");
         ASSERT_TRUE(
             game.Start(args,
