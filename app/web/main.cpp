@@ -14,6 +14,7 @@
 // rest arrives after the first frame (scene_fetch.h).
 // Query options, for tests: ?seed=N fixes the random seed; ?speed=N runs N
 // ticks per display frame of 1/60 s (fast-forward, 1 to 8).
+#include "app/web/off_thread.h"
 #include "app/web/scene_fetch.h"
 #include "app/web/web_audio.h"
 #include "app/web/web_shell.h"
@@ -34,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +45,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kRoot = "/sortplay";
 constexpr double kMaxPixelsPerLogical = 2;
+// A staged page goes up this many rows a frame (a 1024-pixel-wide page: 512 KB).
+constexpr int kUploadRowsPerFrame = 128;
 constexpr double kTouchCssPixelsPerMm = 150 / 25.4, kDesktopCssPixelsPerMm = 96 / 25.4;
 
 struct Shell {
@@ -69,6 +73,10 @@ struct Shell {
     float logicalPixelsPerMm = 0; // the screen's density as far as the page can tell
     bool historyEntry = false;    // the page's own history entry, held while a game runs
     int64_t backFrame = -1;       // the frame the browser's Back was handed to the game
+    // Pages of the scene asked for, decoded in the worker before it loads.
+    std::set<size_t> pagesDecoding; // on their way from the worker
+    std::set<size_t> pagesGivenUp;  // broken, or the worker failed: the load decodes them and says why
+    std::set<int> scenesRead;       // scenes whose data is read (the library keeps it)
 };
 Shell* g_shell = nullptr;
 
@@ -309,6 +317,31 @@ void Render(Shell& s) {
 
 // ---- the frame loop ------------------------------------------------------------
 
+/// Brings the pages scene `index` needs in ahead of its load: each file is
+/// checked whole and decoded in the worker and uploaded a slice per frame
+/// (OnAnimationFrame), while the running scene goes on. True once none is
+/// left to wait for; a page that failed is left to the load, which keeps the
+/// running scene and says which file is broken.
+bool BringPagesAhead(Shell& s, int index) {
+    if (!s.rendererReady || s.contextLost) return true;
+    bool ready = true;
+    for (size_t i : s.renderer->PagesToBring(index)) {
+        if (s.pagesGivenUp.count(i)) continue;
+        ready = false;
+        if (s.renderer->Staged(i) || s.pagesDecoding.count(i)) continue;
+        const sp::gl::AtlasPage& page = s.renderer->atlas().pages()[i];
+        s.pagesDecoding.insert(i);
+        sp::web::DecodePageOffThread(page.file, page.width, page.height, [&s, i](sp::gl::PagePixels pixels) {
+            s.pagesDecoding.erase(i);
+            if (pixels.empty())
+                s.pagesGivenUp.insert(i);
+            else if (s.rendererReady)
+                s.renderer->Stage(i, std::move(pixels));
+        });
+    }
+    return ready;
+}
+
 // ---- the browser's Back --------------------------------------------------------
 
 // While a game runs the page holds one history entry of its own, so the
@@ -358,6 +391,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
         sp::web::AudioAfterFrame();
         return EM_TRUE;
     }
+    if (s.rendererReady && !s.contextLost) s.renderer->UploadSlice(kUploadRowsPerFrame);
     const int ticks = s.clock.Frame(nowMs / 1000);
     for (int i = 0; i < ticks; ++i) {
         s.pending.logicalPixelsPerMillimetre = s.logicalPixelsPerMm;
@@ -495,9 +529,28 @@ int main() {
             s.redraw = true;
             s.clock.SetHidden(s.pageHidden || s.fit.portrait);
         });
-    s.engine->sceneReady = [](int index) { return sp::web::SceneFilesReady(index); };
+    // A scene loads once its files are here and its pages and music decoded
+    // (off the main thread), so that the load itself, all at once between two
+    // ticks, has little left to do.
+    s.engine->sceneReady = [&s](int index) {
+        if (!sp::web::SceneFilesReady(index)) return false;
+        if (sp::web::SceneFetchFailed(index)) return true; // the load says so
+        const bool pages = BringPagesAhead(s, index);
+        // The scene's data is read a frame before its music is looked up: two
+        // steps, each in a frame of its own.
+        if (s.scenesRead.insert(index).second) {
+            try {
+                s.engine->library().Scene(index);
+            } catch (const std::exception&) {
+                return true; // the load says what is wrong
+            }
+            return false;
+        }
+        return sp::web::MusicReadyFor(*s.engine, index) && pages;
+    };
     s.engine->prepareScene = [&s](int index, std::string* why) {
         if (!sp::web::SceneFetchOk(index, why)) return false;
+        s.pagesGivenUp.clear();
         if (s.rendererReady && !s.renderer->UseScene(index, why)) return false;
         sp::web::AudioForScene(*s.engine, index);
         return true;
