@@ -77,6 +77,7 @@ struct Shell {
     std::set<size_t> pagesDecoding; // on their way from the worker
     std::set<size_t> pagesGivenUp;  // broken, or the worker failed: the load decodes them and says why
     std::set<int> scenesRead;       // scenes whose data is read (the library keeps it)
+    bool laterPagesIn = false;      // the later pages' files came: decoded and uploaded, then drawn
 };
 Shell* g_shell = nullptr;
 
@@ -322,10 +323,10 @@ void Render(Shell& s) {
 /// (OnAnimationFrame), while the running scene goes on. True once none is
 /// left to wait for; a page that failed is left to the load, which keeps the
 /// running scene and says which file is broken.
-bool BringPagesAhead(Shell& s, int index) {
+bool BringPagesAhead(Shell& s, int index, bool awaited = false) {
     if (!s.rendererReady || s.contextLost) return true;
     bool ready = true;
-    for (size_t i : s.renderer->PagesToBring(index)) {
+    for (size_t i : s.renderer->PagesToBring(index, awaited)) {
         if (s.pagesGivenUp.count(i)) continue;
         ready = false;
         if (s.renderer->Staged(i) || s.pagesDecoding.count(i)) continue;
@@ -369,12 +370,31 @@ void FollowHistory(Shell& s) {
     }
 }
 
+/// The later pages are in (those the running scene needs resident already,
+/// but for any the worker could not decode).
+void LaterPagesUp(Shell& s) {
+    std::string why;
+    if (s.rendererReady && !s.renderer->LaterPagesArrived(s.engine->activeSceneIndex(), &why))
+        std::fprintf(stderr, "sortplay: %s\n", why.c_str());
+    // The game goes on from the frame it waited at.
+    s.awaitingPages = false;
+    s.redraw = true;
+    s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+}
+
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     Shell& s = *static_cast<Shell*>(user);
     FollowCanvasSize(s);
     // In portrait the page shows the turn-the-device picture over the canvas:
     // the game waits (no ticks, no drawing, no game time) and goes on where it
     // was once turned.
+    if (s.rendererReady && !s.contextLost) s.renderer->UploadSlice(kUploadRowsPerFrame);
+    // The later pages the running scene needs are decoded off the main thread
+    // and uploaded in slices too; then they count as arrived.
+    if (s.laterPagesIn && BringPagesAhead(s, s.engine->activeSceneIndex(), true)) {
+        s.laterPagesIn = false;
+        LaterPagesUp(s);
+    }
     s.clock.SetHidden(s.pageHidden || s.fit.portrait || s.awaitingPages);
     if (s.awaitingPages) {
         // Touches on the held frame are not the child's answer to what comes next.
@@ -391,7 +411,6 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
         sp::web::AudioAfterFrame();
         return EM_TRUE;
     }
-    if (s.rendererReady && !s.contextLost) s.renderer->UploadSlice(kUploadRowsPerFrame);
     const int ticks = s.clock.Frame(nowMs / 1000);
     for (int i = 0; i < ticks; ++i) {
         s.pending.logicalPixelsPerMillimetre = s.logicalPixelsPerMm;
@@ -520,15 +539,7 @@ int main() {
     // Music is decoded for the scene that plays it and dropped after.
     sp::web::SetUpSceneFetch(
         *s.engine, s.renderer->atlas(), [] { sp::web::SoundFilesArrived(); },
-        [&s] {
-            std::string why;
-            if (s.rendererReady && !s.renderer->LaterPagesArrived(s.engine->activeSceneIndex(), &why))
-                std::fprintf(stderr, "sortplay: %s\n", why.c_str());
-            // The game goes on from the frame it waited at.
-            s.awaitingPages = false;
-            s.redraw = true;
-            s.clock.SetHidden(s.pageHidden || s.fit.portrait);
-        });
+        [&s] { s.laterPagesIn = true; });
     // A scene loads once its files are here and its pages and music decoded
     // (off the main thread), so that the load itself, all at once between two
     // ticks, has little left to do.

@@ -286,11 +286,12 @@ bool Renderer::Upload(size_t pageIndex, std::string* error) {
     return texture && AdoptPageTexture(pageIndex, texture, error);
 }
 
-std::vector<size_t> Renderer::PagesToBring(int scene) const {
+std::vector<size_t> Renderer::PagesToBring(int scene, bool awaited) const {
     std::vector<size_t> out;
     const auto& pages = atlas_.pages();
     for (size_t i = 0; i < pages.size() && i < pageTextures_.size(); ++i)
-        if (PageNeeded(pages[i].scene, scene) && !pages[i].awaited && !pageTextures_[i]) out.push_back(i);
+        if (PageNeeded(pages[i].scene, scene) && pages[i].awaited == awaited && !pageTextures_[i])
+            out.push_back(i);
     return out;
 }
 

@@ -94,8 +94,9 @@ class Renderer {
     /// resident pages stay as they were.
     bool UseScene(int scene, std::string* error);
     /// The pages `scene` needs that are neither resident nor awaited (what
-    /// UseScene would decode and upload), in page order.
-    std::vector<size_t> PagesToBring(int scene) const;
+    /// UseScene would decode and upload), in page order; with `awaited`, its
+    /// awaited pages instead (what LaterPagesArrived would decode and upload).
+    std::vector<size_t> PagesToBring(int scene, bool awaited = false) const;
     /// Pixels of page `page` decoded elsewhere (another thread, the browser's
     /// worker), after its file passed AtlasPage::Check: they go up a slice at a
     /// time by UploadSlice, while the running scene goes on drawing; once up
