@@ -14,6 +14,7 @@
 // rest arrives after the first frame (scene_fetch.h).
 // Query options, for tests: ?seed=N fixes the random seed; ?speed=N runs N
 // ticks per display frame of 1/60 s (fast-forward, 1 to 8).
+#include "app/web/off_thread.h"
 #include "app/web/scene_fetch.h"
 #include "app/web/web_audio.h"
 #include "app/web/web_settings.h"
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kRoot = "/sortplay";
 constexpr double kMaxPixelsPerLogical = 2;
+// A staged page goes up this many rows a frame (a 1024-pixel-wide page: 512 KB).
+constexpr int kUploadRowsPerFrame = 128;
 constexpr double kTouchCssPixelsPerMm = 150 / 25.4, kDesktopCssPixelsPerMm = 96 / 25.4;
 
 struct Shell {
@@ -82,6 +86,12 @@ struct Shell {
     float logicalPixelsPerMm = 0; // the screen's density as far as the page can tell
     bool historyEntry = false;    // the page's own history entry, held while a game runs
     int64_t backFrame = -1;       // the frame the browser's Back was handed to the game
+    // Pages of the scene asked for, decoded in the worker before it loads.
+    std::set<size_t> pagesDecoding; // on their way from the worker
+    std::set<size_t> pagesGivenUp;  // broken, or the worker failed: the load decodes them and says why
+    std::set<int> scenesRead;       // scenes whose data is read (the library keeps it)
+    bool uploading = false;         // staged pages still going up a slice a frame: no nap
+    bool laterPagesIn = false;      // the later pages' files came: decoded and uploaded, then drawn
 };
 Shell* g_shell = nullptr;
 
@@ -344,6 +354,32 @@ void Render(Shell& s) {
 
 // ---- the frame loop ------------------------------------------------------------
 
+/// Brings the pages scene `index` needs in ahead of its load: each file is
+/// checked whole and decoded in the worker and uploaded a slice per frame
+/// (OnAnimationFrame), while the running scene goes on. True once none is
+/// left to wait for; a page that failed is left to the load, which keeps the
+/// running scene and says which file is broken.
+bool BringPagesAhead(Shell& s, int index, bool awaited = false) {
+    if (!s.rendererReady || s.contextLost) return true;
+    bool ready = true;
+    for (size_t i : s.renderer->PagesToBring(index, awaited)) {
+        if (s.pagesGivenUp.count(i)) continue;
+        ready = false;
+        if (s.renderer->Staged(i) || s.pagesDecoding.count(i)) continue;
+        const sp::gl::AtlasPage& page = s.renderer->atlas().pages()[i];
+        s.pagesDecoding.insert(i);
+        sp::web::DecodePageOffThread(page.file, page.width, page.height, [&s, i](sp::gl::PagePixels pixels) {
+            s.pagesDecoding.erase(i);
+            WakeUp(s);
+            if (pixels.empty())
+                s.pagesGivenUp.insert(i);
+            else if (s.rendererReady)
+                s.renderer->Stage(i, std::move(pixels));
+        });
+    }
+    return ready;
+}
+
 // ---- the browser's Back --------------------------------------------------------
 
 // While a game runs the page holds one history entry of its own, so the
@@ -371,12 +407,31 @@ void FollowHistory(Shell& s) {
     }
 }
 
+/// The later pages are in (those the running scene needs resident already,
+/// but for any the worker could not decode).
+void LaterPagesUp(Shell& s) {
+    std::string why;
+    if (s.rendererReady && !s.renderer->LaterPagesArrived(s.engine->activeSceneIndex(), &why))
+        std::fprintf(stderr, "sortplay: %s\n", why.c_str());
+    // The game goes on from the frame it waited at.
+    s.awaitingPages = false;
+    s.redraw = true;
+    s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+}
+
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     Shell& s = *static_cast<Shell*>(user);
     FollowCanvasSize(s);
     // In portrait the page shows the turn-the-device picture over the canvas:
     // the game waits (no ticks, no drawing, no game time) and goes on where it
     // was once turned.
+    s.uploading = s.rendererReady && !s.contextLost && !s.renderer->UploadSlice(kUploadRowsPerFrame);
+    // The later pages the running scene needs are decoded off the main thread
+    // and uploaded in slices too; then they count as arrived.
+    if (s.laterPagesIn && BringPagesAhead(s, s.engine->activeSceneIndex(), true)) {
+        s.laterPagesIn = false;
+        LaterPagesUp(s);
+    }
     s.clock.SetHidden(s.pageHidden || s.fit.portrait || s.awaitingPages);
     if (s.awaitingPages) {
         // Touches on the held frame are not the child's answer to what comes next.
@@ -416,7 +471,8 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     // Half a second with nothing but idle motion: nap until the next pose frame.
     constexpr int kQuietTicksBeforeNap = 30;
     if (s.quietTicks >= kQuietTicksBeforeNap && s.held.empty() && s.firstFrameShown && !s.redraw &&
-        !s.pageHidden && s.speed == 1 && !sp::web::AudioLoading()) {
+        !s.pageHidden && s.speed == 1 && !sp::web::AudioLoading() && !s.uploading && !s.laterPagesIn &&
+        s.pagesDecoding.empty()) {
         const int64_t next = s.engine->frame(); // the number of the next tick
         const int64_t pose =
             (next + sp::Engine::kPoseTicks - 1) / sp::Engine::kPoseTicks * sp::Engine::kPoseTicks;
@@ -547,18 +603,31 @@ int main() {
     sp::web::SetUpSceneFetch(
         *s.engine, s.renderer->atlas(), [] { sp::web::SoundFilesArrived(); },
         [&s] {
-            std::string why;
-            if (s.rendererReady && !s.renderer->LaterPagesArrived(s.engine->activeSceneIndex(), &why))
-                std::fprintf(stderr, "sortplay: %s\n", why.c_str());
-            // The game goes on from the frame it waited at.
-            s.awaitingPages = false;
-            s.redraw = true;
-            s.clock.SetHidden(s.pageHidden || s.fit.portrait);
+            s.laterPagesIn = true;
             WakeUp(s);
         });
-    s.engine->sceneReady = [](int index) { return sp::web::SceneFilesReady(index); };
+    // A scene loads once its files are here and its pages and music decoded
+    // (off the main thread), so that the load itself, all at once between two
+    // ticks, has little left to do.
+    s.engine->sceneReady = [&s](int index) {
+        if (!sp::web::SceneFilesReady(index)) return false;
+        if (sp::web::SceneFetchFailed(index)) return true; // the load says so
+        const bool pages = BringPagesAhead(s, index);
+        // The scene's data is read a frame before its music is looked up: two
+        // steps, each in a frame of its own.
+        if (s.scenesRead.insert(index).second) {
+            try {
+                s.engine->library().Scene(index);
+            } catch (const std::exception&) {
+                return true; // the load says what is wrong
+            }
+            return false;
+        }
+        return sp::web::MusicReadyFor(*s.engine, index) && pages;
+    };
     s.engine->prepareScene = [&s](int index, std::string* why) {
         if (!sp::web::SceneFetchOk(index, why)) return false;
+        s.pagesGivenUp.clear();
         if (s.rendererReady && !s.renderer->UseScene(index, why)) return false;
         sp::web::AudioForScene(*s.engine, index);
         return true;

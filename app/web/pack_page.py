@@ -217,7 +217,8 @@ def main():
     pack_data(a.page, start, a.file_packager)
     later_files = copy_later(a.page, later)
 
-    page_files = ["index.html", "game.js", "game.wasm", "game.data.js", "game.data", "manifest.webmanifest",
+    page_files = ["index.html", "game.js", "game.wasm", "game.data.js", "game.data", "decoder.js", "decoder.wasm",
+                  "manifest.webmanifest",
                   "icon.svg", "icon-maskable.svg", "sky.svg", "meadow.svg"] + png_files + later_files
     h = hashlib.sha256()
     for name in page_files:

@@ -116,3 +116,51 @@ Module['sortplayFetchFiles'] = function (id, list) {
     _sortplay_fetched(id, 0);
   });
 };
+
+// The decoder worker (decoder.js, see off_thread.h): made on the first call.
+// Without one (no Worker, it failed to load) every call answers "failed" and
+// the game decodes on the main thread as before.
+var sortplayDecoder = null, sortplayDecoderDead = false, sortplayDecoderAsked = {};
+function sortplayDecoderFailAll() {
+  sortplayDecoderDead = true;
+  var tokens = Object.keys(sortplayDecoderAsked);
+  sortplayDecoderAsked = {};
+  tokens.forEach(function (t) { _sortplay_decoded(+t, 0, 0, 0, 0); });
+}
+Module['sortplayDecodeOffThread'] = function (token, kind, name, bytes, width, height) {
+  if (!sortplayDecoder && !sortplayDecoderDead) {
+    try {
+      sortplayDecoder = new Worker('decoder.js');
+      sortplayDecoder.onmessage = function (e) {
+        var m = e.data;
+        if (!sortplayDecoderAsked[m.token]) return;
+        delete sortplayDecoderAsked[m.token];
+        // A file the worker cannot read is decoded again by the game, which says what is wrong.
+        if (!m.ok) {
+          _sortplay_decoded(m.token, 0, 0, 0, 0);
+          return;
+        }
+        var size = m.data.byteLength;
+        var at = _malloc(size || 1);
+        if (!at) { _sortplay_decoded(m.token, 0, 0, 0, 0); return; }
+        HEAPU8.set(new Uint8Array(m.data), at);
+        _sortplay_decoded(m.token, at, size, m.width, m.height);
+      };
+      sortplayDecoder.onerror = function (e) {
+        console.warn('sortplay: no decoder worker (' + (e && e.message ? e.message : 'it failed to load') + ')');
+        if (e && e.preventDefault) e.preventDefault();
+        sortplayDecoderFailAll();
+      };
+    } catch (e) {
+      sortplayDecoderDead = true;
+    }
+  }
+  if (sortplayDecoderDead) {
+    setTimeout(function () { _sortplay_decoded(token, 0, 0, 0, 0); }, 0);
+    return;
+  }
+  sortplayDecoderAsked[token] = true;
+  var buffer = bytes.buffer;
+  sortplayDecoder.postMessage({ token: token, kind: kind, name: name, bytes: buffer, width: width, height: height },
+                              [buffer]);
+};

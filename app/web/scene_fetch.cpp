@@ -201,6 +201,12 @@ bool SceneFilesReady(int index) {
     return ready;
 }
 
+bool SceneFetchFailed(int index) {
+    for (int id : {index, index >= 1 ? kGames : index})
+        if (auto it = g.state.find(id); it != g.state.end() && it->second == State::Failed) return true;
+    return false;
+}
+
 bool SceneFetchOk(int index, std::string* why) {
     bool failed = false;
     for (int id : {index, index >= 1 ? kGames : index}) {

@@ -31,6 +31,9 @@ class Atlas;
 
 namespace sp::web {
 
+/// Whether a file scene `index` needs failed to arrive (SceneFetchOk then says so).
+bool SceneFetchFailed(int index);
+
 /// Learns which page files belong to which scene from the atlas and which
 /// sound files the catalog names; the start scene's pages count as present.
 /// `soundsArrived` is called once the sound files are in.

@@ -1,5 +1,7 @@
 #include "app/web/web_audio.h"
 
+#include "app/web/off_thread.h"
+
 #include "platform/audio/decode.h"
 #include "platform/audio/mixer.h"
 #include "platform/core/data_file.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -112,6 +115,36 @@ bool LoadClip(Mixer& m, const ClipFile& c) {
     return true;
 }
 
+std::map<int, std::set<std::string>> g_named; // what each scene names, read once (its files do not change)
+
+const std::set<std::string>& NamedBy(Engine& engine, int index) {
+    auto it = g_named.find(index);
+    if (it == g_named.end()) it = g_named.emplace(index, engine.library().NamedStrings(index)).first;
+    return it->second;
+}
+
+std::set<std::string> g_musicAsked;   // music on its way from the decoder worker
+std::set<std::string> g_musicGivenUp; // music the worker could not decode: KeepDecoded's to say why
+
+/// Asks the decoder worker for the music in `wanted` not decoded yet; true once none is left to wait for.
+bool DecodeMusicAhead(const std::set<std::string>& wanted) {
+    bool ready = true;
+    for (const std::string& name : g_mixer->Undecoded(wanted)) {
+        if (g_musicGivenUp.count(name)) continue;
+        ready = false;
+        if (!g_musicAsked.insert(name).second) continue;
+        auto bytes = g_mixer->EncodedBytes(name);
+        DecodeSoundOffThread(name, *bytes, [name, bytes](bool ok, PcmClip clip) {
+            g_musicAsked.erase(name);
+            if (!ok)
+                g_musicGivenUp.insert(name);
+            else if (g_mixer)
+                g_mixer->AdoptDecoded(name, bytes, clip);
+        });
+    }
+    return ready;
+}
+
 void KeepSceneMusic(Mixer& m) {
     std::vector<std::string> errors;
     m.KeepDecoded(g_wanted, &errors);
@@ -151,6 +184,7 @@ void AudioAfterFrame() {
         if (emscripten_get_now() - start > kDecodeBudgetMs) break;
     }
     if (g_nextClip == g_clips.size()) {
+        if (!DecodeMusicAhead(g_wanted)) return;
         KeepSceneMusic(*g_mixer);
         g_backend.Ready(g_mixer.get());
     }
@@ -162,12 +196,23 @@ bool AudioLoading() {
 
 void AudioForScene(Engine& engine, int index) {
     try {
-        g_wanted = engine.library().NamedStrings(index);
+        g_wanted = NamedBy(engine, index);
     } catch (const std::exception& e) {
         Log(e.what());
         g_wanted.clear();
     }
     if (g_mixer && g_backend.mixer) KeepSceneMusic(*g_mixer);
+    g_musicGivenUp.clear();
+}
+
+bool MusicReadyFor(Engine& engine, int index) {
+    // Before every clip is in, the scene's music is decoded once they are (AudioAfterFrame).
+    if (!g_mixer || !g_backend.mixer) return true;
+    try {
+        return DecodeMusicAhead(NamedBy(engine, index));
+    } catch (const std::exception&) {
+        return true; // the load says what is wrong
+    }
 }
 
 void AudioAfterTick() {

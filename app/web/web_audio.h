@@ -35,5 +35,10 @@ bool AudioLoading();
 void SoundFilesArrived();
 /// Called as scene `index` loads: its music is decoded, other music dropped.
 void AudioForScene(Engine& engine, int index);
+/// Asked before scene `index` loads: false while its music is still being
+/// decoded off the main thread (asked for by the first call), so that the
+/// load itself decodes nothing. True once it is (or could not be: the load
+/// then decodes it and says what is wrong).
+bool MusicReadyFor(Engine& engine, int index);
 
 } // namespace sp::web

@@ -60,11 +60,31 @@ bool Mixer::Decode(const std::string& name, std::string* error) {
     PcmClip clip;
     if (!DecodeSound(reinterpret_cast<const uint8_t*>(encoded->data()), encoded->size(), file, &clip, error))
         return false;
+    AdoptDecoded(name, encoded, clip);
+    return true;
+}
+
+void Mixer::AdoptDecoded(const std::string& name, const std::shared_ptr<const std::string>& encoded,
+                         const PcmClip& clip) {
     auto held = Hold(clip, sampleRate_);
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = clips_.find(name);
-    if (it != clips_.end() && it->second.encoded == encoded) it->second.pcm = std::move(held);
-    return true;
+    if (it != clips_.end() && encoded && it->second.encoded == encoded) it->second.pcm = std::move(held);
+}
+
+std::vector<std::string> Mixer::Undecoded(const std::set<std::string>& wanted) const {
+    std::vector<std::string> out;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string& name : wanted)
+        if (auto it = clips_.find(name); it != clips_.end() && it->second.encoded && !it->second.pcm)
+            out.push_back(name);
+    return out;
+}
+
+std::shared_ptr<const std::string> Mixer::EncodedBytes(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second.encoded;
 }
 
 int Mixer::KeepDecoded(const std::set<std::string>& wanted, std::vector<std::string>* errors) {

@@ -90,6 +90,16 @@ class Mixer : public AudioBackend {
     /// the others (a voice still playing one keeps its own until it ends).
     /// Returns the number that failed to decode, with one line each in `errors`.
     int KeepDecoded(const std::set<std::string>& wanted, std::vector<std::string>* errors);
+    /// The compressed clips named in `wanted` that are not decoded yet (what
+    /// KeepDecoded would decode now).
+    std::vector<std::string> Undecoded(const std::set<std::string>& wanted) const;
+    /// The compressed bytes of clip `name` (null when it has none).
+    std::shared_ptr<const std::string> EncodedBytes(const std::string& name) const;
+    /// Samples of clip `name` decoded elsewhere (another thread, the browser's
+    /// worker) from `encoded` (EncodedBytes), held as KeepDecoded holds them;
+    /// ignored when the clip was replaced meanwhile.
+    void AdoptDecoded(const std::string& name, const std::shared_ptr<const std::string>& encoded,
+                      const PcmClip& clip);
     /// Bytes of decoded samples held now (effects and music).
     size_t decodedBytes() const;
 

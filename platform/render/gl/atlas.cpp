@@ -142,6 +142,11 @@ bool AtlasPage::Check(std::string* error) {
     encoded.clear();
     std::string bytes;
     if (!ReadPage(*this, bytes, error)) return false;
+    return CheckBytes(std::move(bytes), error);
+}
+
+bool AtlasPage::CheckBytes(std::string bytes, std::string* error) {
+    encoded.clear();
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     int w = 0, h = 0;
     std::string fault;

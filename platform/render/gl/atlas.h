@@ -111,6 +111,8 @@ struct AtlasPage {
     /// the end marker), keeping the bytes for Decode; false with one line
     /// naming it. A page that passes decodes unless memory runs out.
     bool Check(std::string* error);
+    /// The same on the file's `bytes`, read elsewhere (kept for Decode when they pass).
+    bool CheckBytes(std::string bytes, std::string* error);
     /// Reads (unless Check kept the bytes) and decodes the file; false with one
     /// line naming it. The size must be the one atlas.json gives (at most
     /// kMaxPageSide a side where it gives none), as the file's header says

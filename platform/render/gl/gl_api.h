@@ -60,6 +60,7 @@ using GlLoader = void* (*)(const char* name);
     X(ShaderSource, glShaderSource)                                                                          \
     X(TexImage2D, glTexImage2D)                                                                              \
     X(TexParameteri, glTexParameteri)                                                                        \
+    X(TexSubImage2D, glTexSubImage2D)                                                                        \
     X(Uniform1i, glUniform1i)                                                                                \
     X(Uniform4f, glUniform4f)                                                                                \
     X(UseProgram, glUseProgram)                                                                              \

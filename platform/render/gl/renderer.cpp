@@ -233,7 +233,7 @@ bool Renderer::BuildWantedMipmaps() {
     return built;
 }
 
-bool Renderer::Upload(size_t pageIndex, std::string* error) {
+GLuint Renderer::MakePageTexture(size_t pageIndex, const uint8_t* pixels, std::string* error) {
     AtlasPage& page = atlas_.mutablePages()[pageIndex];
     GLint maxSize = 0;
     gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -242,7 +242,7 @@ bool Renderer::Upload(size_t pageIndex, std::string* error) {
             *error = page.file + ": " + std::to_string(page.width) + "x" + std::to_string(page.height) +
                      " is larger than this GPU's texture limit of " + std::to_string(maxSize);
         page.rgba.clear();
-        return false;
+        return 0;
     }
     gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLuint texture = 0;
@@ -254,8 +254,12 @@ bool Renderer::Upload(size_t pageIndex, std::string* error) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   page.rgba.data());
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, page.width, page.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return texture;
+}
+
+bool Renderer::AdoptPageTexture(size_t pageIndex, GLuint texture, std::string* error) {
+    AtlasPage& page = atlas_.mutablePages()[pageIndex];
     if (GLenum e = gl_.GetError(); e != GL_NO_ERROR) {
         gl_.DeleteTextures(1, &texture);
         if (error) *error = page.file + ": GL error " + std::to_string(e) + " while uploading the page";
@@ -283,6 +287,64 @@ bool Renderer::Upload(size_t pageIndex, std::string* error) {
     pageWantsMipmaps_[pageIndex] = false;
     pageTextures_[pageIndex] = texture;
     pageBytes_[pageIndex] = size_t(page.width) * size_t(page.height) * 4;
+    return true;
+}
+
+bool Renderer::Upload(size_t pageIndex, std::string* error) {
+    const GLuint texture = MakePageTexture(pageIndex, atlas_.pages()[pageIndex].rgba.data(), error);
+    return texture && AdoptPageTexture(pageIndex, texture, error);
+}
+
+std::vector<size_t> Renderer::PagesToBring(int scene, bool awaited) const {
+    std::vector<size_t> out;
+    const auto& pages = atlas_.pages();
+    for (size_t i = 0; i < pages.size() && i < pageTextures_.size(); ++i)
+        if (PageNeeded(pages[i].scene, scene) && pages[i].awaited == awaited && !pageTextures_[i])
+            out.push_back(i);
+    return out;
+}
+
+void Renderer::Stage(size_t page, PagePixels rgba) {
+    if (page >= pageTextures_.size() || pageTextures_[page] || Staged(page)) return;
+    const AtlasPage& p = atlas_.pages()[page];
+    if (rgba.size() != size_t(p.width) * size_t(p.height) * 4) return;
+    staged_.push_back(StagedPage{page, std::move(rgba), 0, 0});
+}
+
+bool Renderer::Staged(size_t page) const {
+    return std::any_of(staged_.begin(), staged_.end(), [&](const StagedPage& s) { return s.page == page; });
+}
+
+bool Renderer::UploadSlice(int rows) {
+    while (!staged_.empty()) {
+        StagedPage& s = staged_.front();
+        AtlasPage& page = atlas_.mutablePages()[s.page];
+        if (pageTextures_[s.page]) { // made resident meanwhile (on demand, say)
+            if (s.texture) gl_.DeleteTextures(1, &s.texture);
+            staged_.erase(staged_.begin());
+            continue;
+        }
+        std::string error;
+        if (!s.texture && !(s.texture = MakePageTexture(s.page, nullptr, &error))) {
+            log_("renderer: " + error);
+            staged_.erase(staged_.begin());
+            continue;
+        }
+        const int n = std::clamp(rows, 1, page.height - s.rowsUp);
+        gl_.BindTexture(GL_TEXTURE_2D, s.texture);
+        gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, s.rowsUp, page.width, n, GL_RGBA, GL_UNSIGNED_BYTE,
+                          s.rgba.data() + size_t(s.rowsUp) * size_t(page.width) * 4);
+        s.rowsUp += n;
+        if (s.rowsUp < page.height) return false;
+        page.rgba = std::move(s.rgba);
+        const GLuint texture = s.texture;
+        const size_t index = s.page;
+        staged_.erase(staged_.begin());
+        // Not resident after all (the GL failed): UseScene decodes it again and says so.
+        if (!AdoptPageTexture(index, texture, &error)) log_("renderer: " + error);
+        return staged_.empty();
+    }
     return true;
 }
 
@@ -1033,6 +1095,9 @@ bool Renderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
 }
 
 void Renderer::DeleteTextures() {
+    for (StagedPage& staged : staged_)
+        if (staged.texture) gl_.DeleteTextures(1, &staged.texture);
+    staged_.clear();
     for (size_t i = 0; i < pageTextures_.size(); ++i)
         Release(i);
     pageTextures_.clear();

@@ -99,6 +99,21 @@ class Renderer {
     /// that is missing or broken: false with one line naming it, and the
     /// resident pages stay as they were.
     bool UseScene(int scene, std::string* error);
+    /// The pages `scene` needs that are neither resident nor awaited (what
+    /// UseScene would decode and upload), in page order; with `awaited`, its
+    /// awaited pages instead (what LaterPagesArrived would decode and upload).
+    std::vector<size_t> PagesToBring(int scene, bool awaited = false) const;
+    /// Pixels of page `page` decoded elsewhere (another thread, the browser's
+    /// worker), after its file passed AtlasPage::Check: they go up a slice at a
+    /// time by UploadSlice, while the running scene goes on drawing; once up
+    /// the page is resident and UseScene has nothing left to do for it.
+    /// Ignored for a page already resident or of the wrong size.
+    void Stage(size_t page, PagePixels rgba);
+    /// Whether page `page` waits in Stage for its upload.
+    bool Staged(size_t page) const;
+    /// Uploads up to `rows` rows of the staged pages (at least one row), the
+    /// first staged first; true when none is left.
+    bool UploadSlice(int rows);
     struct Residency {
         int pages = 0;
         size_t bytes = 0; ///< texture memory: RGBA, plus a third for pages with their mipmaps built
@@ -208,6 +223,12 @@ class Renderer {
     void DeleteFrameTarget(FrameTarget& target);
     /// Uploads a decoded page (one level, no mipmaps) and frees its pixels.
     bool Upload(size_t pageIndex, std::string* error);
+    /// Makes the texture for a page, with `pixels` (null: undefined, filled
+    /// later by TexSubImage2D); 0 when the page is larger than the GPU's limit.
+    GLuint MakePageTexture(size_t pageIndex, const uint8_t* pixels, std::string* error);
+    /// After its pixels went up: checks the GL, learns which of the page's
+    /// pictures are opaque, frees the CPU copy and makes `texture` the page's.
+    bool AdoptPageTexture(size_t pageIndex, GLuint texture, std::string* error);
     /// Builds the chains that pictures asked for (Prepare); true if any was built.
     bool BuildWantedMipmaps();
     void Release(size_t pageIndex);
@@ -217,6 +238,13 @@ class Renderer {
     void DeleteTextures();
 
     Gl gl_;
+    struct StagedPage {
+        size_t page = 0;
+        PagePixels rgba;
+        GLuint texture = 0; // made with the first slice
+        int rowsUp = 0;
+    };
+    std::vector<StagedPage> staged_;
     LogFn log_;
     Atlas atlas_;
     std::vector<GLuint> pageTextures_; // 0: not resident
