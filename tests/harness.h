@@ -11,6 +11,7 @@
 #include "game/register.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/library.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +26,20 @@ inline std::string FixtureRoot(const std::string& name) {
 }
 inline std::string ProjectRoot() {
     return SORTPLAY_SOURCE_ROOT;
+}
+
+/// Every scene the project's scenes/index.json lists, the start scene (0) included.
+inline std::vector<int> ListedScenes() {
+    sp::SceneLibrary library(ProjectRoot());
+    library.LoadIndex();
+    return library.SceneIndices();
+}
+/// The game scenes the index lists: every listed scene but the start scene.
+inline std::vector<int> GameScenes() {
+    std::vector<int> out;
+    for (int s : ListedScenes())
+        if (s != 0) out.push_back(s);
+    return out;
 }
 
 /// Trace text as the headless runner writes it (JSON Lines), parsed.

@@ -22,8 +22,8 @@ needs of the screen. One line per fault, naming the file and the JSON path:
   carries its opening (the mouth of the basket, box or wagon, the doorway,
   the outline; `"opening"` in assets/sprites.json, in its SVG's own units),
   and the zone where the game's drop rule takes a release of the picture's
-  centre (a box per axis, bounds included, in world units at the scene's
-  camera; a distance strictly below a radius in canvas pixels) must cover
+  centre (a box per axis, bounds included, or a distance strictly below a
+  radius, as the running scene's object dump reports it) must cover
   every point of it, must not reach into another container's opening, and
   must not reach more than 6 mm (half the smallest picture, so the carried
   picture would not even touch the container) past the container's drawn
@@ -152,21 +152,12 @@ def split_dumps(lines):
     return samples
 
 
-# Drop zones. The rules of the drag handlers, as the game judges a release:
-# the world handlers a box per axis round their container (bounds included)
-# in world units, fixed or authored on the scene's controller (type, fields);
-# the canvas items a distance strictly below the radius their controller
-# authors for the container (`distanceToDropPoint`, entry k-1 for container
-# k, canvas pixels); the shape board a fixed distance round each outline.
-WORLD_RULES = {"FingersTouchPos": (None, 13.0, 13.0), "FingersTouchMoving": (None, 6.0, 6.0),
-               "FingersTouchMulti": ("ManagerMulti", "distanceToDropPoint", "distanceToDropPoint"),
-               "FingersTouchDefault": ("ManagerDifferentSizes", "distanceToDropPointX", "distanceToDropPointY")}
-CANVAS_RULES = {"DragableObjectFrom": "InstantiateToPos",
-                "DragableObjectMultiple": "InstantiateToPosMultipleDropPoints",
-                "DragableObject": "InstantiateToPosDifferentSizes",
-                "DragableObjectMoving": "InstantiateToPosMoving"}
-SHAPE_BOARD_RADIUS = 150.0
-SHAPES = ["pentagon", "square", "triangle", "rectangle", "heart", "oval", "circle", "star", "hexagon"]
+# Drop zones: the running scene reports them. In an object dump each
+# draggable (and the shape board) lists under "drops" every container it
+# judges releases against, with the rule its release uses and the tolerance
+# in logical pixels: "box" (half sizes per axis, bounds included) or
+# "distance" (strictly below), and the picture dropped when it is not the
+# reporting object itself; "by" names the component whose rule it is.
 # A release this far past the container's picture is one whose picture (at
 # least 12 mm) would not even touch the container: it must not count.
 FAR_MM = 6.0
@@ -300,8 +291,6 @@ def drop_zone_faults(file, scene, objects):
     height in pixels, share of the opening the zone covers, pixels to spare
     between the opening's edge and the zone's, below 0 where it pokes out)."""
     paths = {o.get("name"): path for path, o in walk(scene.get("objects", []))}
-    comps = {c.get("type"): (cpath, c) for path, o in walk(scene.get("objects", []))
-             for cpath, c in components(o, path)}
     sprites = catalog()
     live = [o for o in objects if o["active"]]
     by_name = {o["name"]: o for o in live}
@@ -311,42 +300,21 @@ def drop_zone_faults(file, scene, objects):
             return (0.0, 0.0)
         x0, y0, x1, y1 = o["bounds"]
         return ((x0 + x1) / 2 - o["screen"][0], (y0 + y1) / 2 - o["screen"][1])
-    handlers = set(WORLD_RULES) | set(CANVAS_RULES)
-    item = next((o for o in live if o["bounds"] and set(o["components"]) & handlers), None)
-    board = comps.get("Manager")
-    containers = []  # (container, its zone, where the zone's tolerance comes from)
-    if item and set(item["components"]) & set(WORLD_RULES):
-        handler = next(c for c in item["components"] if c in WORLD_RULES)
-        kind, fx, fy = WORLD_RULES[handler]
-        if kind:
-            cpath, c = comps.get(kind, ("objects", {}))
-            tx, ty = float(c.get(fx, 0)), float(c.get(fy, 0))
-            where = f"{cpath}.{fx}" + ("" if fx == fy else f"/{fy}")
-        else:
-            tx, ty, where = WORLD_RULES[handler][1], WORLD_RULES[handler][2], f"{handler}'s fixed tolerance"
-        cam = comps.get("Camera", ("", {}))[1]
-        px = 540.0 / float(cam.get("orthographicSize", 60))
-        for o in live:
-            if o["tag"].startswith("DropPoint"):
-                zone = Zone(o["screen"], offset_of(item), box=(tx * px, ty * px))
-                containers.append((o, zone, where + f" ({tx:g} x {ty:g} world units at {px:g} px a unit)"))
-    elif item:
-        handler = next(c for c in item["components"] if c in CANVAS_RULES)
-        cpath, c = comps.get(CANVAS_RULES[handler], ("objects", {}))
-        radii = c.get("distanceToDropPoint", [])
-        for o in live:
-            if o["tag"].startswith("DropPoint"):
-                n = 1 if o["tag"] == "DropPoint" else int(o["tag"][len("DropPoint"):])
-                r = float(radii[n - 1]) if n <= len(radii) and isinstance(radii[n - 1], (int, float)) else 0.0
-                containers.append((o, Zone(o["screen"], offset_of(item), radius=r),
-                                   f"{cpath}.distanceToDropPoint[{n - 1}]"))
-    elif board:
-        cpath, c = board
-        for shape in SHAPES:
-            outline, piece = by_name.get(c.get(shape + "Empty")), by_name.get(c.get(shape))
-            if outline:
-                zone = Zone(outline["screen"], offset_of(piece), radius=SHAPE_BOARD_RADIUS)
-                containers.append((outline, zone, f"the shape board's fixed {SHAPE_BOARD_RADIUS:.0f} px"))
+    zones = {}  # container name -> (its zone, what it comes from); the first draggable to report it
+    for o in live:
+        for d in o.get("drops", []):
+            c = by_name.get(d.get("container"))
+            item = by_name.get(d["item"]) if "item" in d else o
+            if not c or d["container"] in zones or (item is o and not o["bounds"]):
+                continue
+            hx, hy = d["tolerance"]
+            if d["rule"] == "box":
+                zone = Zone(c["screen"], offset_of(item), box=(hx, hy))
+            else:
+                zone = Zone(c["screen"], offset_of(item), radius=hx)
+            zones[d["container"]] = (zone, f"the {d['rule']} rule of {d.get('by')} on {o['name']}, {hx:g}" +
+                                     ("" if hx == hy else f" x {hy:g}") + " px as the running scene reports it")
+    containers = [(o, *zones[o["name"]]) for o in live if o["name"] in zones]
     openings = {}
     for o, zone, where in containers:
         parts = [p for p in [o] + [ch for ch in live if ch["parent"] == o["name"]] if p["bounds"]]

@@ -5,7 +5,7 @@ their animations. The progress bar and the completion window are taken from
 scenes/03-toy-boxes.json, so a change there reaches these scenes the next
 time this runs:
 
-    python3 tools/make_canvas_scenes.py
+    python3 tools/make_canvas_scenes.py [--out DIR]
 
 The results are kept in the repository; edit this script, not the files.
 
@@ -17,9 +17,13 @@ pixels per world unit).
 
 import json
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
+# Where the files are written: scenes/, or the folder given with --out (the
+# scene-generator test writes to a temporary one and compares).
+OUT = SCENES
 
 CONTAINER_TAGS = ["DropPoint", "DropPoint2", "DropPoint3"]
 
@@ -156,8 +160,8 @@ def scene11():
     objects = [camera(), obj("Background", [{"type": "SpriteRenderer", "sprite": "bg_ballfield", "sortingOrder": -100}],
                              position=(0, 0, 5)),
                pool, *audio("music_bounce"), canvas, manager]
-    write(SCENES / "11-ball-crates.json", {"name": "BallCrates", "background": [0.56, 0.83, 0.42], "objects": objects})
-    write(SCENES / "templates" / "canvas-ball.json", # Every size is grabbed over the large one's picture and about 2 mm more
+    write(OUT / "11-ball-crates.json", {"name": "BallCrates", "background": [0.56, 0.83, 0.42], "objects": objects})
+    write(OUT / "templates" / "canvas-ball.json", # Every size is grabbed over the large one's picture and about 2 mm more
     # (the slots are 400 pixels apart), so the 100-pixel ball is as easy to take.
     item_template("DragableObject", (266, 266)))
 
@@ -238,19 +242,23 @@ def scene12():
         "distanceToDropPoint": [WAGON_RADIUS] * 3, "camAnim": "Landscape", "trainTrackAnim": "Train",
         "pos2GO": "Group2", "pos3GO": "Group3"}])
     objects = [camera(), *parade_backdrop(), pool, *audio("music_march"), canvas, manager]
-    write(SCENES / "12-animal-parade.json", {"name": "AnimalParade", "background": [0.42, 0.75, 0.96], "objects": objects})
-    write(SCENES / "templates" / "canvas-animal.json", # The picture and what the 230-pixel columns leave between neighbours; the
+    write(OUT / "12-animal-parade.json", {"name": "AnimalParade", "background": [0.42, 0.75, 0.96], "objects": objects})
+    write(OUT / "templates" / "canvas-animal.json", # The picture and what the 230-pixel columns leave between neighbours; the
     # rows, 205 pixels apart, leave no more.
     item_template("DragableObjectMoving", (226, 204)))
-    write(SCENES / "animations" / "parade-camera.json", parade_camera_anim())
-    write(SCENES / "animations" / "parade-train.json", parade_train_anim())
+    write(OUT / "animations" / "parade-camera.json", parade_camera_anim())
+    write(OUT / "animations" / "parade-train.json", parade_train_anim())
 
 
 def main():
-    write(SCENES / "animations" / "canvas-pop.json", SLOT_POP)
+    write(OUT / "animations" / "canvas-pop.json", SLOT_POP)
     scene11()
     scene12()
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--out"]:
+        OUT = pathlib.Path(sys.argv[2])
+        for sub in ("animations", "templates"):
+            (OUT / sub).mkdir(parents=True, exist_ok=True)
     main()

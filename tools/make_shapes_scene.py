@@ -9,14 +9,18 @@ thrower on the left, the nine shapes and their thrown copies, the home
 control and the completion window. Like the other generators the result is
 kept in the repository; run it again after changing the layout:
 
-    python3 tools/make_shapes_scene.py
+    python3 tools/make_shapes_scene.py [--out DIR]
 """
 
 import json
 import pathlib
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
+# Where the files are written: scenes/, or the folder given with --out (the
+# scene-generator test writes to a temporary one and compares).
+OUT = SCENES
 
 SHAPES = ["pentagon", "square", "triangle", "rectangle", "heart", "oval", "circle", "star", "hexagon"]
 CELL_X, CELL_Y = (1060, 1360, 1660), (240, 540, 840)  # outline grid on the board
@@ -82,7 +86,8 @@ def scene():
                                                                   "confetti_1", "confetti_2"]},
                          {"type": "DisableGo", "maxTime": 4}]}]}
     home = {"name": "HomeButton", "components": [
-        rect(132, 126, 216), image("home_button", hits=True), {"type": "StartSceneLoader"},
+        rect(132, 126, 216), dict(image("home_button", hits=True), roundHit=True),
+        {"type": "StartSceneLoader", "onBack": True},
         {"type": "CanvasPointerEvents", "onClick": [{"object": "HomeButton", "op": "ReturnToMain"}]}]}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Backdrop", "components": [rect(0, 0, 2520, 1440, anchor=(0.5, 0.5)), image("bg_playroom")]},
@@ -124,10 +129,14 @@ def shape_placed():
 
 
 def main():
-    (SCENES / "08-shapes.json").write_text(json.dumps(scene(), indent=1) + "\n")
-    (SCENES / "animations" / "thrower.json").write_text(json.dumps(thrower(), indent=1) + "\n")
-    (SCENES / "animations" / "shape-placed.json").write_text(json.dumps(shape_placed(), indent=1) + "\n")
+    (OUT / "08-shapes.json").write_text(json.dumps(scene(), indent=1) + "\n")
+    (OUT / "animations" / "thrower.json").write_text(json.dumps(thrower(), indent=1) + "\n")
+    (OUT / "animations" / "shape-placed.json").write_text(json.dumps(shape_placed(), indent=1) + "\n")
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--out"]:
+        OUT = pathlib.Path(sys.argv[2])
+        for sub in ("animations", "templates"):
+            (OUT / sub).mkdir(parents=True, exist_ok=True)
     main()

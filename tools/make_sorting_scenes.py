@@ -5,7 +5,7 @@ hint controller, progress bar, completion window and whatever scene 1 has
 besides its own game) from scenes/01-colour-baskets.json, so that a change
 there reaches these scenes the next time this runs:
 
-    python3 tools/make_sorting_scenes.py
+    python3 tools/make_sorting_scenes.py [--out DIR]
 
 The results are kept in the repository; edit this script, not the files.
 """
@@ -20,6 +20,9 @@ from make_sorting_art import animal_at_home  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
+# Where the files are written: scenes/, or the folder given with --out (the
+# scene-generator test writes to a temporary one and compares).
+OUT = SCENES
 
 # Objects of scene 1 that belong to its own game; everything else is shared.
 SCENE1_OWN = {"Background", "Sun", "SunCloud", "Basket1", "Basket2", "Basket3", "POS1", "POS2", "POS3", "Pool",
@@ -101,7 +104,7 @@ def music(clip):
 
 def write(file, name, background, objects):
     scene = {"name": name, "background": background, "objects": objects}
-    (SCENES / file).write_text(json.dumps(scene, indent=1) + "\n")
+    (OUT / file).write_text(json.dumps(scene, indent=1) + "\n")
 
 
 def slot_game(controller_extra):
@@ -221,4 +224,8 @@ def main():
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--out"]:
+        OUT = pathlib.Path(sys.argv[2])
+        for sub in ("animations", "templates"):
+            (OUT / sub).mkdir(parents=True, exist_ok=True)
     main()

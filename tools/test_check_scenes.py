@@ -91,9 +91,9 @@ def main():
         ("scenes/03-toy-boxes.json: objects[7]: a release with the picture's centre at (1048, 716), over the "
          "opening of LargeBox, does not count", 1),
         ("scenes/02-animal-homes.json: objects[4]: the drop zone of Home_coop (a 540 x 540 px box, "
-         "objects[16].components[1].distanceToDropPoint", None),
+         "the box rule of FingersTouchMulti on Item(Clone), 270 px", None),
         ("scenes/02-animal-homes.json: objects[8]: the drop zone of Home_nest (a 540 x 540 px box, "
-         "objects[16].components[1].distanceToDropPoint (30 x 30 world units at 9 px a unit)) reaches 8.6 mm "
+         "the box rule of FingersTouchMulti on Item(Clone), 270 px as the running scene reports it) reaches 8.6 mm "
          "past its picture", 1),
         ("scenes/06-farmyard.json: objects[16].components[0].sortingOrder: POS2 draws at 0, not below the "
          "picture let go", 1),

@@ -1,6 +1,7 @@
 #include "app/headless/runner.h"
 
 #include "game/register.h"
+#include "game/sorting/drag_family.h"
 #include "platform/camera/camera.h"
 #include "platform/core/library.h"
 #include "platform/render/sprite.h"
@@ -27,6 +28,33 @@ std::string Vec(std::initializer_list<double> v) {
         s += sp::JsonNumber(std::fabs(d) < 5e-7 ? 0.0 : std::round(d * 1e4) / 1e4);
     }
     return s + "]";
+}
+/// The zones `o`'s draggables judge releases by, in logical pixels: a box
+/// (half sizes per axis, bounds included; world units through the camera) or
+/// a distance (strictly below; canvas pixels are logical pixels). Empty when
+/// none of its components judges releases.
+std::string DropZones(const sp::SceneObject& o, const sp::Camera* cam) {
+    std::string out;
+    for (auto& c : o.components()) {
+        const auto* judge = dynamic_cast<const game::ReportsDropZones*>(c.get());
+        if (!judge || c->destroyPending()) continue;
+        for (const game::DropZone& z : judge->DropZones()) {
+            float x = z.rule.toleranceX, y = z.rule.toleranceY;
+            const bool box = z.rule.shape == game::DropRule::Shape::Box;
+            if (box && cam) {
+                const sp::Vec3 origin = cam->WorldToScreenPoint({0, 0, 0});
+                x = std::fabs(cam->WorldToScreenPoint({x, 0, 0}).x - origin.x);
+                y = std::fabs(cam->WorldToScreenPoint({0, y, 0}).y - origin.y);
+            }
+            out += out.empty() ? "" : ",";
+            out += "{\"container\":" + sp::JsonString(z.container->name) +
+                   ",\"by\":" + sp::JsonString(c->TypeName());
+            if (z.item) out += ",\"item\":" + sp::JsonString(z.item->name);
+            out += std::string(",\"rule\":\"") + (box ? "box" : "distance") +
+                   "\",\"tolerance\":" + Vec({x, y}) + "}";
+        }
+    }
+    return out.empty() ? out : ",\"drops\":[" + out + "]";
 }
 } // namespace
 
@@ -70,7 +98,7 @@ void DumpObjects(const sp::Engine& e, std::ostream& out) {
             first = false;
             line += sp::JsonString(c->TypeName());
         }
-        line += "]}";
+        line += "]" + DropZones(o, cam) + "}";
         out << line << '\n';
     });
 }

@@ -19,7 +19,8 @@ template <size_t Containers, int SlideStepPixelsPerFrame = 90>
 class CanvasItem : public sp::Component,
                    public CanvasDrag,
                    public DealtItem,
-                   public sp::AutoplayCanvasTarget {
+                   public sp::AutoplayCanvasTarget,
+                   public ReportsDropZones {
   public:
     static constexpr int kContainers = int(Containers);
     static constexpr float kSlideStepPerFrame = float(SlideStepPixelsPerFrame);
@@ -38,7 +39,17 @@ class CanvasItem : public sp::Component,
         return CanvasAutoplayDrag(*this, Container(OwnContainer()), enableTransform, from, to, piece);
     }
 
+    /// Each container with the radius its controller authors for it.
+    std::vector<DropZone> DropZones() const override {
+        std::vector<DropZone> out;
+        for (int k = 1; k <= kContainers; ++k)
+            if (const sp::SceneObject* c = Container(k)) out.push_back({c, DropRule::Distance(Radius(k))});
+        return out;
+    }
+
   protected:
+    /// The distance (canvas pixels) a release must come within of container k.
+    virtual float Radius(int k) const = 0;
     /// The item's container number (1 to N; anything else is none).
     virtual int OwnContainer() const = 0;
     /// Container n, or null when n is not one of them.

@@ -5,10 +5,15 @@
 
 namespace game {
 
+float DragableObject::Radius(int k) const {
+    const InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
+    return manager ? manager->RadiusOf(k) : 0.0f;
+}
+
 void DragableObject::DragReleased(DragSource) {
     const int k = dropNr;
     InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
+    if (!CorrectRelease(kFeedback, Radius(k))) return;
     sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =

@@ -25,6 +25,7 @@ class DragableObject : public CanvasItem<3> {
   protected:
     int OwnContainer() const override { return dropNr; }
     void DragReleased(DragSource source) override;
+    float Radius(int k) const override;
 };
 
 void RegisterDragableObject(sp::Registry& r);

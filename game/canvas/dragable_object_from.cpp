@@ -6,11 +6,16 @@
 
 namespace game {
 
+float DragableObjectFrom::Radius(int k) const {
+    const InstantiateToPos* manager = InstantiateToPos::MyInstance();
+    return manager ? manager->RadiusOf(k) : 0.0f;
+}
+
 void DragableObjectFrom::DragReleased(DragSource) {
     parentName = ParentName(*this);
     const int c = dropNR;
     InstantiateToPos* manager = InstantiateToPos::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(c))) return;
+    if (!CorrectRelease(kFeedback, Radius(c))) return;
     CorrectDropSteps steps{
         .sortIntoContainer =
             [this, manager] {

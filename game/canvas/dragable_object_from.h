@@ -26,6 +26,7 @@ class DragableObjectFrom : public CanvasItem<3> {
   protected:
     int OwnContainer() const override { return dropNR; }
     void DragReleased(DragSource source) override;
+    float Radius(int k) const override;
 
   private:
     std::string parentName;

@@ -5,11 +5,16 @@
 
 namespace game {
 
+float DragableObjectMoving::Radius(int k) const {
+    const InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();
+    return manager ? manager->RadiusOf(k) : 0.0f;
+}
+
 void DragableObjectMoving::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
+    if (!CorrectRelease(kFeedback, Radius(k))) return;
     CorrectDropSteps steps{
         .sortIntoContainer =
             [manager, parentName] {

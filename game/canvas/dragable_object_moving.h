@@ -26,6 +26,7 @@ class DragableObjectMoving : public CanvasItem<3> {
   protected:
     int OwnContainer() const override { return dropNR; }
     void DragReleased(DragSource source) override;
+    float Radius(int k) const override;
 };
 
 void RegisterDragableObjectMoving(sp::Registry& r);

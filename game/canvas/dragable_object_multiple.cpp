@@ -10,11 +10,16 @@ void DragableObjectMultiple::Start() {
     DropPointsOf(dropPoint, dp);
 }
 
+float DragableObjectMultiple::Radius(int k) const {
+    const InstantiateToPosMultipleDropPoints* manager = InstantiateToPosMultipleDropPoints::MyInstance();
+    return manager ? manager->RadiusOf(k) : 0.0f;
+}
+
 void DragableObjectMultiple::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     auto* manager = InstantiateToPosMultipleDropPoints::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
+    if (!CorrectRelease(kFeedback, Radius(k))) return;
     sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =

@@ -30,6 +30,7 @@ class DragableObjectMultiple : public CanvasItem<10, 85> {
   protected:
     int OwnContainer() const override { return dropNR; }
     void DragReleased(DragSource source) override;
+    float Radius(int k) const override;
 };
 
 void RegisterDragableObjectMultiple(sp::Registry& r);

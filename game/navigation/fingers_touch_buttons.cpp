@@ -41,7 +41,7 @@ void FingersTouchStartScene::Start() {
 void FingersTouchStartScene::EndAction() {
     if (GrownUpsCorner::TilesLocked()) return; // the panda sleeps: play time is over
     if (!FingersTouchButtons::disableButton) {
-        if (sceneNumber >= 1 && sceneNumber <= SceneOrganizer::kGameScenes)
+        if (SceneOrganizer::IsGameScene(sceneNumber))
             if (SceneOrganizer* organizer = SceneOrganizer::MyInstance())
                 organizer->LoadSceneNumber(sceneNumber);
         Trigger(anim, "Activate");

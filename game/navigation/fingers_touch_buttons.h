@@ -7,10 +7,10 @@
 //   plays its sound, whatever the lock. An object that is both does both, in
 //   that order.
 // FingersTouchStartScene: a scene tile. A tap while the buttons are enabled
-//   asks the scene organizer for the tile's scene (1 to 12; other numbers load
-//   nothing), sets "Activate" on the tile and plays its sound; every tap locks
-//   the buttons, so the first tile tapped wins. While the grown-ups' corner
-//   locks the tiles (the panda sleeps) a tap does nothing.
+//   asks the scene organizer for the tile's scene (1 to 12 or a higher game
+//   scene the index lists; other numbers load nothing), sets "Activate" on the tile and plays its sound;
+//   every tap locks the buttons, so the first tile tapped wins. While the grown-ups' corner locks the tiles
+//   (the panda sleeps) a tap does nothing.
 //
 // `disableButton` belongs to the whole application: false at launch, false
 // again each time the start scene starts and after EnableButton, which the

@@ -26,9 +26,22 @@ void SceneOrganizer::Start() {
         if (sp::Animator* clouds = rig->StartsceneClouds()) clouds->SetTrigger("activate");
 }
 
+bool SceneOrganizer::IsGameScene(int n) {
+    return n >= 1 && (n <= kNamedScenes || sp::engine().library().HasScene(n));
+}
+
 void SceneOrganizer::LoadSceneNumber(int n) {
-    if (n < 1 || n > kGameScenes) return;
-    Invoke("Load" + std::to_string(n), kLoadDelaySeconds);
+    if (!IsGameScene(n)) return;
+    // One delayed call per request, all 1.7 s long: they fire in the order asked.
+    delayed_.push_back(n);
+    Invoke("LoadRequested", kLoadDelaySeconds);
+}
+
+void SceneOrganizer::LoadRequested() {
+    if (delayed_.empty()) return;
+    const int n = delayed_.front();
+    delayed_.pop_front();
+    LoadNumber(n);
 }
 
 void SceneOrganizer::LoadNumber(int n) {
@@ -52,7 +65,7 @@ void SceneOrganizer::MoveCamera() {
 
 void RegisterSceneOrganizer(sp::Registry& r) {
     auto b = r.Add<SceneOrganizer>("SceneOrganizer");
-    for (int n = 1; n <= SceneOrganizer::kGameScenes; ++n) {
+    for (int n = 1; n <= SceneOrganizer::kNamedScenes; ++n) {
         const std::string nr = std::to_string(n);
         b.Op("LoadScene" + nr, [n](SceneOrganizer& s) {
              s.LoadSceneNumber(n);
@@ -61,6 +74,7 @@ void RegisterSceneOrganizer(sp::Registry& r) {
     b.Field("btnsAnim", &SceneOrganizer::btnsAnim)
         .Field("buttonPressed", &SceneOrganizer::buttonPressed)
         .Op("MoveCamera", &SceneOrganizer::MoveCamera)
+        .Op("LoadRequested", &SceneOrganizer::LoadRequested)
         .Op("ButtonPressed", &SceneOrganizer::ButtonPressed)
         .Op("ResetCanvas", &SceneOrganizer::ResetCanvas);
 }

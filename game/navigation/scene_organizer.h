@@ -6,6 +6,9 @@
 // two are pending, the first to fire loads its scene and the other is dropped.
 // A scene that the scene index does not have (yet) is not loaded: one line goes
 // to the log, the child stays in the start scene and the buttons are unlocked.
+// The game scenes are 1 to 12 and every higher number scenes/index.json lists:
+// a 13th game is a line of the index and a tile, no code. LoadScene1 to
+// LoadScene12 and Load1 to Load12 are the named entry points scene data calls.
 //
 // Each time the start scene starts, the organizer unlocks the buttons, puts the
 // follow camera on the start scene's camera target (CameraScript.MainCamTarget)
@@ -15,6 +18,8 @@
 #include "game/shared/singelton.h"
 #include "platform/anim/animator.h"
 
+#include <deque>
+
 namespace game {
 
 class SceneOrganizer : public sp::Component {
@@ -22,7 +27,8 @@ class SceneOrganizer : public sp::Component {
     inline static sp::Ref<SceneOrganizer> instance;
     static SceneOrganizer* MyInstance() { return LookupInstance(instance); }
 
-    static constexpr int kGameScenes = 12;
+    /// The named entry points LoadScene1.. and Load1.. go up to this game.
+    static constexpr int kNamedScenes = 12;
     static constexpr float kLoadDelaySeconds = 1.7f;
 
     /// The menu buttons' controller, trigger "MoveButtons"; authored, may be empty.
@@ -32,10 +38,14 @@ class SceneOrganizer : public sp::Component {
     void Awake() override;
     void Start() override;
 
-    /// Loads game scene `n` (1 to 12) 1.7 s from now.
+    /// Whether `n` is a game scene: 1 to 12, or a higher one the index lists.
+    static bool IsGameScene(int n);
+    /// Loads game scene `n` 1.7 s from now.
     void LoadSceneNumber(int n);
     /// Loads game scene `n` now.
     void LoadNumber(int n);
+    /// Loads the scene asked for longest ago (the delayed half of LoadSceneNumber).
+    void LoadRequested();
 
     void LoadScene1() { LoadSceneNumber(1); }
     void LoadScene2() { LoadSceneNumber(2); }
@@ -70,6 +80,8 @@ class SceneOrganizer : public sp::Component {
   private:
     /// A game scene has been asked for; this organizer goes with the load.
     bool sceneRequested_ = false;
+    /// Scenes asked for by LoadSceneNumber, oldest first, each loading 1.7 s on.
+    std::deque<int> delayed_;
 };
 
 void RegisterSceneOrganizer(sp::Registry& r);

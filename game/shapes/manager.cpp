@@ -61,6 +61,14 @@ void Manager::Drag(int i) {
     if (sp::SceneObject* s = Shape(i)) sp::SetCanvasPosition(*s, sp::engine().input().pointerPosition());
 }
 
+std::vector<DropZone> Manager::DropZones() const {
+    std::vector<DropZone> out;
+    for (int i = 0; i < kShapes; ++i)
+        if (const sp::SceneObject* outline = Outline(i))
+            out.push_back({outline, DropRule::Distance(kDropTolerancePixels), Shape(i)});
+    return out;
+}
+
 void Manager::Drop(int i) {
     sp::SceneObject* s = Shape(i);
     sp::SceneObject* outline = Outline(i);

@@ -11,6 +11,7 @@
 // goes back to the place it started at.
 #pragma once
 
+#include "game/sorting/drag_family.h"
 #include "platform/core/autoplay.h"
 #include "platform/core/engine.h"
 
@@ -21,7 +22,7 @@ namespace game {
 
 class TransformObjects;
 
-class Manager : public sp::Component, public sp::AutoplayCanvasTarget {
+class Manager : public sp::Component, public sp::AutoplayCanvasTarget, public ReportsDropZones {
   public:
     static constexpr int kShapes = 9;
     static constexpr float kDropTolerancePixels = 150;
@@ -65,6 +66,8 @@ class Manager : public sp::Component, public sp::AutoplayCanvasTarget {
     bool Placed(int i) const { return placed_[size_t(i)]; }
 
     bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const override;
+    /// Each outline, with its shape, within kDropTolerancePixels.
+    std::vector<DropZone> DropZones() const override;
 
   private:
     void Drag(int i);

@@ -68,6 +68,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -87,6 +88,22 @@ struct DropRule {
         return shape == Shape::Box ? BoxDrop(item, target, toleranceX, toleranceY)
                                    : DistanceDrop(item, target, toleranceX);
     }
+};
+
+/// One container a draggable judges releases against, and by which rule.
+struct DropZone {
+    const sp::SceneObject* container = nullptr;
+    DropRule rule;
+    const sp::SceneObject* item = nullptr; ///< the picture dropped there; null: the reporting object's own
+};
+
+/// A draggable (or a board of them) telling the zones it judges releases by,
+/// from the same rule its release uses: the headless runner's --dump-at
+/// reports them and the scene checker measures them against the pictures.
+class ReportsDropZones {
+  public:
+    virtual ~ReportsDropZones() = default;
+    virtual std::vector<DropZone> DropZones() const = 0;
 };
 
 /// How the feedback sounds are played: over whatever plays, or as the player's clip.

@@ -5,9 +5,13 @@
 
 namespace game {
 
-void FingersTouchDefault::DragReleased(DragSource) {
+DropRule FingersTouchDefault::ReleaseRule() const {
     const ManagerDifferentSizes* m = ManagerDifferentSizes::MyInstance();
-    const DropRule rule = DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY());
+    return DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY());
+}
+
+void FingersTouchDefault::DragReleased(DragSource) {
+    const DropRule rule = ReleaseRule();
     const DroppedItem item = Dropped();
     if (emptyPlace && rule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, SizeGameSteps(*this, dropNr, parentName, dropPoint, dp));

@@ -30,6 +30,8 @@ class FingersTouchDefault : public GestureItem<3> {
   private:
     void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
     void DragReleased(DragSource source) override;
+    /// The box round the container, ManagerDifferentSizes' `distanceToDropPointX` by `...Y`.
+    DropRule ReleaseRule() const override;
     void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 

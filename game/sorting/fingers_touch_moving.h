@@ -18,7 +18,8 @@ namespace game {
 class FingersTouchMoving : public sp::Component,
                            public GestureDrag,
                            public DealtItem,
-                           public sp::AutoplayTarget {
+                           public sp::AutoplayTarget,
+                           public ReportsDropZones {
   public:
     sp::Ref<sp::SceneObject> emptyPlace; // transform
     sp::Vec3 initalPos{};
@@ -51,6 +52,12 @@ class FingersTouchMoving : public sp::Component,
     void Update() override;
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
     bool AutoplayGoal(sp::Vec3& goal) const override;
+    std::vector<DropZone> DropZones() const override {
+        std::vector<DropZone> out;
+        for (const auto& c : dropPoint)
+            if (c) out.push_back({c.get(), kDropRule});
+        return out;
+    }
 
   private:
     void DragBegan() override { PlayGrab(kFeedback, enableTransform); }

@@ -11,7 +11,7 @@ DropRule FingersTouchMulti::Rule() {
 
 void FingersTouchMulti::DragReleased(DragSource) {
     const DroppedItem item = Dropped();
-    if (emptyPlace && Rule().Accepts(transform().position(), item.target))
+    if (emptyPlace && ReleaseRule().Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, MultiGameSteps(*this, dropNR, parentName, dropPoint, dp));
     else
         PlayWrongDrop(kFeedback, item);

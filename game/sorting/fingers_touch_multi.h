@@ -35,6 +35,7 @@ class FingersTouchMulti : public GestureItem<10, 1> {
   private:
     void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
     void DragReleased(DragSource source) override;
+    DropRule ReleaseRule() const override { return Rule(); }
     void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 

@@ -8,7 +8,7 @@ namespace game {
 
 void FingersTouchPos::DragReleased(DragSource) {
     const DroppedItem item = Dropped();
-    if (!emptyPlace || !kDropRule.Accepts(transform().position(), item.target)) {
+    if (!emptyPlace || !ReleaseRule().Accepts(transform().position(), item.target)) {
         PlayWrongDrop(kFeedback, item);
         return;
     }

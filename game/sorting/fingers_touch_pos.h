@@ -31,6 +31,7 @@ class FingersTouchPos : public GestureItem<3> {
   private:
     void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
     void DragReleased(DragSource source) override;
+    DropRule ReleaseRule() const override { return kDropRule; }
     void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 

@@ -21,7 +21,11 @@
 namespace game {
 
 template <size_t Containers, int SlideStepUnitsPerFrame = 2>
-class GestureItem : public sp::Component, public GestureDrag, public DealtItem, public sp::AutoplayTarget {
+class GestureItem : public sp::Component,
+                    public GestureDrag,
+                    public DealtItem,
+                    public sp::AutoplayTarget,
+                    public ReportsDropZones {
   public:
     static constexpr int kContainers = int(Containers);
     static constexpr float kSlideStepPerFrame = float(SlideStepUnitsPerFrame);
@@ -46,6 +50,15 @@ class GestureItem : public sp::Component, public GestureDrag, public DealtItem, 
         SetEmptyPlace();
     }
     void Update() override { SlideHome(transform(), initalPos, enableTransform, kSlideStepPerFrame); }
+
+    /// The rule a release is judged by, round the item's own container.
+    virtual DropRule ReleaseRule() const = 0;
+    std::vector<DropZone> DropZones() const override {
+        std::vector<DropZone> out;
+        for (const auto& c : dropPoint)
+            if (c) out.push_back({c.get(), ReleaseRule()});
+        return out;
+    }
 
     /// The item's container and slot, the hint pointer told of both.
     void SetEmptyPlace() {

@@ -238,6 +238,13 @@ void SceneLibrary::LoadIndex() {
     indexLoaded_ = true;
 }
 
+std::vector<int> SceneLibrary::SceneIndices() const {
+    std::vector<int> out;
+    for (const auto& [index, entry] : sceneFiles_)
+        out.push_back(index);
+    return out;
+}
+
 std::string SceneLibrary::SceneName(int index) const {
     auto it = sceneFiles_.find(index);
     return it == sceneFiles_.end() ? "" : it->second.first;

@@ -62,6 +62,8 @@ class SceneLibrary {
     bool indexLoaded() const { return indexLoaded_; }
     int sceneCount() const { return int(sceneFiles_.size()); }
     bool HasScene(int index) const { return sceneFiles_.count(index) > 0; }
+    /// The indices scenes/index.json lists, in ascending order.
+    std::vector<int> SceneIndices() const;
     std::string SceneName(int index) const;
 
     /// Parsed and validated scene; cached. Throws LoadError.

@@ -182,7 +182,7 @@ TEST(GrownUpsCorner, OpensAtThreeSecondsWhileStillHeldAndAThumbMayWobbleOnTheGea
 TEST(GrownUpsCorner, MusicOffSilencesEverySceneMusicAndNothingElse) {
     sp::Settings off;
     off.music = false;
-    for (int scene = 0; scene <= 12; ++scene) {
+    for (int scene : testing_support::ListedScenes()) {
         std::vector<bool> music;
         const auto on = PlayedVoices(scene, sp::Settings{}, &music);
         std::vector<VoiceLog::Voice> expected;

@@ -8,7 +8,10 @@
 #include "harness.h"
 #include "platform/tween/tween.h"
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 using testing_support::FixtureRoot;
 using testing_support::Harness;
@@ -152,6 +155,28 @@ TEST(SceneOrganizer, TileOutsideOneToTwelveAnimatesLoadsNothingAndLocks) {
     h.Run(3);
     EXPECT_EQ(SceneLoads(h).size(), 1u);
     EXPECT_TRUE(game::FingersTouchButtons::disableButton);
+}
+
+TEST(SceneOrganizer, AThirteenthGameTheIndexListsOpensFromItsTile) {
+    // The navigation fixture with a scene 13 added to its index, nothing else.
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("sortplay-thirteen-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::copy(kRoot, root, fs::copy_options::recursive);
+    nlohmann::json index = nlohmann::json::parse(std::ifstream(root / "scenes/index.json"));
+    index["scenes"].push_back({{"index", 13}, {"name", "Thirteen"}, {"file", "game.json"}});
+    std::ofstream(root / "scenes/index.json") << index.dump();
+    {
+        Harness h(root.string());
+        h.Load(0);
+        h.Tick();
+        const int64_t lift = Tap(h, "Tile13");
+        EXPECT_EQ(Count(h, "trigger", "Tile13", "Activate"), 1);
+        h.RunUntilFrame(lift + 102);
+        EXPECT_EQ(h.engine->activeSceneIndex(), 13);
+        EXPECT_TRUE(h.Lines("log").empty());
+    }
+    fs::remove_all(root);
 }
 
 TEST(FingersTouchButtons, ArrowWorksOnceUntilReenabled) {

@@ -152,10 +152,8 @@ TEST(ColourBaskets, ADragMayPassThroughTheMarginsOfAWideOrTallScreen) {
 
 TEST(GameScenes, BackInEveryGameSceneReturnsToTheStartScene) {
     Harness h(ProjectRoot());
-    h.engine->library().LoadIndex();
     int games = 0;
-    for (int n = 1; n <= 12; ++n) {
-        if (!h.engine->library().HasScene(n)) continue;
+    for (int n : testing_support::GameScenes()) {
         ++games;
         h.Load(0);
         h.Run(0.5);

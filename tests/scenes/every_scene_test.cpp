@@ -17,21 +17,8 @@ namespace {
 
 using testing_support::Harness;
 
-std::vector<int> ListedScenes() {
-    sp::SceneLibrary library(testing_support::ProjectRoot());
-    library.LoadIndex();
-    std::vector<int> out;
-    for (int s = 0; s < 1000; ++s)
-        if (library.HasScene(s)) out.push_back(s);
-    return out;
-}
-
-std::vector<int> GameScenes() {
-    std::vector<int> out;
-    for (int s : ListedScenes())
-        if (s != 0) out.push_back(s);
-    return out;
-}
+using testing_support::GameScenes;
+using testing_support::ListedScenes;
 
 /// Taps on the start scene's arrow and then on scene `scene`'s tile, as an input script.
 std::string TapsToTile(int scene) {

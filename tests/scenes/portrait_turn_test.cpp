@@ -49,7 +49,7 @@ sp::Vec2 Where(const Harness& h, const sp::SceneObject& o) {
 } // namespace
 
 TEST(PortraitTurn, MidDragTheTurnEndsTheTouchAndThePictureSlidesHomeQuietlyInEveryGame) {
-    for (int scene = 1; scene <= 12; ++scene) {
+    for (int scene : testing_support::GameScenes()) {
         SCOPED_TRACE("scene " + std::to_string(scene));
         Harness h(ProjectRoot());
         h.Load(scene);

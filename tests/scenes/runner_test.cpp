@@ -132,6 +132,46 @@ TEST(Runner, DumpListsEveryLiveObjectWithScreenPlacement) {
               std::string::npos);
 }
 
+TEST(Runner, DumpReportsEachDraggablesDropRuleInLogicalPixels) {
+    // What the scene checker measures the drop zones by: the rule each
+    // release is judged by, from the running scene. Scene 1: FingersTouchPos'
+    // 13 world units at 15 pixels a unit (camera size 36); scene 9: the radius
+    // InstantiateToPos authors per container; scene 8: the shape board's
+    // fixed 150 pixels round each outline, for the shape dropped there.
+    struct Case {
+        int scene;
+        std::string object, by, container, rule, item;
+        double tolerance;
+    } cases[] = {
+        {1, "Item(Clone)", "FingersTouchPos", "Basket2", "box", "", 195},
+        {9, "Item(Clone)", "DragableObjectFrom", "Line_tops", "distance", "", 260},
+        {8, "ShapeBoard", "Manager", "SquareEmpty", "distance", "Square", 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scene " + std::to_string(c.scene));
+        std::ostringstream dump;
+        auto o = Options(c.scene, 1, 3.1);
+        o.dumpAt = {3};
+        o.dump = &dump;
+        ASSERT_EQ(headless::Run(o).exitCode, 0);
+        bool found = false;
+        for (const auto& line : testing_support::ParseTrace(dump.str())) {
+            if (line["name"] != c.object || !line.contains("drops")) continue;
+            for (const auto& d : line["drops"])
+                if (d["container"] == c.container) {
+                    found = true;
+                    EXPECT_EQ(d["by"], c.by);
+                    EXPECT_EQ(d["rule"], c.rule);
+                    EXPECT_EQ(d.value("item", ""), c.item);
+                    EXPECT_DOUBLE_EQ(d["tolerance"][0].get<double>(), c.tolerance);
+                    EXPECT_DOUBLE_EQ(d["tolerance"][1].get<double>(), c.tolerance);
+                }
+            break;
+        }
+        EXPECT_TRUE(found) << dump.str().substr(0, 3000);
+    }
+}
+
 TEST(Runner, BadArgumentsAndAMissingSceneAreReported) {
     headless::RunOptions o;
     std::vector<std::string> extra;
