@@ -60,6 +60,8 @@ class CanvasItem : public sp::Component,
     /// its game's steps. Otherwise the release is dealt with: an item whose
     /// number is not 1 to N stays where it was let go, with no sound; any
     /// other is the wrong drop (its sound, the slide home).
+    /// The radius a release is judged by while the game's controller is switched off: none is near enough.
+    static constexpr float kNoController = -1;
     bool CorrectRelease(const DropFeedback& f, float radius) {
         const int k = OwnContainer();
         if (k < 1 || k > kContainers) return false;

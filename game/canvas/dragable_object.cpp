@@ -8,7 +8,7 @@ namespace game {
 void DragableObject::DragReleased(DragSource) {
     const int k = dropNr;
     InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
+    if (!CorrectRelease(kFeedback, manager ? manager->RadiusOf(k) : kNoController)) return;
     sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =

@@ -10,7 +10,7 @@ void DragableObjectFrom::DragReleased(DragSource) {
     parentName = ParentName(*this);
     const int c = dropNR;
     InstantiateToPos* manager = InstantiateToPos::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(c))) return;
+    if (!CorrectRelease(kFeedback, manager ? manager->RadiusOf(c) : kNoController)) return;
     CorrectDropSteps steps{
         .sortIntoContainer =
             [this, manager] {

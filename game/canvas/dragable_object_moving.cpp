@@ -9,7 +9,7 @@ void DragableObjectMoving::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
+    if (!CorrectRelease(kFeedback, manager ? manager->RadiusOf(k) : kNoController)) return;
     CorrectDropSteps steps{
         .sortIntoContainer =
             [manager, parentName] {

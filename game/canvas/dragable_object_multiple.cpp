@@ -14,7 +14,7 @@ void DragableObjectMultiple::DragReleased(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     auto* manager = InstantiateToPosMultipleDropPoints::MyInstance();
-    if (!CorrectRelease(kFeedback, manager->RadiusOf(k))) return;
+    if (!CorrectRelease(kFeedback, manager ? manager->RadiusOf(k) : kNoController)) return;
     sp::SceneObject* container = Container(k);
     CorrectDropSteps steps{
         .sortIntoContainer =

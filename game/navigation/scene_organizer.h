@@ -19,8 +19,7 @@ namespace game {
 
 class SceneOrganizer : public sp::Component {
   public:
-    inline static sp::Ref<SceneOrganizer> instance;
-    static SceneOrganizer* MyInstance() { return LookupInstance(instance); }
+    static SceneOrganizer* MyInstance() { return LookupInstance<SceneOrganizer>(); }
 
     static constexpr int kGameScenes = 12;
     static constexpr float kLoadDelaySeconds = 1.7f;

@@ -7,8 +7,12 @@ namespace game {
 
 void FingersTouchDefault::DragReleased(DragSource) {
     const ManagerDifferentSizes* m = ManagerDifferentSizes::MyInstance();
-    const DropRule rule = DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY());
     const DroppedItem item = Dropped();
+    if (!m) {
+        PlayWrongDrop(kFeedback, item);
+        return;
+    }
+    const DropRule rule = DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY());
     if (emptyPlace && rule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, SizeGameSteps(*this, dropNr, parentName, dropPoint, dp));
     else
