@@ -19,8 +19,7 @@ namespace game {
 
 class InstantiateToPos : public CanvasSlotDealer {
   public:
-    inline static sp::Ref<InstantiateToPos> instance;
-    static InstantiateToPos* MyInstance() { return LookupInstance(instance); }
+    static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
 
     // Authored.
     std::vector<std::string> objectNames;                  ///< four picture names per container

@@ -20,8 +20,9 @@ namespace game {
 
 class InstantiateToPosDifferentSizes : public CanvasSlotDealer {
   public:
-    inline static sp::Ref<InstantiateToPosDifferentSizes> instance;
-    static InstantiateToPosDifferentSizes* MyInstance() { return LookupInstance(instance); }
+    static InstantiateToPosDifferentSizes* MyInstance() {
+        return LookupInstance<InstantiateToPosDifferentSizes>();
+    }
 
     // Authored.
     std::vector<sp::Ref<sp::SceneObject>> prefabObject; ///< entry k-1 comes on when container k takes an item

@@ -24,8 +24,7 @@ namespace game {
 
 class InstantiateToPosMoving : public sp::Component {
   public:
-    inline static sp::Ref<InstantiateToPosMoving> instance;
-    static InstantiateToPosMoving* MyInstance() { return LookupInstance(instance); }
+    static InstantiateToPosMoving* MyInstance() { return LookupInstance<InstantiateToPosMoving>(); }
 
     /// Correct drops that move the scene on, and the one that completes the game.
     static constexpr int kFirstMoveDrops = 3, kSecondMoveDrops = 9, kCompleteDrops = 18;

@@ -26,8 +26,9 @@ class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer {
   public:
     static constexpr int kContainers = 10;
 
-    inline static sp::Ref<InstantiateToPosMultipleDropPoints> instance;
-    static InstantiateToPosMultipleDropPoints* MyInstance() { return LookupInstance(instance); }
+    static InstantiateToPosMultipleDropPoints* MyInstance() {
+        return LookupInstance<InstantiateToPosMultipleDropPoints>();
+    }
 
     // Authored.
     std::vector<int> distanceToDropPoint;            ///< entry k-1: radius of container k, canvas pixels

@@ -10,7 +10,8 @@ void CameraTargetDontDestroy::StartSceneClouds(bool v) {
 }
 
 void CameraDontDestroyPos::Awake() {
-    if (CachedHere(instance) && instance.get() != this) {
+    sp::Component* kept = sp::engine().services().Peek(typeid(CameraDontDestroyPos));
+    if (kept && kept != this) {
         // The camera that lives on takes the arriving scene's camera: its scale
         // (each scene authors its own world units per screen pixel; its drop
         // tolerances are in world units and must match the containers as
@@ -20,16 +21,17 @@ void CameraDontDestroyPos::Awake() {
         // games, the shape puzzle) is seen from where its camera stands,
         // not from the start scene's tiles.
         auto* arriving = GetComponent<sp::Camera>();
-        auto* kept = instance->GetComponent<sp::Camera>();
-        if (arriving && kept) {
-            kept->orthographicSize = arriving->orthographicSize;
-            kept->transform().SetPosition(arriving->transform().position());
-            if (auto* follow = kept->GetComponent<sp::FollowCamera>()) follow->RemoveAllCameraTargets(0);
+        auto* keptCamera = kept->GetComponent<sp::Camera>();
+        if (arriving && keptCamera) {
+            keptCamera->orthographicSize = arriving->orthographicSize;
+            keptCamera->transform().SetPosition(arriving->transform().position());
+            if (auto* follow = keptCamera->GetComponent<sp::FollowCamera>())
+                follow->RemoveAllCameraTargets(0);
         }
         sp::engine().Destroy(&gameObject());
         return;
     }
-    instance = ref<CameraDontDestroyPos>();
+    sp::engine().services().Put(*this, "CameraDontDestroyPos");
     // Only a root object can outlive its scene, and this rule never detaches it:
     // on a child object the camera stays with its scene.
     if (!gameObject().parent()) sp::engine().DontDestroyOnLoad(&gameObject());
@@ -49,7 +51,7 @@ void RegisterCameraRig(sp::Registry& r) {
         .Field("dontDestroy", &CameraScript::dontDestroy)
         .Field("mainCamTarget", &CameraScript::mainCamTarget)
         .Op("Setscene1Pos", &CameraScript::Setscene1Pos);
-    r.Add<CameraDontDestroyPos>("CameraDontDestroyPos");
+    r.Add<CameraDontDestroyPos>("CameraDontDestroyPos").Service();
     r.Add<ResetCamera>("ResetCamera").Op("ResetCameraInfluence", &ResetCamera::ResetCameraInfluence);
 }
 

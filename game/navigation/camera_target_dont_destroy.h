@@ -53,8 +53,6 @@ class CameraScript : public Singelton<CameraScript> {
 
 class CameraDontDestroyPos : public sp::Component {
   public:
-    inline static sp::Ref<CameraDontDestroyPos> instance;
-
     void Awake() override;
     void Update() override;
 };

@@ -6,11 +6,11 @@
 namespace game {
 
 void EnableCameraEvents::EnableDragObjMovingPos2() {
-    InstantiateToPosMoving::MyInstance()->EnablePosGO2(true);
+    if (auto* s = InstantiateToPosMoving::MyInstance()) s->EnablePosGO2(true);
 }
 
 void EnableCameraEvents::EnableDragObjMovingPos3() {
-    InstantiateToPosMoving::MyInstance()->EnablePosGO3(true);
+    if (auto* s = InstantiateToPosMoving::MyInstance()) s->EnablePosGO3(true);
 }
 
 void RegisterEnableCameraEvents(sp::Registry& r) {

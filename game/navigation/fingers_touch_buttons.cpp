@@ -17,7 +17,7 @@ void FingersTouchButtons::EnableButton() {
 }
 
 void FingersTouchButtons::PlayButtonSound() {
-    AudioManagerStartScene::Instance()->PlayOneShotSound(0);
+    if (auto* s = AudioManagerStartScene::Instance()) s->PlayOneShotSound(0);
 }
 
 void FingersTouchButtons::EndAction() {
@@ -25,11 +25,11 @@ void FingersTouchButtons::EndAction() {
         disableButton = true;
         Trigger(camTargetAnim, "MoveDown");
         Trigger(arrowCharButtonanim, "button");
-        AudioManagerStartScene::Instance()->PlaySound(playAudioNr);
+        if (auto* s = AudioManagerStartScene::Instance()) s->PlaySound(playAudioNr);
     }
     if (isCharacter) {
         Trigger(arrowCharButtonanim, "activate");
-        AudioManagerStartScene::Instance()->PlaySound(playAudioNr);
+        if (auto* s = AudioManagerStartScene::Instance()) s->PlaySound(playAudioNr);
     }
 }
 
@@ -45,7 +45,7 @@ void FingersTouchStartScene::EndAction() {
             if (SceneOrganizer* organizer = SceneOrganizer::MyInstance())
                 organizer->LoadSceneNumber(sceneNumber);
         Trigger(anim, "Activate");
-        AudioManagerStartScene::Instance()->PlaySound(playAudioNr);
+        if (auto* s = AudioManagerStartScene::Instance()) s->PlaySound(playAudioNr);
     }
     FingersTouchButtons::disableButton = true;
 }

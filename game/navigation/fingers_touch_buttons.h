@@ -12,7 +12,7 @@
 //   every tap locks the buttons, so the first tile tapped wins. While the grown-ups' corner locks the tiles
 //   (the panda sleeps) a tap does nothing.
 //
-// `disableButton` belongs to the whole application: false at launch, false
+// `disableButton` belongs to the running engine: false at launch, false
 // again each time the start scene starts and after EnableButton, which the
 // scene data calls (for example at the end of the camera's move).
 #pragma once
@@ -24,7 +24,7 @@ namespace game {
 
 class FingersTouchButtons : public TapHandler {
   public:
-    inline static bool disableButton = false;
+    inline static const sp::EngineFlag disableButton{"FingersTouchButtons.disableButton"};
 
     sp::Ref<sp::Animator> camTargetAnim;
     sp::Ref<sp::Animator> arrowCharButtonanim;

@@ -44,7 +44,7 @@ void Trigger(sp::SceneObject* o, const char* name) {
 } // namespace
 
 bool GrownUpsCorner::TilesLocked() {
-    GrownUpsCorner* c = CachedHere(instance) ? instance.get() : nullptr;
+    auto* c = static_cast<GrownUpsCorner*>(sp::engine().services().Peek(typeid(GrownUpsCorner)));
     return c && (c->asleep_ || c->open_);
 }
 
@@ -278,7 +278,7 @@ void GrownUpsCorner::CornerTap() {
         s.effects = i;
         Change(s);
         // The new level, to hear.
-        AudioManagerStartScene::Instance()->PlayOneShotSound(1);
+        if (auto* s = AudioManagerStartScene::Instance()) s->PlayOneShotSound(1);
     } else if (int i = hit(playTime_); i >= 0) {
         s.playMinutes = sp::Settings::kPlayMinuteChoices[i];
         Change(s);

@@ -6,23 +6,24 @@
 namespace game {
 
 void Scene7Final::RemoveCam() {
-    sp::FollowCamera::Instance()->RemoveAllCameraTargets(0);
+    if (sp::FollowCamera* follow = sp::FollowCamera::Instance()) follow->RemoveAllCameraTargets(0);
 }
 
 void Scene7Final::MoveCam() {
-    sp::FollowCamera::Instance()->AddCameraTarget(moveHere ? &moveHere->transform : nullptr, 1, 1, 0, {0, 0});
+    if (sp::FollowCamera* follow = sp::FollowCamera::Instance())
+        follow->AddCameraTarget(moveHere ? &moveHere->transform : nullptr, 1, 1, 0, {0, 0});
 }
 
 void Scene7Final::PlaySoundTrain() {
-    AudioManager::MyInstance()->PlaySound(kTrainSound);
+    if (auto* s = AudioManager::MyInstance()) s->PlaySound(kTrainSound);
 }
 
 void Scene7Final::StopPlaySoundTrain() {
-    AudioManager::MyInstance()->StopPlaySound();
+    if (auto* s = AudioManager::MyInstance()) s->StopPlaySound();
 }
 
 void Scene7Final::PlaySoundBrakeTrain() {
-    AudioManager::MyInstance()->PlaySound(kBrakeSound);
+    if (auto* s = AudioManager::MyInstance()) s->PlaySound(kBrakeSound);
 }
 
 void RegisterScene7Final(sp::Registry& r) {

@@ -19,10 +19,11 @@ void SceneOrganizer::Start() {
     FingersTouchButtons::disableButton = false;
     if (sp::FollowCamera* follow = sp::FollowCamera::Instance()) {
         follow->RemoveAllCameraTargets(0);
-        follow->AddCameraTarget(CameraScript::Instance()->MainCamTarget(), 1, 1, 0, {0, 0});
+        CameraScript* target = CameraScript::Instance();
+        follow->AddCameraTarget(target ? target->MainCamTarget() : nullptr, 1, 1, 0, {0, 0});
     }
     CameraTargetDontDestroy* rig = CameraTargetDontDestroy::Instance();
-    if (rig->StartSceneClouds())
+    if (rig && rig->StartSceneClouds())
         if (sp::Animator* clouds = rig->StartsceneClouds()) clouds->SetTrigger("activate");
 }
 

@@ -24,8 +24,7 @@ namespace game {
 
 class SceneOrganizer : public sp::Component {
   public:
-    inline static sp::Ref<SceneOrganizer> instance;
-    static SceneOrganizer* MyInstance() { return LookupInstance(instance); }
+    static SceneOrganizer* MyInstance() { return LookupInstance<SceneOrganizer>(); }
 
     /// The named entry points LoadScene1.. and Load1.. go up to this game.
     static constexpr int kNamedScenes = 12;

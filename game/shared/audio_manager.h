@@ -22,8 +22,7 @@ class SoundTable {
 
 class AudioManager : public sp::Component {
   public:
-    inline static sp::Ref<AudioManager> instance;
-    static AudioManager* MyInstance() { return LookupInstance(instance); }
+    static AudioManager* MyInstance() { return LookupInstance<AudioManager>(); }
 
     std::vector<sp::ClipName> sounds;
 

@@ -23,8 +23,7 @@ namespace game {
 
 class Panda : public sp::Component {
   public:
-    inline static sp::Ref<Panda> instance;
-    static Panda* MyInstance() { return LookupInstance(instance); }
+    static Panda* MyInstance() { return LookupInstance<Panda>(); }
 
     int animations = 0; ///< how many cheer animations to draw from
     sp::Ref<sp::Animator> animator;

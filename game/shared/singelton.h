@@ -6,56 +6,45 @@
 // so a persistent instance from the start scene keeps its place when the start
 // scene loads again.
 //
-// LazyInstance<X>: the MyInstance lookup of the controllers and services: the
-// first live X in the loaded scenes, cached; it never creates one. The cache
-// outlives a scene change; a destroyed component reads as null, so the first
-// access after a load finds the new scene's component.
+// LookupInstance<X>: the MyInstance lookup of the controllers and services:
+// a read of the engine's service table, which the loader fills when a scene is
+// set up; it never creates one. A service switched off since (inactive or
+// destroyed) reads as null and is one logged error; callers go without it.
+//
+// Nothing is cached in the process: each engine has its own table.
 #pragma once
 
 #include "platform/core/engine.h"
 
 namespace game {
 
-/// A cached component counts only in the engine that is running (tools may hold several).
-template <class X> bool CachedHere(const sp::Ref<X>& cache) {
-    X* c = cache.get();
-    return c && c->gameObject().owner() == &sp::engine();
-}
-
-template <class X> X* LookupInstance(sp::Ref<X>& cache) {
-    if (!CachedHere(cache)) {
-        X* found = sp::engine().FindObjectOfType<X>();
-        cache = found ? found->template ref<X>() : sp::Ref<X>();
-    }
-    return cache.get();
+template <class X> X* LookupInstance() {
+    return sp::engine().Service<X>();
 }
 
 template <class T> class Singelton : public sp::Component {
   public:
     bool dontDestroy = false;
-    inline static sp::Ref<T> instance;
 
     static T* Instance() {
-        if (!CachedHere(instance)) {
-            T* found = sp::engine().FindObjectOfType<T>();
-            if (!found) {
-                const sp::TypeDesc* d = sp::Registry::Get().FindByCppType(typeid(T));
-                sp::SceneObject* o = sp::engine().CreateObject(d ? d->name : "Singelton");
-                found = o->AddComponent<T>();
-            }
-            instance = found->template ref<T>();
-        }
-        return instance.get();
+        sp::Engine& e = sp::engine();
+        if (e.services().Find(typeid(T))) return e.Service<T>();
+        // None in the scene: made now (its Awake puts it in the table).
+        const sp::TypeDesc* d = sp::Registry::Get().FindByCppType(typeid(T));
+        sp::SceneObject* o = e.CreateObject(d ? d->name : "Singelton");
+        return o->AddComponent<T>();
     }
 
     void Awake() override {
+        sp::Engine& e = sp::engine();
         // A copy that Instance() already handed out is the instance itself, not a rival.
-        if (CachedHere(instance) && instance.get() != this) {
-            sp::engine().Destroy(&gameObject());
+        if (sp::Component* kept = e.services().Peek(typeid(T)); kept && kept != this) {
+            e.Destroy(&gameObject());
             return;
         }
-        instance = this->template ref<T>();
-        if (dontDestroy) sp::engine().DontDestroyOnLoad(&gameObject());
+        const sp::TypeDesc* d = sp::Registry::Get().FindByCppType(typeid(T));
+        e.services().Put(*this, d ? d->name : "Singelton");
+        if (dontDestroy) e.DontDestroyOnLoad(&gameObject());
     }
 };
 

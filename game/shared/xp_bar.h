@@ -14,8 +14,7 @@ namespace game {
 
 class XpBar : public sp::Component {
   public:
-    inline static sp::Ref<XpBar> instance;
-    static XpBar* MyInstance() { return LookupInstance(instance); }
+    static XpBar* MyInstance() { return LookupInstance<XpBar>(); }
 
     sp::Ref<RandomItemInstatiater> randItem;
     sp::Ref<sp::UIImage> barImage;

@@ -11,24 +11,27 @@ namespace game {
 namespace {
 void PlayFeedbackSound(SoundCall call, int nr) {
     if (nr == kNoSound) return;
+    AudioManager* table = AudioManager::MyInstance();
+    if (!table) return;
     if (call == SoundCall::OneShot)
-        AudioManager::MyInstance()->PlayOneShotSound(nr);
+        table->PlayOneShotSound(nr);
     else
-        AudioManager::MyInstance()->PlaySound(nr);
+        table->PlaySound(nr);
 }
 } // namespace
 
 void TellHintSlot(int slot, sp::SceneObject* item, sp::SceneObject* target) {
     if (slot < 1 || slot > 3) return;
     PointerStarter* ps = PointerStarter::MyInstance();
+    if (!ps) return;
     ps->PosChild(slot) = item ? item->ref() : sp::Ref<sp::SceneObject>();
     ps->EmpyPlace(slot) = target ? target->ref() : sp::Ref<sp::SceneObject>();
 }
 
 void PlayGrab(const DropFeedback& f, bool& enableTransform) {
     enableTransform = false;
-    if (!f.hint) return;
-    PointerStarter* ps = PointerStarter::MyInstance();
+    PointerStarter* ps = f.hint ? PointerStarter::MyInstance() : nullptr;
+    if (!ps) return;
     ps->ActiveTimer(false);
     ps->ScreenTouched(true);
 }
@@ -38,15 +41,14 @@ void PlayCorrectDrop(const DropFeedback& f, const DroppedItem& item, const Corre
     if (steps.sortIntoContainer) steps.sortIntoContainer();
     if (f.cloneEffects) CloneEffects(item.effects, t.position());
     if (steps.tellController) steps.tellController();
-    XpBar::MyInstance()->FillBar();
-    if (f.cheer) Panda::MyInstance()->PlayRandomAnim();
+    if (auto* s = XpBar::MyInstance()) s->FillBar();
+    if (Panda* panda = f.cheer ? Panda::MyInstance() : nullptr) panda->PlayRandomAnim();
     for (int nr : f.correctSounds) {
         if (nr == kNoSound) break;
         PlayFeedbackSound(f.soundCall, nr);
     }
     if (f.snap) t.SetPosition({item.target.x, item.target.y, 0});
-    if (f.hint) {
-        PointerStarter* ps = PointerStarter::MyInstance();
+    if (PointerStarter* ps = f.hint ? PointerStarter::MyInstance() : nullptr) {
         ps->ScreenTouched(false);
         TellHintSlot(item.hintSlot, nullptr, nullptr);
         ps->ActiveTimer(true);
@@ -60,12 +62,11 @@ void PlayCorrectDrop(const DropFeedback& f, const DroppedItem& item, const Corre
 void PlayWrongDrop(const DropFeedback& f, const DroppedItem& item) {
     PlayCancelledDrop(f, item.enableTransform);
     PlayFeedbackSound(f.soundCall, f.wrongSound);
-    if (f.headShake) Panda::MyInstance()->PlayNo();
+    if (Panda* panda = f.headShake ? Panda::MyInstance() : nullptr) panda->PlayNo();
 }
 
 void PlayCancelledDrop(const DropFeedback& f, bool& enableTransform) {
-    if (f.hint) {
-        PointerStarter* ps = PointerStarter::MyInstance();
+    if (PointerStarter* ps = f.hint ? PointerStarter::MyInstance() : nullptr) {
         ps->ScreenTouched(false);
         ps->TouchCountTime(f.wrongHintSeconds);
         ps->ActiveTimer(true);

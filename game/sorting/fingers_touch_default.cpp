@@ -7,12 +7,17 @@ namespace game {
 
 DropRule FingersTouchDefault::ReleaseRule() const {
     const ManagerDifferentSizes* m = ManagerDifferentSizes::MyInstance();
-    return DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY());
+    // With the controller switched off no release is near enough.
+    return m ? DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY()) : DropRule::Box(-1, -1);
 }
 
 void FingersTouchDefault::DragReleased(DragSource) {
-    const DropRule rule = ReleaseRule();
     const DroppedItem item = Dropped();
+    if (!ManagerDifferentSizes::MyInstance()) {
+        PlayWrongDrop(kFeedback, item);
+        return;
+    }
+    const DropRule rule = ReleaseRule();
     if (emptyPlace && rule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, SizeGameSteps(*this, dropNr, parentName, dropPoint, dp));
     else

@@ -31,7 +31,8 @@ void FingersTouchMoving::Update() {
 bool FingersTouchMoving::AutoplayGoal(sp::Vec3& goal) const {
     if (!emptyPlace || !GestureIdle(enableTransform)) return false;
     // While the train rolls on, its wagons (and the camera) move under the drag.
-    if (const sp::Animator* train = ManagerMoving::MyInstance()->movingAnim.get())
+    const ManagerMoving* manager = ManagerMoving::MyInstance();
+    if (const sp::Animator* train = manager ? manager->movingAnim.get() : nullptr)
         if (train->IsTag(ManagerMoving::kTrainMovingTag)) return false;
     goal = emptyPlace->transform.position();
     return true;

@@ -6,7 +6,10 @@
 namespace game {
 
 DropRule FingersTouchMulti::Rule() {
-    return DropRule::Box(ManagerMulti::MyInstance()->DistanceToDropPoint());
+    // Without its controller nothing is near enough to drop on.
+    const ManagerMulti* manager = ManagerMulti::MyInstance();
+    return DropRule::Box(manager ? manager->DistanceToDropPoint()
+                                 : decltype(manager->DistanceToDropPoint()){});
 }
 
 void FingersTouchMulti::DragReleased(DragSource) {

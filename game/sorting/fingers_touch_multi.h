@@ -16,8 +16,7 @@ namespace game {
 
 class FingersTouchMulti : public GestureItem<10, 1> {
   public:
-    inline static sp::Ref<FingersTouchMulti> instance;
-    static FingersTouchMulti* MyInstance() { return LookupInstance(instance); }
+    static FingersTouchMulti* MyInstance() { return LookupInstance<FingersTouchMulti>(); }
 
     int dropNR = 0;
 

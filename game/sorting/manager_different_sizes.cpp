@@ -77,9 +77,9 @@ void ManagerDifferentSizes::Update() {
 
 sp::Routine ManagerDifferentSizes::GameComplete() {
     if (gameFinishedGO) gameFinishedGO->SetActive(true);
-    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    if (auto* s = CameraTargetDontDestroy::Instance()) s->StartSceneClouds(true);
     gameAudioTrack->SetActive(false);
-    AudioManager::MyInstance()->PlayOneShotSound(completeSound);
+    if (auto* s = AudioManager::MyInstance()) s->PlayOneShotSound(completeSound);
     co_await sp::Wait{6.0f};
     sp::engine().LoadScene(0);
 }

@@ -21,8 +21,7 @@ namespace game {
 
 class ManagerDifferentSizes : public SlotDealer {
   public:
-    inline static sp::Ref<ManagerDifferentSizes> instance;
-    static ManagerDifferentSizes* MyInstance() { return LookupInstance(instance); }
+    static ManagerDifferentSizes* MyInstance() { return LookupInstance<ManagerDifferentSizes>(); }
 
     sp::Ref<sp::SceneObject> sceneStartCloud;
     sp::Ref<sp::SceneObject> cameraSceneTarget; // transform

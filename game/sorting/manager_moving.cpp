@@ -65,10 +65,10 @@ void ManagerMoving::CheckPosition() {
 }
 
 sp::Routine ManagerMoving::GameComplete() {
-    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    if (auto* s = CameraTargetDontDestroy::Instance()) s->StartSceneClouds(true);
     movingAnim->SetTrigger("Final");
     gameAudioTrack->SetActive(false);
-    AudioManager::MyInstance()->PlayOneShotSound(completeSound);
+    if (auto* s = AudioManager::MyInstance()) s->PlayOneShotSound(completeSound);
     co_await sp::Wait{kReturnDelaySeconds};
     sp::engine().LoadScene(0);
 }
@@ -82,7 +82,7 @@ void ManagerMoving::EnablePosGO3(bool t) {
 }
 
 void ManagerMoving::ReturnToMain() {
-    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    if (auto* s = CameraTargetDontDestroy::Instance()) s->StartSceneClouds(true);
     sp::engine().LoadScene(0);
 }
 

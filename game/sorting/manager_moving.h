@@ -23,8 +23,7 @@ namespace game {
 
 class ManagerMoving : public sp::Component {
   public:
-    inline static sp::Ref<ManagerMoving> instance;
-    static ManagerMoving* MyInstance() { return LookupInstance(instance); }
+    static ManagerMoving* MyInstance() { return LookupInstance<ManagerMoving>(); }
 
     /// Correct drops that move the train on, and the one that completes the game.
     static constexpr int kFirstMoveDrops = 4, kSecondMoveDrops = 8, kCompleteDrops = 12;

@@ -60,10 +60,10 @@ void ManagerMulti::ItemInOrder() {
 }
 
 sp::Routine ManagerMulti::GameComplete() {
-    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
-    Panda::MyInstance()->PlayCompleteGame();
+    if (auto* s = CameraTargetDontDestroy::Instance()) s->StartSceneClouds(true);
+    if (auto* s = Panda::MyInstance()) s->PlayCompleteGame();
     gameAudioTrack->SetActive(false);
-    AudioManager::MyInstance()->PlayOneShotSound(completeSound);
+    if (auto* s = AudioManager::MyInstance()) s->PlayOneShotSound(completeSound);
     co_await sp::Wait{5.0f};
     sp::engine().LoadScene(0);
 }

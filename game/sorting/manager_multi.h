@@ -29,8 +29,7 @@ class ManagerMulti : public SlotDealer {
     static constexpr int kContainers = 10;
     static constexpr int kDealsPerGame = 10;
 
-    inline static sp::Ref<ManagerMulti> instance;
-    static ManagerMulti* MyInstance() { return LookupInstance(instance); }
+    static ManagerMulti* MyInstance() { return LookupInstance<ManagerMulti>(); }
 
     std::array<sp::Ref<sp::SceneObject>, kContainers> dropPoint; ///< containers 1 to 10, by tag
     std::array<sp::Ref<DropPoint>, kContainers> dpS;

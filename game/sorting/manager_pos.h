@@ -18,8 +18,7 @@ namespace game {
 
 class ManagerPos : public SlotDealer {
   public:
-    inline static sp::Ref<ManagerPos> instance;
-    static ManagerPos* MyInstance() { return LookupInstance(instance); }
+    static ManagerPos* MyInstance() { return LookupInstance<ManagerPos>(); }
 
     std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
     std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N

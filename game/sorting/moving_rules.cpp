@@ -11,6 +11,7 @@ void ChangeMovingPosition(sp::Component& item, int dropNR, std::string& parentNa
     parentName = ParentName(item);
     if (dropNR < 1 || dropNR > 3) return;
     ManagerMoving* manager = ManagerMoving::MyInstance();
+    if (!manager) return;
     // A scene with fewer positions than the names marked has no flag to set.
     std::vector<bool>& flags = manager->PosEmpty();
     if (int n = PositionNumber(parentName, marks.lastMarkedPosition); n && size_t(n) <= flags.size())
@@ -36,6 +37,7 @@ CorrectDropSteps MovingGameSteps(sp::Component& item, int dropNR, std::string& p
         .tellController =
             [] {
                 ManagerMoving* manager = ManagerMoving::MyInstance();
+                if (!manager) return;
                 manager->CurrentNrObject(manager->CurrentNrObject() + 1);
                 manager->CheckPosition();
             },

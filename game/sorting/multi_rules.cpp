@@ -11,6 +11,7 @@ void ChangePOScontainer(sp::Component& item, int dropNR, std::string& parentName
     if (dropNR < 1 || dropNR > 10) return;
     const size_t k = size_t(dropNR - 1);
     ManagerMulti* manager = ManagerMulti::MyInstance();
+    if (!manager) return;
     if (int slot = PositionNumber(parentName)) {
         manager->PosFull(slot) = false;
         if (dps[k]) dps[k]->ContainerFull(true);
@@ -26,7 +27,10 @@ CorrectDropSteps MultiGameSteps(sp::Component& item, int dropNR, std::string& pa
     return {
         .sortIntoContainer = [&item, dropNR, &parentName, &containers,
                               &dps] { ChangePOScontainer(item, dropNR, parentName, containers, dps); },
-        .tellController = [] { ManagerMulti::MyInstance()->ItemInOrder(); },
+        .tellController =
+            [] {
+                if (ManagerMulti* m = ManagerMulti::MyInstance()) m->ItemInOrder();
+            },
         .afterSnap = {},
     };
 }

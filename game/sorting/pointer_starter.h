@@ -20,8 +20,7 @@ namespace game {
 
 class PointerStarter : public sp::Component {
   public:
-    inline static sp::Ref<PointerStarter> instance;
-    static PointerStarter* MyInstance() { return LookupInstance(instance); }
+    static PointerStarter* MyInstance() { return LookupInstance<PointerStarter>(); }
 
     std::array<sp::Ref<sp::SceneObject>, 3> pos; ///< "pos1".."pos3": the slots; a hand is cloned under one
     sp::Template pointerPrefab;

@@ -31,7 +31,9 @@ void ChangePOScontainer(sp::Component& item, int dropNr, std::string& parentName
     // All children are visited: a picture may show in several places of its container.
     for (sp::SceneObject* child : containers[k]->children())
         if (child->name == shown) child->SetActive(true);
-    const auto& effects = ManagerDifferentSizes::MyInstance()->Effects();
+    ManagerDifferentSizes* manager = ManagerDifferentSizes::MyInstance();
+    if (!manager) return;
+    const auto& effects = manager->Effects();
     if (k < effects.size() && effects[k]) effects[k]->SetActive(true);
 }
 

@@ -26,7 +26,7 @@ void SlotDealer::OpenScene(sp::SceneObject* sceneStartCloud, sp::SceneObject* ca
 }
 
 void SlotDealer::LeaveForStartScene() {
-    CameraTargetDontDestroy::Instance()->StartSceneClouds(true);
+    if (auto* s = CameraTargetDontDestroy::Instance()) s->StartSceneClouds(true);
     sp::engine().LoadScene(0);
 }
 
@@ -90,7 +90,8 @@ sp::Routine SlotDealer::DealIntoSlot(int n) {
     if (poolUsedUp) {
         settingPos[k] = false;
     } else {
-        if (rules.dealSound != kNoSound) AudioManager::MyInstance()->PlayOneShotSound(rules.dealSound);
+        if (AudioManager* table = rules.dealSound != kNoSound ? AudioManager::MyInstance() : nullptr)
+            table->PlayOneShotSound(rules.dealSound);
         if (posAnim[k]) posAnim[k]->SetTrigger("PosMove");
         sp::SceneObject* clone = sp::engine().Instantiate(dragablePrefab, &pos[k]->transform);
         tempGo[k] = clone->ref();

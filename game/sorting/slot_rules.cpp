@@ -9,6 +9,7 @@ void ChangePOScontainer(sp::Component& item, int dropNR, std::string& parentName
     parentName = ParentName(item);
     if (dropNR < 1 || dropNR > 3) return;
     ManagerPos* manager = ManagerPos::MyInstance();
+    if (!manager) return;
     if (int slot = PositionNumber(parentName)) {
         // The flag raised is the slot's own, whatever container took the item.
         manager->PosFull(slot) = false;
@@ -37,7 +38,10 @@ CorrectDropSteps SlotGameSteps(sp::Component& item, int dropNR, std::string& par
     return {
         .sortIntoContainer = [&item, dropNR, &parentName,
                               &dps] { ChangePOScontainer(item, dropNR, parentName, dps); },
-        .tellController = [] { ManagerPos::MyInstance()->ItemInOrder(); },
+        .tellController =
+            [] {
+                if (ManagerPos* m = ManagerPos::MyInstance()) m->ItemInOrder();
+            },
         .afterSnap = {},
     };
 }

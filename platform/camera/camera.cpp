@@ -60,7 +60,7 @@ void FollowCamera::Step() {
 }
 
 FollowCamera* FollowCamera::Instance() {
-    return engine().FindObjectOfType<FollowCamera>();
+    return engine().Service<FollowCamera>();
 }
 
 void RegisterCameraTypes(Registry& r) {

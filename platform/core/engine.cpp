@@ -182,7 +182,32 @@ void Engine::ComponentAdded(Component& c) {
     }
 }
 
+void Engine::OfferServices(const std::vector<SceneObject*>& created) {
+    const Registry& registry = Registry::Get();
+    for (SceneObject* o : created)
+        for (auto& c : o->components_)
+            if (const TypeDesc* d = registry.FindByCppType(typeid(*c)); d && d->service)
+                services_.Offer(*c, d->name);
+}
+
+Component* Engine::LookUpService(const std::type_info& t) {
+    ServiceTable::Entry* e = services_.Find(t);
+    if (!e) return nullptr;
+    Component* c = e->ref.get();
+    if (ServiceLive(c)) {
+        e->reported = false;
+        return c;
+    }
+    if (!e->reported) {
+        e->reported = true;
+        ReportError(e->name + " on '" + e->object + "' is switched off (" +
+                    (c ? "its object is inactive" : "it was destroyed") + "); whoever needs it goes without");
+    }
+    return nullptr;
+}
+
 void Engine::RunAwakeAndEnable(const std::vector<SceneObject*>& created) {
+    OfferServices(created);
     for (SceneObject* o : created) {
         if (!o->activeInHierarchy()) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -624,6 +649,7 @@ bool Engine::LoadSceneNow(int index, std::string* error) {
         FlushDestroyed();
     };
     clearScene();
+    services_.DropGone();
     std::string failure;
     if (SetUpScene(index, *desc, &failure)) {
         if (onSceneLoaded) onSceneLoaded(index);

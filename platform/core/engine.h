@@ -20,6 +20,7 @@
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
+#include "platform/core/services.h"
 #include "platform/core/settings.h"
 #include "platform/core/trace.h"
 #include "platform/input/input.h"
@@ -139,6 +140,13 @@ class Engine {
     /// teardown, a root that has gone already may be a null entry).
     const std::vector<SceneObject*>& roots() const { return roots_; }
 
+    // Services (see services.h)
+    /// The scene's service of type T: null when the scene has none, and null
+    /// with one logged error when it has been switched off since.
+    template <class T> T* Service() { return static_cast<T*>(LookUpService(typeid(T))); }
+    Component* LookUpService(const std::type_info& t);
+    ServiceTable& services() { return services_; }
+
     // Cameras and 2D queries
     Camera* mainCamera() const;
     /// The topmost collider at a world point (highest drawing order, then latest in hierarchy).
@@ -212,6 +220,8 @@ class Engine {
     /// a root leaves a hole in roots_ that CloseRootHoles closes.
     void DestroyNow(SceneObject& object);
     void CloseRootHoles();
+    /// Offers every service component of the objects to the table.
+    void OfferServices(const std::vector<SceneObject*>& created);
     /// Runs `fn`; an exception becomes one logged error naming `step` and the component.
     template <class F> bool Guard(const char* step, const Component* c, F&& fn);
     void ResumeRoutine(size_t index);
@@ -237,6 +247,7 @@ class Engine {
     bool gesturesCreated_ = false;
     AudioBackend* audio_ = nullptr;
     SettingsService settings_;
+    ServiceTable services_;
     int64_t frame_ = 0;
     uint64_t order_ = 0;
     std::vector<std::shared_ptr<SceneObject>> objects_;
@@ -268,5 +279,20 @@ class Engine {
 inline Engine& engine() {
     return Engine::Current();
 }
+
+/// A flag of the game held by the running engine (in its service table), read
+/// and set like a bool: two engines in one process never share it.
+class EngineFlag {
+  public:
+    explicit constexpr EngineFlag(const char* name) : name_(name) {}
+    explicit operator bool() const { return engine().services().Flag(name_); }
+    const EngineFlag& operator=(bool v) const {
+        engine().services().Flag(name_) = v;
+        return *this;
+    }
+
+  private:
+    const char* name_;
+};
 
 } // namespace sp

@@ -157,6 +157,9 @@ struct TypeDesc {
     /// once per file after its fields are validated; throws LoadError.
     std::function<void(const SceneDesc&)> sceneCheck;
     std::vector<SceneNeed> needs; ///< what the scene must hold for this type
+    /// Reached by others through the scene's service table (a type with a
+    /// MyInstance or Instance lookup, or one marked Service()).
+    bool service = false;
     const FieldSpec* FindField(const std::string& n) const;
 };
 
@@ -382,6 +385,12 @@ template <class T> class TypeBuilder {
         return Need(SceneNeed::Kind::TemplateWith, field, description, Accepts<S>());
     }
 
+    /// Kept in the scene's service table although it has no lookup of its own.
+    TypeBuilder& Service() {
+        d_.service = true;
+        return *this;
+    }
+
   private:
     template <class S> static std::function<bool(const Component&)> Accepts() {
         return [](const Component& c) { return dynamic_cast<const S*>(&c) != nullptr; };
@@ -404,6 +413,12 @@ class Registry {
         d.make = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
         d.prototype = nullptr;
         types_by_cpp_[typeid(T).name()] = &d;
+        d.service = requires {
+            T::MyInstance();
+        }
+        || requires {
+            T::Instance();
+        };
         return TypeBuilder<T>(d);
     }
     const TypeDesc* Find(const std::string& name) const;
