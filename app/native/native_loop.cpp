@@ -1,0 +1,152 @@
+#include "app/native/native_loop.h"
+
+#include "app/headless/runner.h"
+#include "app/native/native_input.h"
+#include "app/native/native_tour.h"
+#include "app/native/native_visibility.h"
+
+#include <SDL2/SDL.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace native {
+
+namespace {
+// Taken when the program starts, for the launch-to-first-frame figure (SORTPLAY_TIMING).
+const auto launched = std::chrono::steady_clock::now();
+
+bool ReadScript(const std::string& path, headless::InputScript& script) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    if (file && script.Parse(text.str(), &error)) return true;
+    Log(path + ": " + (file ? error : "cannot read the file"));
+    return false;
+}
+
+/// Folds the window's events into `input`; false once the window is closed.
+bool TakeEvents(Screen& screen, NativeInput& input, NativeVisibility& visibility,
+                shell::FrameDriver& driver) {
+    bool open = true;
+    SDL_Window* window = screen.window.window;
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_WINDOWEVENT) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
+            if (visibility.Handle(event)) driver.RedrawWhole();
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                driver.RedrawWhole();
+        }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            if (event.key.keysym.sym == SDLK_F11) SetFullscreen(window, !IsFullscreen(window));
+            if (event.key.keysym.sym == SDLK_ESCAPE && IsFullscreen(window)) SetFullscreen(window, false);
+        }
+        input.Handle(event);
+    }
+    return open;
+}
+} // namespace
+
+int StartGame(shell::FrameDriver& driver, Screen& screen, Audio& audio, int scene) {
+    sp::Engine& engine = driver.engine();
+    audio.Start(engine);
+    driver.UseRenderer(&screen.renderer);
+    // Music is decoded for the scene that plays it and dropped after.
+    driver.KeepScenesResident({}, [&engine, &audio](int index) {
+        audio.KeepDecodedFor(engine, index);
+#if defined(__GLIBC__)
+        // The decoded pages and tunes just freed go back to the system,
+        // not into the allocator's keeping, so memory stays flat.
+        malloc_trim(0);
+#endif
+    });
+    if (std::string error; !engine.LoadSceneNow(scene, &error)) {
+        Log(error);
+        return 1;
+    }
+    return 0;
+}
+
+int RunWindow(const Options& options, shell::FrameDriver& driver, Screen& screen, Audio& audio) {
+    sp::Engine& engine = driver.engine();
+    headless::InputScript script;
+    if (!options.script.empty() && !ReadScript(options.script, script)) return 1;
+    headless::Autoplay autoplay;
+    driver.addInput = [&](sp::InputFrame& frame, int64_t tick) {
+        if (options.autoplay) autoplay.Plan(engine, script, tick);
+        if (script.empty()) return;
+        sp::InputFrame scripted = script.Frame(tick);
+        frame.fingers.insert(frame.fingers.end(), scripted.fingers.begin(), scripted.fingers.end());
+        frame.keys.insert(frame.keys.end(), scripted.keys.begin(), scripted.keys.end());
+    };
+    Tour tour(options.tourSeconds, options.tourRounds, engine, screen.renderer, audio);
+    driver.afterTick = [&] {
+        const bool more = options.frames <= 0 || driver.ticksRun() < options.frames;
+        return tour.AfterTick() && more;
+    };
+    NativeInput input;
+    NativeVisibility visibility(driver.clock(), audio.device);
+    const double counterSeconds = 1.0 / double(SDL_GetPerformanceFrequency());
+    const Uint64 loopStart = SDL_GetPerformanceCounter();
+    const bool timing = std::getenv("SORTPLAY_TIMING") != nullptr;
+    Uint64 nextPresentLog = 0;
+    for (bool running = true; running;) {
+        // The frames presented so far, once a second (bench/native_cpu.sh reads them).
+        if (timing && SDL_GetPerformanceCounter() >= nextPresentLog) {
+            nextPresentLog = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency();
+            Log("presented " + std::to_string(driver.framesChanged()) + " frames");
+        }
+        int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
+        sp::gl::WindowSize(screen.window, &windowWidth, &windowHeight, &width, &height);
+        float dotsPerInch = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(screen.window.window), &dotsPerInch, nullptr,
+                              nullptr) != 0)
+            dotsPerInch = 0;
+        input.SetWindowSize(windowWidth, windowHeight, width, height, dotsPerInch);
+        running = TakeEvents(screen, input, visibility, driver);
+        if (visibility.hidden() && running) {
+            SDL_WaitEventTimeout(nullptr, 250); // nothing to draw: wait for the window to come back
+            continue;
+        }
+        const sp::InputFrame taken = input.Take();
+        sp::InputFrame& pending = driver.pending();
+        pending.fingers.insert(pending.fingers.end(), taken.fingers.begin(), taken.fingers.end());
+        pending.keys.insert(pending.keys.end(), taken.keys.begin(), taken.keys.end());
+        pending.logicalPixelsPerMillimetre = taken.logicalPixelsPerMillimetre;
+        if (running) driver.RunDue(double(SDL_GetPerformanceCounter() - loopStart) * counterSeconds);
+        running = running && driver.running();
+
+        // A frame changes only with a tick, so a display faster than 60 Hz
+        // (or a swap that does not wait for it) does not draw the same frame again.
+        if (driver.drawDue()) {
+            const int age = sp::gl::BackBufferAge(screen.window, width, height);
+            // A frame like the last is not presented at all.
+            if (driver.Draw(width, height, age) != shell::FrameDriver::Drawn::Changed) {
+                SDL_Delay(Uint32(driver.clock().SecondsUntilNextTick() * 1000));
+                continue;
+            }
+            sp::gl::Present(screen.window, screen.renderer.changedBoxes(), width, height);
+            if (driver.framesChanged() == 1 && timing)
+                Log("first frame presented " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       std::chrono::steady_clock::now() - launched)
+                                       .count()) +
+                    " ms after launch; " + sp::gl::BackBufferName(screen.window.backBuffer));
+            if (screen.vsync) continue;
+        }
+        SDL_Delay(Uint32(driver.clock().SecondsUntilNextTick() * 1000));
+    }
+    return 0;
+}
+
+} // namespace native
