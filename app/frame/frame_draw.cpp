@@ -3,17 +3,14 @@
 
 #include "platform/render/gl/renderer.h"
 
-#include <utility>
-
 namespace shell {
 
-FrameDriver::Drawn FrameDriver::Draw(int width, int height, int targetAge,
-                                     const std::function<bool(const sp::DrawList&)>& holdBack) {
+FrameDriver::Drawn FrameDriver::Draw(int width, int height, int targetAge) {
     if (!renderer_) return Drawn::None;
     // Mipmaps wait until the first picture is up (they cost a software renderer a lot).
     if (framesChanged_ == 1) renderer_->FinishMipmaps();
     sp::BuildDrawList(engine_, drawList_);
-    if (holdBack && holdBack(drawList_)) return Drawn::Held;
+    if (hooks_->HoldBack(drawList_)) return Drawn::Held;
     if (redraw_) renderer_->ForgetLastFrame();
     renderer_->SetTargetAge(targetAge);
     // Only what changed is drawn; a frame like the last makes no GL call.
@@ -25,13 +22,11 @@ FrameDriver::Drawn FrameDriver::Draw(int width, int height, int targetAge,
     return changed ? Drawn::Changed : Drawn::Unchanged;
 }
 
-void FrameDriver::KeepScenesResident(std::function<bool(int index, std::string* why)> before,
-                                     std::function<void(int index)> after) {
-    engine_.prepareScene = [this, before = std::move(before), after = std::move(after)](int index,
-                                                                                        std::string* why) {
-        if (before && !before(index, why)) return false;
+void FrameDriver::KeepScenesResident() {
+    engine_.prepareScene = [this](int index, std::string* why) {
+        if (!hooks_->BeforeScene(index, why)) return false;
         if (renderer_ && !renderer_->UseScene(index, why)) return false;
-        if (after) after(index);
+        hooks_->AfterScene(index);
         return true;
     };
 }

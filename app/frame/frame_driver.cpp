@@ -16,7 +16,7 @@ int FrameDriver::RunDue(double nowSeconds) {
         sp::InputFrame in = std::move(pending_);
         pending_ = {};
         pending_.logicalPixelsPerMillimetre = in.logicalPixelsPerMillimetre;
-        if (addInput) addInput(in, ticksRun_);
+        hooks_->AddInput(in, ticksRun_);
         TickOnce(in);
     }
     return ran;
@@ -43,7 +43,7 @@ void FrameDriver::TickOnce(const sp::InputFrame& in) {
             ++quietTicks_;
         std::swap(tickList_, lastTickList_);
     }
-    if (afterTick && !afterTick()) running_ = false;
+    if (!hooks_->AfterTick()) running_ = false;
 }
 
 } // namespace shell

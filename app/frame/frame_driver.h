@@ -11,7 +11,8 @@
 //
 // The driver also keeps each scene's pages resident with it (KeepScenesResident):
 // a scene's pages are made resident before its objects are made, and those only
-// the previous scene used are released.
+// the previous scene used are released. What a shell adds (scripted input, a
+// tour, sound, pages still on their way) it adds through FrameHooks.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -20,7 +21,6 @@
 #include "platform/render/draw_list.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace sp::gl {
@@ -28,6 +28,26 @@ class Renderer;
 }
 
 namespace shell {
+
+/// What a shell adds to the frames; each hook does nothing unless overridden.
+/// The driver never owns the hooks (no virtual destructor: none goes through it).
+class FrameHooks {
+  public:
+    /// Adds to a tick's input just before it runs (scripts, autoplay); `tick`
+    /// counts the ticks run since the driver started.
+    virtual void AddInput(sp::InputFrame& in, int64_t tick) {}
+    /// After every tick; false ends the frame's ticks and the run (running() turns false).
+    virtual bool AfterTick() { return true; }
+    /// True keeps the last frame up instead of drawing `list` (pictures still on their way).
+    virtual bool HoldBack(const sp::DrawList& list) { return false; }
+    /// Before a scene's pages are made resident: false (with the reason) refuses the load.
+    virtual bool BeforeScene(int index, std::string* why) { return true; }
+    /// After they are: keeps what else the scene needs (its music).
+    virtual void AfterScene(int index) {}
+
+  protected:
+    ~FrameHooks() = default;
+};
 
 class FrameDriver {
   public:
@@ -40,11 +60,8 @@ class FrameDriver {
     /// What arrived since the last tick: the shells add their events here.
     sp::InputFrame& pending() { return pending_; }
 
-    /// Adds to a tick's input just before it runs (scripts, autoplay); `tick`
-    /// counts the ticks run since the driver started.
-    std::function<void(sp::InputFrame& in, int64_t tick)> addInput;
-    /// After every tick; false ends the frame's ticks and the run (running() turns false).
-    std::function<bool()> afterTick;
+    /// The shell's hooks (null: none); they outlive the driver's use of them.
+    void SetHooks(FrameHooks* hooks) { hooks_ = hooks ? hooks : &none_; }
 
     /// The screen is taller than wide (or wider again).
     void SetPortrait(bool portrait) { portrait_ = portrait; }
@@ -84,25 +101,24 @@ class FrameDriver {
         Changed,   ///< present it
     };
     /// Draws the frame into a target of `width` x `height` pixels whose
-    /// contents are `targetAge` frames old (0: unknown). `holdBack` may keep
-    /// the last frame up (pictures still on their way).
-    Drawn Draw(int width, int height, int targetAge,
-               const std::function<bool(const sp::DrawList&)>& holdBack = {});
+    /// contents are `targetAge` frames old (0: unknown), unless the hooks hold it back.
+    Drawn Draw(int width, int height, int targetAge);
     /// Frames that changed the picture so far.
     long long framesChanged() const { return framesChanged_; }
     /// Whether a frame has been drawn (the first picture is up).
     bool firstDrawn() const { return firstDrawn_; }
 
     /// From now on each scene's pages become resident before its objects are
-    /// made: `before` may refuse the load first (with the reason), `after`
-    /// keeps what else the scene needs (its music).
-    void KeepScenesResident(std::function<bool(int index, std::string* why)> before,
-                            std::function<void(int index)> after);
+    /// made, between the hooks' BeforeScene and AfterScene.
+    void KeepScenesResident();
 
   private:
     void TickOnce(const sp::InputFrame& in);
 
     sp::Engine& engine_;
+    struct NoHooks final : FrameHooks {
+    } none_;
+    FrameHooks* hooks_ = &none_;
     sp::FixedStepClock clock_;
     sp::InputFrame pending_;
     sp::PortraitHold portraitHold_;

@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     shell::FrameDriver driver(*engine);
-    if (status == 0) status = native::StartGame(driver, screen, audio, options.scene);
     if (status == 0) status = native::RunWindow(options, driver, screen, audio);
 
     // The engine goes first (its sound players stop their voices), then the

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -55,45 +56,68 @@ bool TakeEvents(Screen& screen, NativeInput& input, NativeVisibility& visibility
     }
     return open;
 }
-} // namespace
 
-int StartGame(shell::FrameDriver& driver, Screen& screen, Audio& audio, int scene) {
-    sp::Engine& engine = driver.engine();
-    audio.Start(engine);
-    driver.UseRenderer(&screen.renderer);
+/// What the window adds to the frames: --script and --autoplay on top of real
+/// input, --frames and --tour, and each scene's music.
+class WindowHooks : public shell::FrameHooks {
+  public:
+    WindowHooks(const Options& options, shell::FrameDriver& driver, Audio& audio)
+        : options_(options), driver_(driver), engine_(driver.engine()), audio_(audio) {}
+    /// Reads --script; false (logged) when it cannot be.
+    bool ReadScript() { return options_.script.empty() || native::ReadScript(options_.script, script_); }
+    void StartTour(const sp::gl::Renderer& renderer) {
+        tour_ = std::make_unique<Tour>(options_.tourSeconds, options_.tourRounds, engine_, renderer, audio_);
+    }
+
+    void AddInput(sp::InputFrame& frame, int64_t tick) override {
+        if (options_.autoplay) autoplay_.Plan(engine_, script_, tick);
+        if (script_.empty()) return;
+        sp::InputFrame scripted = script_.Frame(tick);
+        frame.fingers.insert(frame.fingers.end(), scripted.fingers.begin(), scripted.fingers.end());
+        frame.keys.insert(frame.keys.end(), scripted.keys.begin(), scripted.keys.end());
+    }
+    bool AfterTick() override {
+        const bool more = options_.frames <= 0 || driver_.ticksRun() < options_.frames;
+        return (!tour_ || tour_->AfterTick()) && more;
+    }
     // Music is decoded for the scene that plays it and dropped after.
-    driver.KeepScenesResident({}, [&engine, &audio](int index) {
-        audio.KeepDecodedFor(engine, index);
+    void AfterScene(int index) override {
+        audio_.KeepDecodedFor(engine_, index);
 #if defined(__GLIBC__)
         // The decoded pages and tunes just freed go back to the system,
         // not into the allocator's keeping, so memory stays flat.
         malloc_trim(0);
 #endif
-    });
-    if (std::string error; !engine.LoadSceneNow(scene, &error)) {
-        Log(error);
-        return 1;
     }
-    return 0;
-}
+
+  private:
+    const Options& options_;
+    shell::FrameDriver& driver_;
+    sp::Engine& engine_;
+    Audio& audio_;
+    headless::InputScript script_;
+    headless::Autoplay autoplay_;
+    std::unique_ptr<Tour> tour_;
+};
+} // namespace
 
 int RunWindow(const Options& options, shell::FrameDriver& driver, Screen& screen, Audio& audio) {
     sp::Engine& engine = driver.engine();
-    headless::InputScript script;
-    if (!options.script.empty() && !ReadScript(options.script, script)) return 1;
-    headless::Autoplay autoplay;
-    driver.addInput = [&](sp::InputFrame& frame, int64_t tick) {
-        if (options.autoplay) autoplay.Plan(engine, script, tick);
-        if (script.empty()) return;
-        sp::InputFrame scripted = script.Frame(tick);
-        frame.fingers.insert(frame.fingers.end(), scripted.fingers.begin(), scripted.fingers.end());
-        frame.keys.insert(frame.keys.end(), scripted.keys.begin(), scripted.keys.end());
-    };
-    Tour tour(options.tourSeconds, options.tourRounds, engine, screen.renderer, audio);
-    driver.afterTick = [&] {
-        const bool more = options.frames <= 0 || driver.ticksRun() < options.frames;
-        return tour.AfterTick() && more;
-    };
+    WindowHooks hooks(options, driver, audio);
+    struct Unhook {
+        shell::FrameDriver& driver;
+        ~Unhook() { driver.SetHooks(nullptr); }
+    } unhook{driver};
+    audio.Start(engine);
+    driver.UseRenderer(&screen.renderer);
+    driver.SetHooks(&hooks);
+    driver.KeepScenesResident();
+    if (std::string error; !engine.LoadSceneNow(options.scene, &error)) {
+        Log(error);
+        return 1;
+    }
+    if (!hooks.ReadScript()) return 1;
+    hooks.StartTour(screen.renderer);
     NativeInput input;
     NativeVisibility visibility(driver.clock(), audio.device);
     const double counterSeconds = 1.0 / double(SDL_GetPerformanceFrequency());

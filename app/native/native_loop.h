@@ -18,11 +18,9 @@
 namespace native {
 
 /// Hands the engine its sound and renderer, keeps each scene's pages and
-/// music resident with it, and loads the first scene; the exit status.
-int StartGame(shell::FrameDriver& driver, Screen& screen, Audio& audio, int scene);
-
-/// Runs the game in the window until it is closed, or --frames or --tour end
-/// it, with --script and --autoplay on top of real input; the exit status.
+/// music resident with it, loads the first scene, and runs the game in the
+/// window until it is closed, or --frames or --tour end it, with --script and
+/// --autoplay on top of real input; the exit status.
 int RunWindow(const Options& options, shell::FrameDriver& driver, Screen& screen, Audio& audio);
 
 } // namespace native

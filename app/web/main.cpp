@@ -32,8 +32,6 @@
 
 namespace {
 
-sp::web::Page* g_page = nullptr;
-
 int SpeedFromPage() {
     int speed = EM_ASM_INT({
         var m = /[?&]speed=([0-9]+)/.exec(location.search);
@@ -55,9 +53,7 @@ uint32_t SeedFromPage() {
 
 namespace sp::web {
 
-Page* CurrentPage() {
-    return g_page;
-}
+Page* g_page = nullptr;
 
 Engine* CurrentEngine() {
     return g_page ? g_page->engine.get() : nullptr;
@@ -95,10 +91,6 @@ int main() {
     p.speed = SpeedFromPage();
     p.driver->clock().SetSpeed(p.speed);
     p.driver->WatchQuiet(true);
-    p.driver->afterTick = [] {
-        AudioAfterTick();
-        return true;
-    };
     p.engine->onError = [](const std::string& text) {
         std::fprintf(stderr, "sortplay: error: %s\n", text.c_str());
     };

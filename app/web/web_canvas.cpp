@@ -119,16 +119,8 @@ bool InitRenderer(Page& p) {
 void Render(Page& p) {
     shell::FrameDriver& driver = *p.driver;
     const bool first = !driver.firstDrawn();
-    // Pictures on a page still on its way (the tiles, reached before their
-    // page came): the canvas keeps the last frame and the game waits under the
-    // loading bar until they are in, so they never show missing. With no GL
-    // call the canvas keeps the last frame too.
-    driver.Draw(p.fbWidth, p.fbHeight, 1, [&p](const DrawList& list) {
-        if (!p.renderer->Awaits(list, p.fit)) return false;
-        p.awaitingPages = true;
-        HurryLaterPages();
-        return true;
-    });
+    // With no GL call (held back, or like the last) the canvas keeps the last frame.
+    driver.Draw(p.fbWidth, p.fbHeight, 1);
     if (!first || !driver.firstDrawn()) return;
     StartBackgroundFetch(); // the rest of the game, now that it is on screen
     Mark("sortplay-first-frame");

@@ -25,6 +25,32 @@ constexpr int kQuietTicksBeforeNap = 30;
 
 EM_BOOL OnAnimationFrame(double nowMs, void* user);
 
+/// What the page adds to the frames: sound after each tick, frames held back
+/// while their pictures are on their way, and each scene's files and music.
+class PageHooks final : public shell::FrameHooks {
+  public:
+    Page* page = nullptr;
+    bool AfterTick() override {
+        AudioAfterTick();
+        return true;
+    }
+    // Pictures on a page still on its way (the tiles, reached before their
+    // page came): the canvas keeps the last frame and the game waits under the
+    // loading bar until they are in, so they never show missing.
+    bool HoldBack(const DrawList& list) override {
+        if (!page->renderer->Awaits(list, page->fit)) return false;
+        page->awaitingPages = true;
+        HurryLaterPages();
+        return true;
+    }
+    bool BeforeScene(int index, std::string* why) override {
+        if (!SceneFetchOk(index, why)) return false;
+        page->pagesGivenUp.clear();
+        return true;
+    }
+    void AfterScene(int index) override { AudioForScene(*page->engine, index); }
+} g_hooks;
+
 void OnNapOver(void* user) {
     Page& p = *static_cast<Page*>(user);
     if (!p.napping) return;
@@ -152,6 +178,8 @@ void WakeUp(Page& p) {
 }
 
 void KeepScenesComing(Page& p) {
+    g_hooks.page = &p;
+    p.driver->SetHooks(&g_hooks);
     SetUpSceneFetch(
         *p.engine, p.renderer->atlas(), [] { SoundFilesArrived(); },
         [&p] {
@@ -180,13 +208,7 @@ void KeepScenesComing(Page& p) {
     // Each scene's pages become resident before its objects are made; the
     // pages only the previous scene used are released. Music is decoded for
     // the scene that plays it and dropped after.
-    p.driver->KeepScenesResident(
-        [&p](int index, std::string* why) {
-            if (!SceneFetchOk(index, why)) return false;
-            p.pagesGivenUp.clear();
-            return true;
-        },
-        [&p](int index) { AudioForScene(*p.engine, index); });
+    p.driver->KeepScenesResident();
 }
 
 void StartFrames(Page& p) {

@@ -61,7 +61,10 @@ struct Page {
 };
 
 /// The page (null before main).
-Page* CurrentPage();
+extern Page* g_page;
+inline Page* CurrentPage() {
+    return g_page;
+}
 /// A point in the page's performance timeline (bench/web_firstframe.mjs reads them).
 void Mark(const char* name);
 /// Logs `what` and hands it to the page (Module.onAbort).
@@ -85,7 +88,9 @@ void ListenForInput(Page& p);
 // web_frame.cpp
 /// The child did something (or the page changed): frames every display frame again.
 void WakeUp(Page& p);
-/// Scenes load once their files are here and their pages and music decoded.
+/// The page's hooks into the frames (sound after each tick, frames held back
+/// while their pictures are on their way); scenes load once their files are
+/// here and their pages and music decoded.
 void KeepScenesComing(Page& p);
 /// Runs the frame loop from requestAnimationFrame.
 void StartFrames(Page& p);

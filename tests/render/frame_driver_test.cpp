@@ -21,9 +21,24 @@ struct Game {
     sp::Engine engine{{SORTPLAY_SOURCE_ROOT, 1}};
 };
 
-struct TickSeen {
-    size_t fingers, keys;
-    float density;
+/// Hooks that see every tick's input, may stop after a tick, hold frames back and refuse scene 2.
+struct Watch : shell::FrameHooks {
+    std::vector<sp::InputFrame> ticks;
+    std::vector<int64_t> numbers; ///< the driver's count of each tick
+    bool stop = false, holdBack = false;
+    std::vector<int> kept;
+    void AddInput(sp::InputFrame& in, int64_t tick) override {
+        numbers.push_back(tick);
+        ticks.push_back(in);
+    }
+    bool AfterTick() override { return !stop; }
+    bool HoldBack(const sp::DrawList&) override { return holdBack; }
+    bool BeforeScene(int index, std::string* why) override {
+        if (index != 2) return true;
+        *why = "scene 2 is still on its way";
+        return false;
+    }
+    void AfterScene(int index) override { kept.push_back(index); }
 };
 
 TEST(FrameDriver, RunsTheTicksEachDisplayFrameOwesAndGivesWhatArrivedToTheFirst) {
@@ -42,11 +57,9 @@ TEST(FrameDriver, RunsTheTicksEachDisplayFrameOwesAndGivesWhatArrivedToTheFirst)
         Game g;
         ASSERT_TRUE(g.engine.LoadSceneNow(1));
         shell::FrameDriver driver(g.engine);
-        std::vector<TickSeen> seen;
-        driver.addInput = [&](sp::InputFrame& in, int64_t tick) {
-            EXPECT_EQ(tick, int64_t(seen.size()));
-            seen.push_back({in.fingers.size(), in.keys.size(), in.logicalPixelsPerMillimetre});
-        };
+        Watch watch;
+        driver.SetHooks(&watch);
+        const std::vector<sp::InputFrame>& seen = watch.ticks;
         for (size_t frame = 0; frame < r.ticks.size(); ++frame) {
             driver.pending().keys = {"x"};
             driver.pending().fingers = {{sp::FingerEvent::Move, 3, {100, 100}}};
@@ -55,12 +68,14 @@ TEST(FrameDriver, RunsTheTicksEachDisplayFrameOwesAndGivesWhatArrivedToTheFirst)
             EXPECT_EQ(driver.RunDue(10 + double(frame) / r.hertz), r.ticks[frame]) << "frame " << frame;
             for (size_t i = before; i < seen.size(); ++i) {
                 // What arrived goes to the frame's first tick alone; the density to every one.
-                EXPECT_EQ(seen[i].keys, i == before ? 1u : 0u);
-                EXPECT_EQ(seen[i].fingers, i == before ? 1u : 0u);
-                EXPECT_EQ(seen[i].density, 9);
+                EXPECT_EQ(seen[i].keys.size(), i == before ? 1u : 0u);
+                EXPECT_EQ(seen[i].fingers.size(), i == before ? 1u : 0u);
+                EXPECT_EQ(seen[i].logicalPixelsPerMillimetre, 9);
             }
         }
         EXPECT_EQ(driver.ticksRun(), int64_t(seen.size()));
+        for (size_t i = 0; i < watch.numbers.size(); ++i)
+            EXPECT_EQ(watch.numbers[i], int64_t(i));
         EXPECT_EQ(g.engine.frame(), driver.ticksRun());
         EXPECT_TRUE(driver.running());
     }
@@ -70,8 +85,9 @@ TEST(FrameDriver, HoldsTheGameInPortraitAndTheTurnBackCancelsEveryTouch) {
     Game g;
     ASSERT_TRUE(g.engine.LoadSceneNow(1));
     shell::FrameDriver driver(g.engine);
-    std::vector<sp::InputFrame> ticks;
-    driver.addInput = [&](sp::InputFrame& in, int64_t) { ticks.push_back(in); };
+    Watch watch;
+    driver.SetHooks(&watch);
+    std::vector<sp::InputFrame>& ticks = watch.ticks;
     double now = 0;
     auto frame = [&] { return driver.RunDue(now += 1.0 / 60); };
     driver.pending().fingers.push_back({sp::FingerEvent::Down, 4, {500, 500}});
@@ -103,7 +119,7 @@ TEST(FrameDriver, HoldsTheGameInPortraitAndTheTurnBackCancelsEveryTouch) {
     ASSERT_EQ(g.engine.input().touchCount(), 1);
     EXPECT_EQ(g.engine.input().touches()[0].phase, sp::TouchPhase::Canceled);
     // A tick that asks to stop ends the frame's ticks.
-    driver.afterTick = [] { return false; };
+    watch.stop = true;
     EXPECT_EQ(driver.RunDue(now += 0.25), 1);
     EXPECT_FALSE(driver.running());
 }
@@ -118,14 +134,10 @@ TEST(FrameDriver, DrawsOnlyWhatATickChangedAndMakesEachScenesPagesResident) {
     using Drawn = shell::FrameDriver::Drawn;
     EXPECT_EQ(driver.Draw(kWidth, kHeight, 1), Drawn::None); // no renderer yet
     driver.UseRenderer(&off.renderer());
-    std::vector<int> kept;
-    driver.KeepScenesResident(
-        [](int index, std::string* why) {
-            if (index != 2) return true;
-            *why = "scene 2 is still on its way";
-            return false;
-        },
-        [&](int index) { kept.push_back(index); });
+    Watch watch;
+    driver.SetHooks(&watch);
+    const std::vector<int>& kept = watch.kept;
+    driver.KeepScenesResident();
     ASSERT_TRUE(g.engine.LoadSceneNow(1, &err)) << err;
     EXPECT_EQ(kept, std::vector<int>{1});
     EXPECT_FALSE(g.engine.LoadSceneNow(2, &err));
@@ -135,8 +147,10 @@ TEST(FrameDriver, DrawsOnlyWhatATickChangedAndMakesEachScenesPagesResident) {
 
     // Held back (pictures on their way), nothing counts as drawn.
     EXPECT_TRUE(driver.drawDue());
-    EXPECT_EQ(driver.Draw(kWidth, kHeight, 1, [](const sp::DrawList&) { return true; }), Drawn::Held);
+    watch.holdBack = true;
+    EXPECT_EQ(driver.Draw(kWidth, kHeight, 1), Drawn::Held);
     EXPECT_FALSE(driver.firstDrawn());
+    watch.holdBack = false;
     EXPECT_EQ(driver.Draw(kWidth, kHeight, 1), Drawn::Changed);
     EXPECT_TRUE(driver.firstDrawn());
     EXPECT_EQ(driver.framesChanged(), 1);
