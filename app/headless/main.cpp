@@ -12,9 +12,13 @@
 #endif
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 volatile bool g_stop = false;
@@ -26,6 +30,79 @@ const char* kUsage =
     "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay]\n"
     "                         [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]\n"
     "                         [--size WxH] [--from-tile] [--settings FILE | --no-settings]\n";
+
+/// The files the command line names (--root, --input, --trace); false when one cannot be opened.
+bool OpenFiles(const std::vector<std::string>& extra, headless::RunOptions& o, std::ofstream& traceFile) {
+    for (size_t i = 0; i + 1 < extra.size(); i += 2) {
+        const std::string& k = extra[i];
+        const std::string& v = extra[i + 1];
+        if (k == "--root") {
+            o.root = v;
+        } else if (k == "--input") {
+            std::ifstream in(v);
+            if (!in) {
+                std::cerr << "sortplay-headless: cannot read input script '" << v << "'\n";
+                return false;
+            }
+            std::stringstream ss;
+            ss << in.rdbuf();
+            o.inputText = ss.str();
+        } else if (k == "--trace") {
+            if (v == "-") {
+                o.trace = &std::cout;
+            } else {
+                traceFile.open(v);
+                if (!traceFile) {
+                    std::cerr << "sortplay-headless: cannot write trace file '" << v << "'\n";
+                    return false;
+                }
+                o.trace = &traceFile;
+            }
+        }
+    }
+    return true;
+}
+
+#ifdef SORTPLAY_SCREENSHOTS
+/// `--screenshot`: the frames drawn by the real renderer on an offscreen GL context.
+struct Screenshots {
+    sp::gl::OffscreenRenderer shooter;
+    sp::DrawList list;
+    bool failed = false;
+
+    /// Hooks the run; false when the renderer or the atlas cannot be opened.
+    bool SetUp(headless::RunOptions& o, const std::string& installed) {
+        if (o.screenshots.empty()) return true;
+        std::string error;
+        std::string atlas = installed.empty() ? SORTPLAY_ATLAS_DIR : installed + "/assets";
+        if (const char* a = std::getenv("SORTPLAY_ATLAS_DIR")) atlas = a;
+        // The pages each scene needs, as in the game: resident with their scene.
+        sp::gl::Atlas pages;
+        if (!shooter.Open(o.screenWidth, o.screenHeight, "", &error) || !pages.Load(atlas, &error, o.scene) ||
+            !shooter.renderer().UseAtlas(std::move(pages), &error)) {
+            std::cerr << "sortplay-headless: screenshots: " << error << "\n";
+            return false;
+        }
+        o.beforeFirstScene = [this](sp::Engine& e) {
+            e.prepareScene = [this](int index, std::string* why) {
+                return shooter.renderer().UseScene(index, why);
+            };
+        };
+        o.afterTick = [this, shots = o.screenshots](sp::Engine& e, int64_t frame) {
+            for (const headless::Screenshot& shot : shots) {
+                if (shot.frame != frame) continue;
+                sp::BuildDrawList(e, list);
+                std::string err;
+                if (!shooter.Screenshot(list, shot.file, &err)) {
+                    std::cerr << "sortplay-headless: " << err << "\n";
+                    failed = true;
+                }
+            }
+        };
+        return true;
+    }
+};
+#endif
 } // namespace
 
 int main(int argc, char** argv) {
@@ -46,68 +123,13 @@ int main(int argc, char** argv) {
         return headless::kExitBadArguments;
     }
     std::ofstream traceFile;
-    const std::vector<headless::Screenshot>& shots = o.screenshots;
-    for (size_t i = 0; i + 1 < extra.size(); i += 2) {
-        const std::string& k = extra[i];
-        const std::string& v = extra[i + 1];
-        if (k == "--root") {
-            o.root = v;
-        } else if (k == "--input") {
-            std::ifstream in(v);
-            if (!in) {
-                std::cerr << "sortplay-headless: cannot read input script '" << v << "'\n";
-                return headless::kExitBadArguments;
-            }
-            std::stringstream ss;
-            ss << in.rdbuf();
-            o.inputText = ss.str();
-        } else if (k == "--trace") {
-            if (v == "-") {
-                o.trace = &std::cout;
-            } else {
-                traceFile.open(v);
-                if (!traceFile) {
-                    std::cerr << "sortplay-headless: cannot write trace file '" << v << "'\n";
-                    return headless::kExitBadArguments;
-                }
-                o.trace = &traceFile;
-            }
-        }
-    }
+    if (!OpenFiles(extra, o, traceFile)) return headless::kExitBadArguments;
     o.dump = &std::cout;
 #ifdef SORTPLAY_SCREENSHOTS
-    sp::gl::OffscreenRenderer shooter;
-    sp::DrawList list;
-    bool shotFailed = false;
-    if (!shots.empty()) {
-        std::string atlas = installed.empty() ? SORTPLAY_ATLAS_DIR : installed + "/assets";
-        if (const char* a = std::getenv("SORTPLAY_ATLAS_DIR")) atlas = a;
-        // The pages each scene needs, as in the game: resident with their scene.
-        sp::gl::Atlas pages;
-        if (!shooter.Open(o.screenWidth, o.screenHeight, "", &error) || !pages.Load(atlas, &error, o.scene) ||
-            !shooter.renderer().UseAtlas(std::move(pages), &error)) {
-            std::cerr << "sortplay-headless: screenshots: " << error << "\n";
-            return headless::kExitBadArguments;
-        }
-        o.beforeFirstScene = [&](sp::Engine& e) {
-            e.prepareScene = [&](int index, std::string* why) {
-                return shooter.renderer().UseScene(index, why);
-            };
-        };
-        o.afterTick = [&](sp::Engine& e, int64_t frame) {
-            for (const headless::Screenshot& shot : shots) {
-                if (shot.frame != frame) continue;
-                sp::BuildDrawList(e, list);
-                std::string err;
-                if (!shooter.Screenshot(list, shot.file, &err)) {
-                    std::cerr << "sortplay-headless: " << err << "\n";
-                    shotFailed = true;
-                }
-            }
-        };
-    }
+    Screenshots shots;
+    if (!shots.SetUp(o, installed)) return headless::kExitBadArguments;
 #else
-    if (!shots.empty()) {
+    if (!o.screenshots.empty()) {
         std::cerr << "sortplay-headless: this build has no renderer for --screenshot\n";
         return headless::kExitBadArguments;
     }
@@ -120,7 +142,7 @@ int main(int argc, char** argv) {
     // With autoplay the message says what ended the run, also when it went well.
     if (!r.message.empty()) std::cerr << "sortplay-headless: " << r.message << "\n";
 #ifdef SORTPLAY_SCREENSHOTS
-    if (r.exitCode == 0 && shotFailed) return 1;
+    if (r.exitCode == 0 && shots.failed) return 1;
 #endif
     return r.exitCode;
 }

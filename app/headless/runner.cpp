@@ -1,107 +1,14 @@
 #include "app/headless/runner.h"
 
+#include "app/frame/frame_driver.h"
 #include "game/register.h"
-#include "game/sorting/drag_family.h"
 #include "platform/camera/camera.h"
 #include "platform/core/library.h"
-#include "platform/render/sprite.h"
-#include "platform/ui/ui.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <limits>
-#include <sstream>
 
 namespace headless {
-
-namespace {
-std::string Vec(std::initializer_list<double> v) {
-    std::string s = "[";
-    bool first = true;
-    for (double d : v) {
-        if (!first) s += ',';
-        first = false;
-        s += sp::JsonNumber(std::fabs(d) < 5e-7 ? 0.0 : std::round(d * 1e4) / 1e4);
-    }
-    return s + "]";
-}
-/// The zones `o`'s draggables judge releases by, in logical pixels: a box
-/// (half sizes per axis, bounds included; world units through the camera) or
-/// a distance (strictly below; canvas pixels are logical pixels). Empty when
-/// none of its components judges releases.
-std::string DropZones(const sp::SceneObject& o, const sp::Camera* cam) {
-    std::string out;
-    for (auto& c : o.components()) {
-        const auto* judge = dynamic_cast<const game::ReportsDropZones*>(c.get());
-        if (!judge || c->destroyPending()) continue;
-        for (const game::DropZone& z : judge->DropZones()) {
-            float x = z.rule.toleranceX, y = z.rule.toleranceY;
-            const bool box = z.rule.shape == game::DropRule::Shape::Box;
-            if (box && cam) {
-                const sp::Vec3 origin = cam->WorldToScreenPoint({0, 0, 0});
-                x = std::fabs(cam->WorldToScreenPoint({x, 0, 0}).x - origin.x);
-                y = std::fabs(cam->WorldToScreenPoint({0, y, 0}).y - origin.y);
-            }
-            out += out.empty() ? "" : ",";
-            out += "{\"container\":" + sp::JsonString(z.container->name) +
-                   ",\"by\":" + sp::JsonString(c->TypeName());
-            if (z.item) out += ",\"item\":" + sp::JsonString(z.item->name);
-            out += std::string(",\"rule\":\"") + (box ? "box" : "distance") +
-                   "\",\"tolerance\":" + Vec({x, y}) + "}";
-        }
-    }
-    return out.empty() ? out : ",\"drops\":[" + out + "]";
-}
-} // namespace
-
-void DumpObjects(const sp::Engine& e, std::ostream& out) {
-    sp::Camera* cam = e.mainCamera();
-    e.ForEachObject([&](sp::SceneObject& o) {
-        if (o.destroyed()) return;
-        sp::Vec3 w = o.transform.position();
-        std::string line = "{\"name\":" + sp::JsonString(o.name);
-        line += ",\"parent\":" + (o.parent() ? sp::JsonString(o.parent()->name) : std::string("null"));
-        line += ",\"tag\":" + sp::JsonString(o.tag);
-        line += std::string(",\"active\":") + (o.activeInHierarchy() ? "true" : "false");
-        line += ",\"world\":" + Vec({w.x, w.y, w.z});
-        std::string screen = "null", bounds = "null", sprite = "null";
-        if (auto* rect = o.GetComponent<sp::UIRect>()) {
-            sp::Vec2 p = rect->ScreenPosition();
-            sp::Rect r = rect->ScreenRect();
-            screen = Vec({p.x, p.y});
-            if (auto* img = o.GetComponent<sp::UIImage>()) {
-                bounds = Vec({r.x0, r.y0, r.x1, r.y1});
-                if (!img->spriteName().empty()) sprite = sp::JsonString(img->spriteName());
-            }
-        } else if (cam) {
-            sp::Vec3 s = cam->WorldToScreenPoint(w);
-            screen = Vec({s.x, s.y});
-            if (auto* r = o.GetComponent<sp::SpriteRenderer>()) {
-                if (!r->spriteName().empty()) sprite = sp::JsonString(r->spriteName());
-                if (auto b = r->WorldBounds(); b && r->enabled()) {
-                    sp::Vec3 a = cam->WorldToScreenPoint({b->x0, b->y1, 0});
-                    sp::Vec3 c = cam->WorldToScreenPoint({b->x1, b->y0, 0});
-                    bounds = Vec({a.x, a.y, c.x, c.y});
-                }
-            }
-        }
-        line += ",\"screen\":" + screen + ",\"bounds\":" + bounds + ",\"sprite\":" + sprite;
-        line += ",\"components\":[";
-        bool first = true;
-        for (auto& c : o.components()) {
-            if (c->destroyPending()) continue;
-            if (!first) line += ',';
-            first = false;
-            line += sp::JsonString(c->TypeName());
-        }
-        line += "]" + DropZones(o, cam) + "}";
-        out << line << '\n';
-    });
-}
 
 bool OpenFromTile(sp::Engine& engine, int scene, std::string* error) {
     auto run = [&](double seconds) {
@@ -198,15 +105,13 @@ RunResult Run(const RunOptions& o) {
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
     Autoplay autoplay;
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
-    sp::PortraitHold portraitHold;
-    bool portrait = false; // `--size` is the screenshots' size; the script turns the window
+    shell::FrameDriver driver(engine);
     for (int64_t f = 0; f < lastFrame; ++f) {
         if (o.stop && *o.stop) break;
-        if (sp::Vec2 size; script.SizeAt(f, size)) portrait = size.y > size.x;
+        // `--size` is the screenshots' size; the script turns the window.
+        if (sp::Vec2 size; script.SizeAt(f, size)) driver.SetPortrait(size.y > size.x);
         if (o.autoplay) autoplay.Plan(engine, script, f);
-        sp::InputFrame in = script.Frame(f);
-        if (portraitHold.Hold(portrait, engine.input(), in)) continue; // the game waits, as in the shells
-        engine.Tick(in);
+        if (!driver.Step(script.Frame(f))) continue; // held in portrait: the game waits, as in the shells
         if (o.afterTick) o.afterTick(engine, f);
         for (int64_t d : dumps)
             if (d == f && o.dump) DumpObjects(engine, *o.dump);
@@ -231,96 +136,6 @@ RunResult Run(const RunOptions& o) {
                          std::to_string(result.frames) + " frames";
     }
     return result;
-}
-
-namespace {
-/// The longest run, wait or time a command line may name: a day, as in input scripts.
-constexpr double kLongestSeconds = 86400;
-
-/// A whole number from 0 to `max`, digits only.
-bool WholeNumber(const char* v, unsigned long long max, unsigned long long& out) {
-    if (!v || !*v) return false;
-    const char* end = v + std::strlen(v);
-    auto [at, fault] = std::from_chars(v, end, out);
-    return fault == std::errc() && at == end && out <= max;
-}
-
-/// Seconds from 0 to a day, as `--seconds`, `--dump-at` and `--screenshot` take them.
-bool Seconds(const std::string& v, double& out) {
-    if (v.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(v.c_str(), &end);
-    return end == v.c_str() + v.size() && std::isfinite(out) && out >= 0 && out <= kLongestSeconds;
-}
-} // namespace
-
-bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& extra, std::string* error) {
-    auto fail = [&](const std::string& m) {
-        if (error) *error = m;
-        return false;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool takesValue = a == "--scene" || a == "--seed" || a == "--seconds" || a == "--dump-at" ||
-                                a == "--size" || a == "--input" || a == "--trace" || a == "--root" ||
-                                a == "--screenshot" || a == "--settings";
-        if (a == "--autoplay") {
-            o.autoplay = true;
-            continue;
-        }
-        if (a == "--from-tile") {
-            o.fromTile = true;
-            continue;
-        }
-        if (a == "--no-settings") {
-            o.settingsFile.clear();
-            continue;
-        }
-        if (!takesValue) return fail("unknown argument '" + a + "'");
-        if (i + 1 >= argc) return fail(a + " takes a value");
-        const std::string v = argv[++i];
-        unsigned long long whole = 0;
-        double t = 0;
-        if (a == "--scene") {
-            if (!WholeNumber(v.c_str(), std::numeric_limits<int>::max(), whole))
-                return fail("--scene takes a scene index, a whole number from 0 to " +
-                            std::to_string(std::numeric_limits<int>::max()) + ", got '" + v + "'");
-            o.scene = int(whole);
-        } else if (a == "--seed") {
-            if (!WholeNumber(v.c_str(), std::numeric_limits<uint32_t>::max(), whole))
-                return fail("--seed takes a whole number from 0 to 4294967295, got '" + v + "'");
-            o.seed = uint32_t(whole);
-        } else if (a == "--seconds") {
-            if (!Seconds(v, t) || t == 0)
-                return fail("--seconds takes a positive number of seconds up to 86400, got '" + v + "'");
-            o.seconds = t;
-        } else if (a == "--dump-at") {
-            if (!Seconds(v, t))
-                return fail("--dump-at takes a time from 0 to 86400 seconds, got '" + v + "'");
-            o.dumpAt.push_back(t);
-        } else if (a == "--size") {
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 8192 ||
-                h > 8192)
-                return fail("--size takes WxH in pixels, each from 1 to 8192 (like 844x390)");
-            o.screenWidth = w;
-            o.screenHeight = h;
-        } else if (a == "--settings") {
-            if (v.empty()) return fail("--settings takes a file");
-            o.settingsFile = v;
-        } else if (a == "--screenshot") {
-            const size_t colon = v.find(':');
-            if (colon == std::string::npos || colon + 1 >= v.size() || !Seconds(v.substr(0, colon), t))
-                return fail("--screenshot takes T:FILE.png (T from 0 to 86400 seconds), got '" + v + "'");
-            o.screenshots.push_back(
-                {int64_t(std::llround(t * sp::Engine::kTicksPerSecond)), v.substr(colon + 1)});
-        } else {
-            extra.push_back(a); // --input, --trace, --root: files the command opens
-            extra.push_back(v);
-        }
-    }
-    return true;
 }
 
 } // namespace headless

@@ -4,7 +4,7 @@
 // frame: first the start scene's "later" pages (its tiles, below the first
 // view: they are in before the child's tap on the arrow brings the camera to
 // them, and should the camera get there first the frame waits for them, see
-// main.cpp), then the sound clips, then each game scene's atlas pages, one
+// web_canvas.cpp), then the sound clips, then each game scene's atlas pages, one
 // scene after another in the background; a scene asked for before its pages are in
 // is fetched at once, and its load waits (the start scene runs on under the
 // loading bar). A fetch that fails (no network), or that gets nothing for

@@ -1,0 +1,232 @@
+// The page's frame loop: the frame driver from requestAnimationFrame, naps
+// while only idle motion plays, the pages a scene needs brought in ahead of
+// its load, and the page's history entry while a game runs.
+#include "app/web/off_thread.h"
+#include "app/web/scene_fetch.h"
+#include "app/web/web_audio.h"
+#include "app/web/web_page.h"
+
+#include "platform/core/library.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+namespace sp::web {
+
+namespace {
+// A staged page goes up this many rows a frame (a 1024-pixel-wide page: 512 KB).
+constexpr int kUploadRowsPerFrame = 128;
+// Half a second with nothing but idle motion: nap until the next pose frame.
+constexpr int kQuietTicksBeforeNap = 30;
+
+EM_BOOL OnAnimationFrame(double nowMs, void* user);
+
+/// What the page adds to the frames: sound after each tick, frames held back
+/// while their pictures are on their way, and each scene's files and music.
+class PageHooks final : public shell::FrameHooks {
+  public:
+    Page* page = nullptr;
+    bool AfterTick() override {
+        AudioAfterTick();
+        return true;
+    }
+    // Pictures on a page still on its way (the tiles, reached before their
+    // page came): the canvas keeps the last frame and the game waits under the
+    // loading bar until they are in, so they never show missing.
+    bool HoldBack(const DrawList& list) override {
+        if (!page->renderer->Awaits(list, page->fit)) return false;
+        page->awaitingPages = true;
+        HurryLaterPages();
+        return true;
+    }
+    bool BeforeScene(int index, std::string* why) override {
+        if (!SceneFetchOk(index, why)) return false;
+        page->pagesGivenUp.clear();
+        return true;
+    }
+    void AfterScene(int index) override { AudioForScene(*page->engine, index); }
+} g_hooks;
+
+void OnNapOver(void* user) {
+    Page& p = *static_cast<Page*>(user);
+    if (!p.napping) return;
+    p.napping = false;
+    emscripten_request_animation_frame_loop(OnAnimationFrame, &p);
+}
+
+/// Brings the pages scene `index` needs in ahead of its load: each file is
+/// checked whole and decoded in the worker and uploaded a slice per frame
+/// (OnAnimationFrame), while the running scene goes on. True once none is
+/// left to wait for; a page that failed is left to the load, which keeps the
+/// running scene and says which file is broken.
+bool BringPagesAhead(Page& p, int index, bool awaited = false) {
+    gl::Renderer* renderer = p.ready();
+    if (!renderer) return true;
+    bool ready = true;
+    for (size_t i : renderer->PagesToBring(index, awaited)) {
+        if (p.pagesGivenUp.count(i)) continue;
+        ready = false;
+        if (renderer->Staged(i) || p.pagesDecoding.count(i)) continue;
+        const gl::AtlasPage& page = renderer->atlas().pages()[i];
+        p.pagesDecoding.insert(i);
+        DecodePageOffThread(page.file, page.width, page.height, [&p, i](gl::PagePixels pixels) {
+            p.pagesDecoding.erase(i);
+            WakeUp(p);
+            if (pixels.empty())
+                p.pagesGivenUp.insert(i);
+            else if (gl::Renderer* r = p.ready())
+                r->Stage(i, std::move(pixels));
+        });
+    }
+    return ready;
+}
+
+/// The page's own history entry while a game runs; Back not yet taken keeps it away.
+void FollowHistory(Page& p) {
+    const int scene = p.engine->activeSceneIndex();
+    if (scene > 0 && !p.historyEntry && !p.back.pending()) {
+        EM_ASM({ history.pushState({sortplay : 1}, document.title); });
+        p.historyEntry = true;
+    } else if (scene == 0 && p.historyEntry) {
+        // Home by the game's own way (the home control, the end of a game): drop the entry.
+        EM_ASM({
+            Module.sortplayOwnBack = true;
+            history.back();
+        });
+        p.historyEntry = false;
+    }
+    p.back.AfterFrame(*p.engine);
+}
+
+/// The later pages are in (those the running scene needs resident already,
+/// but for any the worker could not decode).
+void LaterPagesUp(Page& p) {
+    std::string why;
+    if (gl::Renderer* r = p.ready(); r && !r->LaterPagesArrived(p.engine->activeSceneIndex(), &why))
+        std::fprintf(stderr, "sortplay: %s\n", why.c_str());
+    // The game goes on from the frame it waited at.
+    p.awaitingPages = false;
+    p.driver->RedrawWhole();
+    p.driver->clock().SetHidden(p.pageHidden || p.fit.portrait);
+}
+
+/// Naps until the next pose frame when only idle motion has played for a while.
+bool Nap(Page& p) {
+    shell::FrameDriver& d = *p.driver;
+    if (d.quietTicks() < kQuietTicksBeforeNap || !p.held.empty() || !d.firstDrawn() || d.redrawDue() ||
+        p.pageHidden || p.speed != 1 || AudioLoading() || p.uploading || p.laterPagesIn ||
+        !p.pagesDecoding.empty())
+        return false;
+    const int64_t next = p.engine->frame(); // the number of the next tick
+    const int64_t pose = (next + Engine::kPoseTicks - 1) / Engine::kPoseTicks * Engine::kPoseTicks;
+    // Woken a little early, the display frame that follows runs the ticks owed.
+    const double ms = double(pose - next + 1) * 1000.0 / Engine::kTicksPerSecond - 6;
+    p.napping = true;
+    p.napTimer = emscripten_set_timeout(OnNapOver, ms, &p);
+    return true;
+}
+
+EM_BOOL OnAnimationFrame(double nowMs, void* user) {
+    Page& p = *static_cast<Page*>(user);
+    shell::FrameDriver& d = *p.driver;
+    FollowCanvasSize(p);
+    p.uploading = p.ready() && !p.ready()->UploadSlice(kUploadRowsPerFrame);
+    // The later pages the running scene needs are decoded off the main thread
+    // and uploaded in slices too; then they count as arrived.
+    if (p.laterPagesIn && BringPagesAhead(p, p.engine->activeSceneIndex(), true)) {
+        p.laterPagesIn = false;
+        LaterPagesUp(p);
+    }
+    d.clock().SetHidden(p.pageHidden || p.fit.portrait || p.awaitingPages);
+    if (p.awaitingPages) {
+        // Touches on the held frame are not the child's answer to what comes next.
+        d.pending().fingers.clear();
+        d.pending().keys.clear();
+        HurryLaterPages();
+        AudioAfterFrame();
+        return EM_TRUE;
+    }
+    // In portrait the page shows the turn-the-device picture over the canvas:
+    // the game waits (no ticks, no drawing, no game time) and goes on where it
+    // was once turned.
+    d.SetPortrait(p.fit.portrait);
+    d.pending().logicalPixelsPerMillimetre = p.logicalPixelsPerMm;
+    d.RunDue(nowMs / 1000);
+    if (d.held()) {
+        if (!d.firstDrawn()) Render(p);
+        AudioAfterFrame();
+        return EM_TRUE;
+    }
+    FollowHistory(p);
+    // A display faster than 60 Hz gets frames without a tick: nothing new to draw then.
+    if (d.drawDue()) Render(p);
+    AudioAfterFrame();
+    return Nap(p) ? EM_FALSE : EM_TRUE;
+}
+} // namespace
+
+void WakeUp(Page& p) {
+    p.driver->Wake();
+    if (!p.napping) return;
+    p.napping = false;
+    emscripten_clear_timeout(p.napTimer);
+    emscripten_request_animation_frame_loop(OnAnimationFrame, &p);
+}
+
+void KeepScenesComing(Page& p) {
+    g_hooks.page = &p;
+    p.driver->SetHooks(&g_hooks);
+    SetUpSceneFetch(
+        *p.engine, p.renderer->atlas(), [] { SoundFilesArrived(); },
+        [&p] {
+            p.laterPagesIn = true;
+            WakeUp(p);
+        });
+    // A scene loads once its files are here and its pages and music decoded
+    // (off the main thread), so that the load itself, all at once between two
+    // ticks, has little left to do.
+    p.engine->sceneReady = [&p](int index) {
+        if (!SceneFilesReady(index)) return false;
+        if (SceneFetchFailed(index)) return true; // the load says so
+        const bool pages = BringPagesAhead(p, index);
+        // The scene's data is read a frame before its music is looked up: two
+        // steps, each in a frame of its own.
+        if (p.scenesRead.insert(index).second) {
+            try {
+                p.engine->library().Scene(index);
+            } catch (const std::exception&) {
+                return true; // the load says what is wrong
+            }
+            return false;
+        }
+        return MusicReadyFor(*p.engine, index) && pages;
+    };
+    // Each scene's pages become resident before its objects are made; the
+    // pages only the previous scene used are released. Music is decoded for
+    // the scene that plays it and dropped after.
+    p.driver->KeepScenesResident();
+}
+
+void StartFrames(Page& p) {
+    emscripten_request_animation_frame_loop(OnAnimationFrame, &p);
+}
+
+} // namespace sp::web
+
+/// Frames that changed the canvas so far (tests: Module.sortplayFramesDrawn()).
+extern "C" EMSCRIPTEN_KEEPALIVE double sortplay_frames_drawn() {
+    const sp::web::Page* p = sp::web::CurrentPage();
+    return p ? double(p->driver->framesChanged()) : 0;
+}
+
+/// Holds the game still, or lets it run again (tests: Module.sortplayPause(true)).
+extern "C" EMSCRIPTEN_KEEPALIVE void sortplay_pause(int paused) {
+    sp::web::Page* p = sp::web::CurrentPage();
+    if (!p) return;
+    p->driver->clock().SetPaused(paused != 0);
+    sp::web::WakeUp(*p);
+}
