@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 headless::RunOptions Options(int scene, uint32_t seed, double seconds) {
@@ -329,7 +330,9 @@ testing_support::ProcessOutcome RunCommand(const std::string& args, const std::s
 } // namespace
 
 TEST(Runner, CommandExitCodesAndMessages) {
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "runner_command";
+    // A folder of this process's own: the debug and asan suites may run at once.
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("runner_command_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string script = (dir / "leave.txt").string();
     std::ofstream(script) << "2 key G\n";
