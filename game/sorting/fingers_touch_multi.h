@@ -8,13 +8,14 @@
 #pragma once
 
 #include "game/shared/singelton.h"
-#include "game/sorting/gesture_item.h"
-#include "game/sorting/multi_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_multi.h"
 #include "game/sorting/sprite_touch_multi.h" // its pointer twin
 
 namespace game {
 
-class FingersTouchMulti : public GestureItem<10, 1> {
+class FingersTouchMulti
+    : public DragPicture<Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1> {
   public:
     static FingersTouchMulti* MyInstance() { return LookupInstance<FingersTouchMulti>(); }
 
@@ -30,11 +31,8 @@ class FingersTouchMulti : public GestureItem<10, 1> {
 
   protected:
     int OwnContainer() const override { return dropNR; }
-
-  private:
     const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    DropRule ReleaseRule() const override { return Rule(); }
+    DropRule ReleaseRule(DragSource) const override { return Rule(); }
 };
 
 void RegisterFingersTouchMulti(sp::Registry& r);

@@ -7,13 +7,13 @@
 // also fires "Activate" on the container.
 #pragma once
 
-#include "game/sorting/gesture_item.h"
-#include "game/sorting/slot_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_pos.h"
 #include "game/sorting/sprite_touch_pos.h" // its pointer twin
 
 namespace game {
 
-class FingersTouchPos : public GestureItem<3> {
+class FingersTouchPos : public DragPicture<Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
     bool isScene5 = false;
@@ -27,11 +27,9 @@ class FingersTouchPos : public GestureItem<3> {
 
   protected:
     int OwnContainer() const override { return dropNR; }
-
-  private:
     const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    DropRule ReleaseRule() const override { return kDropRule; }
+    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
+    void ExtraSteps(CorrectDropSteps& steps) override;
 };
 
 void RegisterFingersTouchPos(sp::Registry& r);

@@ -7,14 +7,14 @@
 // scene by hand takes it from scene data (`dropNr`).
 #pragma once
 
-#include "game/sorting/pointer_item.h"
-#include "game/sorting/size_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_different_sizes.h"
 
 namespace game {
 
-class SpriteTouchDefault : public PointerItem<3> {
+class SpriteTouchDefault
+    : public DragPicture<Kind::Size, ManagerDifferentSizes, PointerDrag, DragSpace::World, 3, 2> {
   public:
-    sp::Template effects;
     int dropNr = 0;
 
     static constexpr DropRule kDropRule = DropRule::Box(5.5f);
@@ -23,16 +23,17 @@ class SpriteTouchDefault : public PointerItem<3> {
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-
-    void Start() override;
     void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
+
+    void Start() override {
+        usingComputer = true;
+        DragPicture::Start();
+    }
 
   protected:
     int OwnContainer() const override { return dropNr; }
-
-  private:
     const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
+    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
 };
 
 void RegisterSpriteTouchDefault(sp::Registry& r);

@@ -9,12 +9,13 @@
 // target and every release slides it home.
 #pragma once
 
-#include "game/sorting/moving_rules.h"
-#include "game/sorting/pointer_item.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_moving.h"
 
 namespace game {
 
-class SpriteTouchMoving : public PointerItem<3> {
+class SpriteTouchMoving
+    : public DragPicture<Kind::Moving, ManagerMoving, PointerDrag, DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
 
@@ -29,16 +30,18 @@ class SpriteTouchMoving : public PointerItem<3> {
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-
-    void Start() override;
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
+
+    void Start() override {
+        usingComputer = true;
+        DragPicture::Start();
+    }
 
   protected:
     int OwnContainer() const override { return dropNR; }
-
-  private:
     const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
+    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
+    MovingMarks Marks() const override { return kMarks; }
 };
 
 void RegisterSpriteTouchMoving(sp::Registry& r);

@@ -7,14 +7,13 @@
 // twin, so a template may carry either or both.
 #pragma once
 
-#include "game/sorting/multi_rules.h"
-#include "game/sorting/pointer_item.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_multi.h"
 
 namespace game {
 
-class SpriteTouchMulti : public PointerItem<10> {
+class SpriteTouchMulti : public DragPicture<Kind::Multi, ManagerMulti, PointerDrag, DragSpace::World, 10, 2> {
   public:
-    sp::Template effects;
     int dropNR = 0;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
@@ -23,16 +22,17 @@ class SpriteTouchMulti : public PointerItem<10> {
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-
-    void Start() override;
     void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
+
+    void Start() override {
+        usingComputer = true;
+        DragPicture::Start();
+    }
 
   protected:
     int OwnContainer() const override { return dropNR; }
-
-  private:
     const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
+    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
 };
 
 void RegisterSpriteTouchMulti(sp::Registry& r);
