@@ -13,20 +13,16 @@
 
 namespace game {
 
-class DragableObject : public DragPicture<Kind::Size, InstantiateToPosDifferentSizes, CanvasPointerDrag,
-                                          DragSpace::Canvas, 3, 90> {
+class DragableObject : public DragPicture<DragableObject, Kind::Size, InstantiateToPosDifferentSizes,
+                                          CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
 
     int dropNr = 0;
+    static constexpr auto kNumber = &DragableObject::dropNr;
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-    void TakeDropNumber(int n) override { dropNr = n; }
-
-  protected:
-    int OwnContainer() const override { return dropNr; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
 };
 
 void RegisterDragableObject(sp::Registry& r);

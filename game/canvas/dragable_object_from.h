@@ -12,20 +12,16 @@
 
 namespace game {
 
-class DragableObjectFrom
-    : public DragPicture<Kind::Slot, InstantiateToPos, CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
+class DragableObjectFrom : public DragPicture<DragableObjectFrom, Kind::Slot, InstantiateToPos,
+                                              CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
 
     int dropNR = 0;
+    static constexpr auto kNumber = &DragableObjectFrom::dropNR;
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int n) override { dropNR = n; }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
 };
 
 void RegisterDragableObjectFrom(sp::Registry& r);

@@ -13,22 +13,18 @@
 
 namespace game {
 
-class DragableObjectMoving
-    : public DragPicture<Kind::Moving, InstantiateToPosMoving, CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
+class DragableObjectMoving : public DragPicture<DragableObjectMoving, Kind::Moving, InstantiateToPosMoving,
+                                                CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
     static constexpr int kPositions = 18;
+    static constexpr MovingMarks kMarks{.lastMarkedPosition = kPositions, .showPicture = false};
 
     int dropNR = 0;
+    static constexpr auto kNumber = &DragableObjectMoving::dropNR;
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int n) override { dropNR = n; }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    MovingMarks Marks() const override { return {kPositions, false}; }
 };
 
 void RegisterDragableObjectMoving(sp::Registry& r);

@@ -13,20 +13,17 @@
 
 namespace game {
 
-class DragableObjectMultiple : public DragPicture<Kind::Multi, InstantiateToPosMultipleDropPoints,
-                                                  CanvasPointerDrag, DragSpace::Canvas, 10, 85> {
+class DragableObjectMultiple
+    : public DragPicture<DragableObjectMultiple, Kind::Multi, InstantiateToPosMultipleDropPoints,
+                         CanvasPointerDrag, DragSpace::Canvas, 10, 85> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(true);
 
     int dropNR = 0;
+    static constexpr auto kNumber = &DragableObjectMultiple::dropNR;
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int n) override { dropNR = n; }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
 };
 
 void RegisterDragableObjectMultiple(sp::Registry& r);

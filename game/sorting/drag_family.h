@@ -31,22 +31,24 @@
 // overriding what its kind asks: FreeSlot (PosFull(n) = false), ItemSorted
 // (ItemInOrder) and ShowSorted (what a container shows for a sorted picture).
 // Drag class (e.g. FingersTouchMulti, SpriteTouchMulti, DragableObjectMultiple):
-//   - derive from DragPicture<Kind::Multi, ManagerMulti, GestureDrag or
+//   - derive from DragPicture<itself, Kind::Multi, ManagerMulti, GestureDrag or
 //     PointerDrag or CanvasPointerDrag, DragSpace::World or Canvas, N
 //     containers, slide home per frame>;
-//   - declare its number field (`dropNR`) and return it from OwnContainer(),
-//     set it in TakeDropNumber();
+//   - declare its number field and name it: `int dropNR = 0;
+//     static constexpr auto kNumber = &T::dropNR;` (the dealer hands it over);
 //   - state its feedback as one constant, `static constexpr DropFeedback
 //     kFeedback{...}` (sound call and numbers, cheer, head shake, snap, hint
 //     bookkeeping and restart time, lock after a correct drop; canvas items
-//     CanvasFeedback(cheer)), returned from Feedback();
-//   - in the world, state its drop rule in ReleaseRule(source):
-//     `DropRule::Box(13)` or `DropRule::Box(x, y)` (world units, inclusive);
-//     canvas items take `DropRule::Distance(r)` (canvas pixels, strict) with
-//     r from the controller's RadiusOf(k);
+//     CanvasFeedback(cheer));
+//   - in the world, state its drop rule as `static constexpr DropRule
+//     kDropRule = DropRule::Box(13)` or `Box(x, y)` (world units, inclusive),
+//     or override ReleaseRule(source) for one read from the controller or
+//     depending on the input; canvas items take `DropRule::Distance(r)`
+//     (canvas pixels, strict) with r from the controller's RadiusOf(k);
 //   - optionally ExtraSteps (what a correct drop does besides its kind's
-//     rules, fingers_touch_pos.cpp) and, for the moving kind, Marks();
-//   - register with RegisterPicture<T>(r, name, need) and its own fields.
+//     rules, FingersTouchPos) and, for the moving kind, `kMarks`;
+//   - register with RegisterPicture<T>(r, name, need) and its own fields
+//     (sorting_pictures.cpp, game/canvas/canvas_pictures.cpp).
 // How to add a kind
 // -----------------
 // Add it to Kind and give KindSteps its correct-drop steps (kind_rules.cpp):

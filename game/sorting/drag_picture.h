@@ -54,14 +54,14 @@ using AutoplayFor = std::conditional_t<
     S == DragSpace::Canvas, CanvasDragForAutoplay<Item>,
     std::conditional_t<std::is_same_v<Input, GestureDrag>, GoalForAutoplay<Item>, NoAutoplay>>;
 
-template <Kind K, class ControllerT, class Input, DragSpace S, size_t Containers, int SlidePerFrame>
-class DragPicture
-    : public sp::Component,
-      public DragItem,
-      public Input,
-      public DealtItem,
-      public ReportsDropZones,
-      public AutoplayFor<DragPicture<K, ControllerT, Input, S, Containers, SlidePerFrame>, Input, S> {
+template <class Self, Kind K, class ControllerT, class Input, DragSpace S, size_t Containers,
+          int SlidePerFrame>
+class DragPicture : public sp::Component,
+                    public DragItem,
+                    public Input,
+                    public DealtItem,
+                    public ReportsDropZones,
+                    public AutoplayFor<Self, Input, S> {
   public:
     using Controller = ControllerT;
     static constexpr bool kWorld = S == DragSpace::World;
@@ -82,6 +82,7 @@ class DragPicture
     void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
 
     void Awake() override { FindContainers(dropPoint); }
+    void TakeDropNumber(int dropNumber) override { static_cast<Self&>(*this).*Self::kNumber = dropNumber; }
     void OnEnable() override {
         if constexpr (kGesture) this->EnableGesture(*this, *this);
     }
@@ -185,15 +186,27 @@ class DragPicture
     }
 
   protected:
-    /// The item's container number (1 to N; anything else is none).
-    virtual int OwnContainer() const = 0;
+    /// The item's container number (1 to N; anything else is none): its `kNumber` field.
+    int OwnContainer() const { return static_cast<const Self&>(*this).*Self::kNumber; }
     /// The item's feedback constant.
-    virtual const DropFeedback& Feedback() const = 0;
-    /// The rule a world item's release is judged by (canvas items: the radius
-    /// the controller authors for the container).
-    virtual DropRule ReleaseRule(DragSource source) const { return DropRule::Distance(0); }
-    /// The moving kind's marks: the positions marked placed and whether the container picture shows.
-    virtual MovingMarks Marks() const { return {3, true}; }
+    static constexpr const DropFeedback& Feedback() { return Self::kFeedback; }
+    /// The rule a world item's release is judged by: its `kDropRule` unless
+    /// it says otherwise (canvas items: the radius the controller authors for
+    /// the container).
+    virtual DropRule ReleaseRule(DragSource) const {
+        if constexpr (requires { Self::kDropRule; })
+            return Self::kDropRule;
+        else
+            return DropRule::Distance(0);
+    }
+    /// The moving kind's marks, its `kMarks`: the positions marked placed and
+    /// whether the container picture shows.
+    static constexpr MovingMarks Marks() {
+        if constexpr (requires { Self::kMarks; })
+            return Self::kMarks;
+        else
+            return {3, true};
+    }
     /// What a correct drop does besides its kind's rules (the steps to extend).
     virtual void ExtraSteps(CorrectDropSteps&) {}
 

@@ -13,21 +13,19 @@
 
 namespace game {
 
-class FingersTouchDefault
-    : public DragPicture<Kind::Size, ManagerDifferentSizes, GestureDrag, DragSpace::World, 3, 2> {
+class FingersTouchDefault : public DragPicture<FingersTouchDefault, Kind::Size, ManagerDifferentSizes,
+                                               GestureDrag, DragSpace::World, 3, 2> {
   public:
     int dropNr = 0;
+    static constexpr auto kNumber = &FingersTouchDefault::dropNr;
 
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::OneShot, .correctSounds = {0, 2}, .hint = true};
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-    void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
 
   protected:
-    int OwnContainer() const override { return dropNr; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
     /// The box round the container, ManagerDifferentSizes' `distanceToDropPointX` by `...Y`.
     DropRule ReleaseRule(DragSource) const override;
 };

@@ -13,10 +13,11 @@
 
 namespace game {
 
-class FingersTouchMoving
-    : public DragPicture<Kind::Moving, ManagerMoving, GestureDrag, DragSpace::World, 3, 2> {
+class FingersTouchMoving : public DragPicture<FingersTouchMoving, Kind::Moving, ManagerMoving, GestureDrag,
+                                              DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
+    static constexpr auto kNumber = &FingersTouchMoving::dropNR;
     float deltaX = 0, deltaY = 0;
     sp::Vec2 mousePos{};
 
@@ -31,13 +32,6 @@ class FingersTouchMoving
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
-    MovingMarks Marks() const override { return kMarks; }
 };
 
 void RegisterFingersTouchMoving(sp::Registry& r);

@@ -15,11 +15,12 @@
 namespace game {
 
 class FingersTouchMulti
-    : public DragPicture<Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1> {
+    : public DragPicture<FingersTouchMulti, Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1> {
   public:
     static FingersTouchMulti* MyInstance() { return LookupInstance<FingersTouchMulti>(); }
 
     int dropNR = 0;
+    static constexpr auto kNumber = &FingersTouchMulti::dropNR;
 
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot, .hint = true};
     /// The box around the container, `DistanceToDropPoint` on each axis.
@@ -27,11 +28,8 @@ class FingersTouchMulti
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
 
   protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
     DropRule ReleaseRule(DragSource) const override { return Rule(); }
 };
 

@@ -13,9 +13,11 @@
 
 namespace game {
 
-class FingersTouchPos : public DragPicture<Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2> {
+class FingersTouchPos
+    : public DragPicture<FingersTouchPos, Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
+    static constexpr auto kNumber = &FingersTouchPos::dropNR;
     bool isScene5 = false;
 
     static constexpr DropRule kDropRule = DropRule::Box(13.0f);
@@ -23,12 +25,8 @@ class FingersTouchPos : public DragPicture<Kind::Slot, ManagerPos, GestureDrag, 
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
 
   protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
     void ExtraSteps(CorrectDropSteps& steps) override;
 };
 

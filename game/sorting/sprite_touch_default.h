@@ -12,10 +12,11 @@
 
 namespace game {
 
-class SpriteTouchDefault
-    : public DragPicture<Kind::Size, ManagerDifferentSizes, PointerDrag, DragSpace::World, 3, 2> {
+class SpriteTouchDefault : public DragPicture<SpriteTouchDefault, Kind::Size, ManagerDifferentSizes,
+                                              PointerDrag, DragSpace::World, 3, 2> {
   public:
     int dropNr = 0;
+    static constexpr auto kNumber = &SpriteTouchDefault::dropNr;
 
     static constexpr DropRule kDropRule = DropRule::Box(5.5f);
     static constexpr DropFeedback kFeedback{
@@ -23,17 +24,11 @@ class SpriteTouchDefault
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-    void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
 
     void Start() override {
         usingComputer = true;
         DragPicture::Start();
     }
-
-  protected:
-    int OwnContainer() const override { return dropNr; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
 };
 
 void RegisterSpriteTouchDefault(sp::Registry& r);

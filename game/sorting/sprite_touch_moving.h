@@ -14,10 +14,11 @@
 
 namespace game {
 
-class SpriteTouchMoving
-    : public DragPicture<Kind::Moving, ManagerMoving, PointerDrag, DragSpace::World, 3, 2> {
+class SpriteTouchMoving : public DragPicture<SpriteTouchMoving, Kind::Moving, ManagerMoving, PointerDrag,
+                                             DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
+    static constexpr auto kNumber = &SpriteTouchMoving::dropNR;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
     static constexpr MovingMarks kMarks{.lastMarkedPosition = 18, .showPicture = false};
@@ -30,18 +31,11 @@ class SpriteTouchMoving
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
 
     void Start() override {
         usingComputer = true;
         DragPicture::Start();
     }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
-    MovingMarks Marks() const override { return kMarks; }
 };
 
 void RegisterSpriteTouchMoving(sp::Registry& r);

@@ -12,9 +12,11 @@
 
 namespace game {
 
-class SpriteTouchMulti : public DragPicture<Kind::Multi, ManagerMulti, PointerDrag, DragSpace::World, 10, 2> {
+class SpriteTouchMulti
+    : public DragPicture<SpriteTouchMulti, Kind::Multi, ManagerMulti, PointerDrag, DragSpace::World, 10, 2> {
   public:
     int dropNR = 0;
+    static constexpr auto kNumber = &SpriteTouchMulti::dropNR;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
     static constexpr DropFeedback kFeedback{
@@ -22,17 +24,11 @@ class SpriteTouchMulti : public DragPicture<Kind::Multi, ManagerMulti, PointerDr
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
 
     void Start() override {
         usingComputer = true;
         DragPicture::Start();
     }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    DropRule ReleaseRule(DragSource) const override { return kDropRule; }
 };
 
 void RegisterSpriteTouchMulti(sp::Registry& r);

@@ -10,9 +10,11 @@
 
 namespace game {
 
-class SpriteTouchPos : public DragPicture<Kind::Slot, ManagerPos, PointerDrag, DragSpace::World, 3, 2> {
+class SpriteTouchPos
+    : public DragPicture<SpriteTouchPos, Kind::Slot, ManagerPos, PointerDrag, DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
+    static constexpr auto kNumber = &SpriteTouchPos::dropNR;
 
     static constexpr DropRule kPointerDropRule = DropRule::Box(13.0f);
     static constexpr DropRule kTouchDropRule = DropRule::Box(2.5f);
@@ -21,7 +23,6 @@ class SpriteTouchPos : public DragPicture<Kind::Slot, ManagerPos, PointerDrag, D
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
 
     /// The slide home, then touch 0.
     void Update() override {
@@ -30,8 +31,6 @@ class SpriteTouchPos : public DragPicture<Kind::Slot, ManagerPos, PointerDrag, D
     }
 
   protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
     DropRule ReleaseRule(DragSource source) const override {
         return source == DragSource::Touch ? kTouchDropRule : kPointerDropRule;
     }
