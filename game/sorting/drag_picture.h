@@ -33,6 +33,19 @@
 
 namespace game {
 
+/// The container number a class is dealt, under the name it has: `dropNR`,
+/// or `dropNr` in the size games, with its property.
+struct DropNRNumber {
+    int dropNR = 0;
+    int DropNR() const { return dropNR; }
+    void DropNR(int v) { dropNR = v; }
+};
+struct DropNrNumber {
+    int dropNr = 0; ///< the item's size, which is its container
+    int DropNr() const { return dropNr; }
+    void DropNr(int v) { dropNr = v; }
+};
+
 /// The canvas pointer's input: its ops are registered by RegisterCanvasDrag.
 struct CanvasPointerDrag {};
 
@@ -82,7 +95,7 @@ class DragPicture : public sp::Component,
     void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
 
     void Awake() override { FindContainers(dropPoint); }
-    void TakeDropNumber(int dropNumber) override { static_cast<Self&>(*this).*Self::kNumber = dropNumber; }
+    void TakeDropNumber(int dropNumber) override { Number(static_cast<Self&>(*this)) = dropNumber; }
     void OnEnable() override {
         if constexpr (kGesture) this->EnableGesture(*this, *this);
     }
@@ -188,8 +201,8 @@ class DragPicture : public sp::Component,
     }
 
   protected:
-    /// The item's container number (1 to N; anything else is none): its `kNumber` field.
-    int OwnContainer() const { return static_cast<const Self&>(*this).*Self::kNumber; }
+    /// The item's container number (1 to N; anything else is none).
+    int OwnContainer() const { return Number(static_cast<const Self&>(*this)); }
     /// The item's feedback constant.
     static constexpr const DropFeedback& Feedback() { return Self::kFeedback; }
     /// The rule a world item's release is judged by: its `kDropRule` unless
@@ -218,6 +231,12 @@ class DragPicture : public sp::Component,
     }
 
   private:
+    template <class T> static auto& Number(T& self) {
+        if constexpr (std::is_base_of_v<DropNRNumber, Self>)
+            return self.dropNR;
+        else
+            return self.dropNr;
+    }
     DropRule RuleAt(int k, DragSource source) const {
         if constexpr (kWorld) {
             return ReleaseRule(source);
