@@ -7,7 +7,10 @@
 //                item only through its DragItem calls;
 //   the space    DragSpace::World (world units) or Canvas (canvas pixels);
 // with its container count and its slide home (a whole number of units or
-// pixels a frame, a template argument the web build's compiler takes).
+// pixels a frame, a template argument the web build's compiler takes). The
+// class reads its own constants: `kFeedback`, `kDropRule` (world; or it
+// overrides ReleaseRule), `kMarks` (moving), `kAlwaysPointer` (twins), and
+// its number from DropNRNumber / DropNrNumber.
 //
 // The item finds containers 1 to N by tag on creation; on its start step it
 // takes its home (`initalPos`), its containers' DropPoints and, in the world,
