@@ -10,6 +10,8 @@
 #include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
+#include "game/sorting/kind_rules.h"
 
 #include <array>
 #include <string>
@@ -17,9 +19,16 @@
 
 namespace game {
 
-class InstantiateToPos : public CanvasSlotDealer {
+class InstantiateToPos : public CanvasSlotDealer, public Board {
   public:
     static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
+
+    // The board of the slot game's rules.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
 
     // Authored.
     std::vector<std::string> objectNames;                  ///< four picture names per container

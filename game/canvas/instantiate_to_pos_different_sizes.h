@@ -12,17 +12,21 @@
 #include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 
 #include <array>
 #include <vector>
 
 namespace game {
 
-class InstantiateToPosDifferentSizes : public CanvasSlotDealer {
+class InstantiateToPosDifferentSizes : public CanvasSlotDealer, public Board {
   public:
     static InstantiateToPosDifferentSizes* MyInstance() {
         return LookupInstance<InstantiateToPosDifferentSizes>();
     }
+
+    // The board of the size game's rules: container k's marker on.
+    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(prefabObject, k); }
 
     // Authored.
     std::vector<sp::Ref<sp::SceneObject>> prefabObject; ///< entry k-1 comes on when container k takes an item

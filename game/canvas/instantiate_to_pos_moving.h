@@ -14,6 +14,7 @@
 
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/ui.h"
 
@@ -22,9 +23,16 @@
 
 namespace game {
 
-class InstantiateToPosMoving : public sp::Component {
+class InstantiateToPosMoving : public sp::Component, public Board {
   public:
     static InstantiateToPosMoving* MyInstance() { return LookupInstance<InstantiateToPosMoving>(); }
+
+    // The board of the moving game's rules.
+    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
+    void ItemSorted() override {
+        ++currentNrObject;
+        CheckPosition();
+    }
 
     /// Correct drops that move the scene on, and the one that completes the game.
     static constexpr int kFirstMoveDrops = 3, kSecondMoveDrops = 9, kCompleteDrops = 18;

@@ -8,34 +8,24 @@
 #pragma once
 
 #include "game/shared/singelton.h"
-#include "game/sorting/gesture_item.h"
-#include "game/sorting/multi_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_multi.h"
 #include "game/sorting/sprite_touch_multi.h" // its pointer twin
 
 namespace game {
 
-class FingersTouchMulti : public GestureItem<10, 1> {
+class FingersTouchMulti
+    : public DragPicture<FingersTouchMulti, Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1>,
+      public DropNRNumber {
   public:
     static FingersTouchMulti* MyInstance() { return LookupInstance<FingersTouchMulti>(); }
-
-    int dropNR = 0;
 
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot, .hint = true};
     /// The box around the container, `DistanceToDropPoint` on each axis.
     static DropRule Rule();
 
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-
   protected:
-    int OwnContainer() const override { return dropNR; }
-
-  private:
-    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
-    void DragReleased(DragSource source) override;
-    DropRule ReleaseRule() const override { return Rule(); }
-    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
+    DropRule ReleaseRule(DragSource) const override { return Rule(); }
 };
 
 void RegisterFingersTouchMulti(sp::Registry& r);

@@ -7,32 +7,23 @@
 // also fires "Activate" on the container.
 #pragma once
 
-#include "game/sorting/gesture_item.h"
-#include "game/sorting/slot_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_pos.h"
 #include "game/sorting/sprite_touch_pos.h" // its pointer twin
 
 namespace game {
 
-class FingersTouchPos : public GestureItem<3> {
+class FingersTouchPos
+    : public DragPicture<FingersTouchPos, Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2>,
+      public DropNRNumber {
   public:
-    int dropNR = 0;
     bool isScene5 = false;
 
     static constexpr DropRule kDropRule = DropRule::Box(13.0f);
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot, .hint = true};
 
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-
   protected:
-    int OwnContainer() const override { return dropNR; }
-
-  private:
-    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
-    void DragReleased(DragSource source) override;
-    DropRule ReleaseRule() const override { return kDropRule; }
-    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
+    void ExtraSteps(CorrectDropSteps& steps) override;
 };
 
 void RegisterFingersTouchPos(sp::Registry& r);

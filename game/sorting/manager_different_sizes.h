@@ -12,6 +12,7 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <array>
@@ -19,9 +20,12 @@
 
 namespace game {
 
-class ManagerDifferentSizes : public SlotDealer {
+class ManagerDifferentSizes : public SlotDealer, public Board {
   public:
     static ManagerDifferentSizes* MyInstance() { return LookupInstance<ManagerDifferentSizes>(); }
+
+    // The board of the size game's rules: container k's effect on.
+    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(effects, k); }
 
     sp::Ref<sp::SceneObject> sceneStartCloud;
     sp::Ref<sp::SceneObject> cameraSceneTarget; // transform

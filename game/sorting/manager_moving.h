@@ -13,6 +13,7 @@
 
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "platform/anim/animator.h"
 #include "platform/render/sprite.h"
 
@@ -21,9 +22,21 @@
 
 namespace game {
 
-class ManagerMoving : public sp::Component {
+class ManagerMoving : public sp::Component, public Board {
   public:
     static ManagerMoving* MyInstance() { return LookupInstance<ManagerMoving>(); }
+
+    // The board of the train game's rules.
+    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
+    void ItemSorted() override {
+        ++currentNrObject;
+        CheckPosition();
+    }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override;
+    bool Rolling() const override {
+        const sp::Animator* train = movingAnim.get();
+        return train && train->IsTag(kTrainMovingTag);
+    }
 
     /// Correct drops that move the train on, and the one that completes the game.
     static constexpr int kFirstMoveDrops = 4, kSecondMoveDrops = 8, kCompleteDrops = 12;

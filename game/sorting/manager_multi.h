@@ -17,6 +17,7 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <array>
@@ -24,12 +25,17 @@
 
 namespace game {
 
-class ManagerMulti : public SlotDealer {
+class ManagerMulti : public SlotDealer, public Board {
   public:
     static constexpr int kContainers = 10;
     static constexpr int kDealsPerGame = 10;
 
     static ManagerMulti* MyInstance() { return LookupInstance<ManagerMulti>(); }
+
+    // The board of the multi-container game's rules: the filled picture on, the empty one off.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string&, sp::SceneObject& container) override;
 
     std::array<sp::Ref<sp::SceneObject>, kContainers> dropPoint; ///< containers 1 to 10, by tag
     std::array<sp::Ref<DropPoint>, kContainers> dpS;

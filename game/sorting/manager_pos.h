@@ -9,6 +9,8 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
+#include "game/sorting/kind_rules.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <string>
@@ -16,9 +18,16 @@
 
 namespace game {
 
-class ManagerPos : public SlotDealer {
+class ManagerPos : public SlotDealer, public Board {
   public:
     static ManagerPos* MyInstance() { return LookupInstance<ManagerPos>(); }
+
+    // The board of the slot game's rules.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
 
     std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
     std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N
