@@ -7,9 +7,9 @@
 // loads six seconds later. No deal sound, no completion sound, no clouds.
 #pragma once
 
-#include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/slot_dealer.h"
 
 #include <array>
 #include <string>
@@ -17,7 +17,7 @@
 
 namespace game {
 
-class InstantiateToPos : public CanvasSlotDealer {
+class InstantiateToPos : public SlotDealer {
   public:
     static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
 
@@ -35,9 +35,12 @@ class InstantiateToPos : public CanvasSlotDealer {
     /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
     float RadiusOf(int n) const;
 
+    InstantiateToPos() : SlotDealer(DealtPicture::CanvasImage) {}
     void ItemInOrder() override;
+    sp::Routine GameComplete() override { return EndGame(6.0f); }
 
   protected:
+    DealRules Dealing() const override { return CanvasDealing(); }
     void SlotLeftEmpty(int n) override;
     void SlotClaimed(int n) override { dpS[size_t(n - 1)]->containerfull = false; }
 

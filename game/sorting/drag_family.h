@@ -5,26 +5,34 @@
 //   drag_common.h   mechanics: box / distance tests, slide home, pan follow, lookups
 //   drag_input.h    input adapters: GestureDrag (pan gesture), PointerDrag (pointer + touch 0)
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
+//   dealer.h        Dealer: the pool, the clone dressed with its picture and number, the ending
 //   slot_dealer.h   SlotDealer: start delay, slot chain, wait per deal, clone into the slot
+//   roll_out_dealer.h RollOutDealer: every position filled at once, drops counted (moving games)
 //   gesture_item.h  GestureItem<N>: what the slot-fed games' gesture handlers share
 //   pointer_item.h  PointerItem<N>: what the pointer twins share
-//   game/canvas/canvas_drag.h, canvas_dealer.h  the canvas members: pointer drag of
-//                   UI elements, slide home in pixels, CanvasSlotDealer; their
-//                   own "how to add a canvas game" block is there
+//   game/canvas/canvas_drag.h  the canvas members: pointer drag of UI elements,
+//                   slide home in pixels; their own "how to add a canvas game"
+//                   block is there (the dealers serve both spaces)
 //
 // How to add a game to the family
 // -------------------------------
-// Controller (e.g. ManagerMulti): derive from SlotDealer and supply
-//   - Dealing(): the wait per deal in seconds and the deal sound (kNoSound for none);
+// Controller (e.g. ManagerMulti): derive from SlotDealer (DealtPicture::Sprite
+// or CanvasImage for the space) and supply
+//   - Dealing(): the start delay and the wait per deal in seconds and the deal
+//     sound (kNoSound for none; CanvasDealing() on the canvas);
+//   - GameComplete(): the ending, EndGame(waitSeconds) after what is the game's own;
 //   - ItemInOrder(): which slot to refill (start it with StartDeal(n)) and the
-//     completion test, guarded by CompleteOnce() so a game completes once and
-//     only with no picture left in a slot;
+//     completion test, ending in Complete() (CompleteOnce()) so a game completes
+//     once and only with no picture left in a slot (SlotGameInOrder and
+//     MultiGameInOrder are the slot and multi-container games' rules);
 //   - optionally DressClone() (what the clone shows and the number it is handed;
 //     the default copies the pool picture's sprite and its DropToNr through
 //     DealtItem), SlotLeftEmpty() (a deal found the pool used up) and
 //     SlotClaimed() (a held deal takes its slot: clear what ItemInOrder clears);
-//   - in its Register function RegisterSlotDealer(builder) for "pos1".."pos3",
-//     "pos1Anim".."pos3Anim", scalePrefab, dragablePrefab and "setToPos1".."setToPos3".
+//   - in its Register function RegisterSlotDealer(builder, space) for "pos1".."pos3",
+//     "pos1Anim".."pos3Anim", scalePrefab, dragablePrefab, the scene's opening and
+//     ending fields, "setToPos1".."setToPos3", ItemInOrder, ReturnToMain and GameComplete.
+// A moving game's controller derives from RollOutDealer instead (Drops(), MoveOn()).
 // Handler (e.g. FingersTouchMulti, SpriteTouchMulti):
 //   - derive from GestureItem<N> (a slot-fed game's gesture handler) or
 //     PointerItem<N> (a pointer twin), which find the containers, keep the

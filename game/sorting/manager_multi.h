@@ -33,13 +33,8 @@ class ManagerMulti : public SlotDealer {
 
     std::array<sp::Ref<sp::SceneObject>, kContainers> dropPoint; ///< containers 1 to 10, by tag
     std::array<sp::Ref<DropPoint>, kContainers> dpS;
-    sp::Ref<sp::SceneObject> sceneStartCloud;
-    sp::Ref<sp::SceneObject> cameraSceneTarget; // transform
-    sp::Ref<sp::SceneObject> confettiWindow;
-    int completeSound = 0;
     std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< entry k-1: container k when filled
-    sp::Ref<sp::SceneObject> gameAudioTrack;
-    float distanceToDropPoint = 0; ///< drop tolerance per axis, world units
+    float distanceToDropPoint = 0;                         ///< drop tolerance per axis, world units
 
     // Properties
     const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
@@ -47,22 +42,13 @@ class ManagerMulti : public SlotDealer {
     void DistanceToDropPoint(float v) { distanceToDropPoint = v; }
 
     void Awake() override;
-    void Start() override;
     void ItemInOrder() override;
-    void ReturnToMain();
-    sp::Routine GameComplete();
+    sp::Routine GameComplete() override;
 
   protected:
     DealRules Dealing() const override { return {.dealWaitSeconds = 0.6f, .dealSound = 8}; }
-    /// Both drag handlers a template may carry get the container number.
-    void DressClone(sp::SceneObject& clone, sp::SceneObject& picture) override;
+    void TakeContainers() override { DropPointsOf(dropPoint, dpS); }
     void SlotLeftEmpty(int n) override;
-
-  private:
-    /// Ten deals, or fewer when the pool is shorter.
-    int DealsInThisGame() const;
-    /// Every container that a pool picture belongs to is full.
-    bool ContainersFull() const;
 };
 
 void RegisterManagerMulti(sp::Registry& r);

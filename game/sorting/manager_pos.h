@@ -22,14 +22,9 @@ class ManagerPos : public SlotDealer {
 
     std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
     std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N
-    sp::Ref<sp::SceneObject> sceneStartCloud;
-    sp::Ref<sp::SceneObject> cameraSceneTarget; // transform
-    sp::Ref<sp::SceneObject> confettiWindow;
     std::vector<std::string> objectNames;
     std::vector<int> distanceToDropPoint;
     std::vector<sp::Ref<sp::SceneObject>> completePrefabs;
-    int completeSound = 0;
-    sp::Ref<sp::SceneObject> gameAudioTrack;
 
     // Properties
     std::vector<int>& DropNrArray() { return dropNrArray; }
@@ -38,13 +33,12 @@ class ManagerPos : public SlotDealer {
     const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
 
     void Awake() override;
-    void Start() override;
     void ItemInOrder() override;
-    void ReturnToMain();
-    sp::Routine GameComplete();
+    sp::Routine GameComplete() override;
 
   protected:
     DealRules Dealing() const override { return {.dealWaitSeconds = 0.5f, .dealSound = 2}; }
+    void TakeContainers() override;
     void SlotLeftEmpty(int n) override;
     void SlotClaimed(int n) override { Container(n)->containerfull = false; }
 
