@@ -10,8 +10,7 @@ float InstantiateToPosDifferentSizes::RadiusOf(int n) const {
 }
 
 void InstantiateToPosDifferentSizes::SizeClone(sp::SceneObject& clone, const sp::Vec2& size) {
-    auto* cloneRect = clone.GetComponent<sp::UIRect>();
-    rect = cloneRect ? cloneRect->ref<sp::UIRect>() : sp::Ref<sp::UIRect>();
+    rect = sp::RefTo(clone.GetComponent<sp::UIRect>());
     if (rect) rect->size = size;
 }
 

@@ -20,8 +20,7 @@ void Report(sp::Component& table, const char* call, int nr) {
 } // namespace
 
 template <class Base> void SoundTable<Base>::Awake() {
-    auto* p = this->template GetComponent<sp::AudioSource>();
-    audiosource = p ? p->template ref<sp::AudioSource>() : sp::Ref<sp::AudioSource>();
+    audiosource = sp::RefTo(this->template GetComponent<sp::AudioSource>());
 }
 
 template <class Base> void SoundTable<Base>::PlaySound(int nr) {

@@ -17,8 +17,7 @@ void Dealer::OpenScene() {
 }
 
 void Dealer::TakePool() {
-    auto* pool = GetComponent<RandomItemInstatiater>();
-    randomItem = pool ? pool->ref<RandomItemInstatiater>() : sp::Ref<RandomItemInstatiater>();
+    randomItem = sp::RefTo(GetComponent<RandomItemInstatiater>());
 }
 
 int Dealer::PoolSize() const {
@@ -38,8 +37,8 @@ void ShowPicture(sp::SceneObject& clone, sp::SceneObject& picture, sp::Ref<sp::C
                  sp::Ref<sp::Component>& tempImage) {
     auto* cloneImage = clone.GetComponent<Picture>();
     auto* poolImage = picture.GetComponent<Picture>();
-    posImage = cloneImage ? cloneImage->template ref<sp::Component>() : sp::Ref<sp::Component>();
-    tempImage = poolImage ? poolImage->template ref<sp::Component>() : sp::Ref<sp::Component>();
+    posImage = sp::RefTo<sp::Component>(cloneImage);
+    tempImage = sp::RefTo<sp::Component>(poolImage);
     if (!cloneImage || !poolImage) return;
     cloneImage->SetSprite(poolImage->spriteName());
     cloneImage->SetEnabled(true);

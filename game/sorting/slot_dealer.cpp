@@ -10,8 +10,7 @@ void SlotDealer::Start() {
     TakePool();
     if (!InWorld())
         for (size_t k = 0; k < kSlots; ++k) {
-            auto* anim = pos[k] ? pos[k]->GetComponent<sp::Animator>() : nullptr;
-            posAnim[k] = anim ? anim->ref<sp::Animator>() : sp::Ref<sp::Animator>();
+            posAnim[k] = sp::RefTo(pos[k] ? pos[k]->GetComponent<sp::Animator>() : nullptr);
         }
     TakeContainers();
     StartRoutine(StartGameAfterTime(Dealing().startDelaySeconds));
