@@ -14,8 +14,8 @@
 //   SlideHomeOnCanvas the slide home, a fixed number of pixels per frame.
 //   DropRule::Distance(r) the drop rule: straight-line distance strictly below
 //                     r canvas pixels (drag_family.h).
-//   CanvasSlotDealer  the dealer the slot-fed canvas controllers share
-//                     (canvas_dealer.h).
+//   SlotDealer, RollOutDealer  the dealers, shared with the sprite world
+//                     (game/sorting/slot_dealer.h, roll_out_dealer.h).
 //
 // How to add a canvas game: as a sprite game (game/sorting/drag_family.h),
 // its item over DragPicture<kind, controller, CanvasPointerDrag,
@@ -23,6 +23,9 @@
 // (raycastTarget on), CanvasPointerEvents whose onDown / onDrag / onUp /
 // onCancel name the template's own root object (GrabObject / DragObject /
 // DropObject / CancelObject), and the item.
+// Controller: derive from SlotDealer with DealtPicture::CanvasImage, supply
+// ItemInOrder, Dealing (CanvasDealing()) and GameComplete; register with
+// RegisterSlotDealer(b, DealtPicture::CanvasImage).
 #pragma once
 
 #include "game/sorting/drag_family.h"

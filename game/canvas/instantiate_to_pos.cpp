@@ -17,26 +17,12 @@ void InstantiateToPos::SlotLeftEmpty(int n) {
 }
 
 void InstantiateToPos::ItemInOrder() {
-    if (arrayItemNr < PoolSize()) {
-        // The first emptied slot is dealt; a deal already waiting for it
-        // fills it, and the second is dropped by the dealer.
-        for (int n = 1; n <= kSlots; ++n) {
-            DropPoint* container = dpS[size_t(n - 1)].get();
-            if (PosFull(n) || !container->IsFull()) continue;
-            container->containerfull = false;
-            StartDeal(n);
-            return;
-        }
-        return;
-    }
-    for (const sp::Ref<DropPoint>& dp : dpS)
-        if (!dp->IsFull()) return;
-    Complete();
+    SlotGameInOrder(dpS);
 }
 
 void RegisterInstantiateToPos(sp::Registry& r) {
     auto b = r.Add<InstantiateToPos>("InstantiateToPos");
-    RegisterCanvasSlotDealer(b);
+    RegisterSlotDealer(b, DealtPicture::CanvasImage);
     b.Field("objectNames", &InstantiateToPos::objectNames)
         .Field("completePrefabs", &InstantiateToPos::completePrefabs)
         .Field("distanceToDropPoint", &InstantiateToPos::distanceToDropPoint);

@@ -7,11 +7,10 @@
 // loads six seconds later. No deal sound, no completion sound, no clouds.
 #pragma once
 
-#include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
-#include "game/sorting/board.h"
 #include "game/sorting/kind_rules.h"
+#include "game/sorting/slot_dealer.h"
 
 #include <array>
 #include <string>
@@ -19,13 +18,11 @@
 
 namespace game {
 
-class InstantiateToPos : public CanvasSlotDealer, public Board {
+class InstantiateToPos : public SlotDealer {
   public:
     static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
 
     // The board of the slot game's rules.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
     void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
         ShowContainerPicture(objectNames, completePrefabs, k, picture);
     }
@@ -44,9 +41,12 @@ class InstantiateToPos : public CanvasSlotDealer, public Board {
     /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
     float RadiusOf(int n) const;
 
+    InstantiateToPos() : SlotDealer(DealtPicture::CanvasImage) {}
     void ItemInOrder() override;
+    sp::Routine GameComplete() override { return EndGame(6.0f); }
 
   protected:
+    DealRules Dealing() const override { return CanvasDealing(); }
     void SlotLeftEmpty(int n) override;
     void SlotClaimed(int n) override { dpS[size_t(n - 1)]->containerfull = false; }
 

@@ -9,28 +9,15 @@ float InstantiateToPosMultipleDropPoints::RadiusOf(int n) const {
     return CanvasRadius(distanceToDropPoint, n);
 }
 
-bool InstantiateToPosMultipleDropPoints::ContainersFull() const {
-    for (const sp::Ref<sp::SceneObject>& picture : randomItem->popUpObjects) {
-        const DropToNr* number = picture ? picture->GetComponent<DropToNr>() : nullptr;
-        const DropPoint* container =
-            number ? Numbered(dpS, number->dropNr, sp::Ref<DropPoint>()).get() : nullptr;
-        if (container && !container->IsFull()) return false;
-    }
-    return true;
-}
-
 void InstantiateToPosMultipleDropPoints::ItemInOrder() {
-    if (arrayItemNr < PoolSize()) {
-        RefillFirstEmptySlot();
-        return;
-    }
-    if (ContainersFull()) Complete();
+    // The whole pool is dealt.
+    MultiGameInOrder(dpS, PoolSize());
 }
 
 void RegisterInstantiateToPosMultipleDropPoints(sp::Registry& r) {
     using T = InstantiateToPosMultipleDropPoints;
     auto b = r.Add<T>("InstantiateToPosMultipleDropPoints");
-    RegisterCanvasSlotDealer(b);
+    RegisterSlotDealer(b, DealtPicture::CanvasImage);
     b.Field("distanceToDropPoint", &T::distanceToDropPoint)
         .Field("completePrefabs", &T::completePrefabs)
         .Field("objectNames", &T::objectNames);

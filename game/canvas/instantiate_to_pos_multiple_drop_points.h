@@ -12,10 +12,9 @@
 // containers its pictures name are full.
 #pragma once
 
-#include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
-#include "game/sorting/board.h"
+#include "game/sorting/slot_dealer.h"
 
 #include <array>
 #include <string>
@@ -23,7 +22,7 @@
 
 namespace game {
 
-class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer, public Board {
+class InstantiateToPosMultipleDropPoints : public SlotDealer {
   public:
     static constexpr int kContainers = 10;
 
@@ -32,8 +31,6 @@ class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer, public Board
     }
 
     // The board of the multi-container game's rules: the container shows the picture.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
     void ShowSorted(int, const std::string& picture, sp::SceneObject& container) override {
         if (auto* shown = container.GetComponent<sp::UIImage>()) shown->SetSprite(picture);
     }
@@ -50,14 +47,13 @@ class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer, public Board
     /// The radius of container n (1 to 10); 0 when none is given, so no drop counts.
     float RadiusOf(int n) const;
 
+    InstantiateToPosMultipleDropPoints() : SlotDealer(DealtPicture::CanvasImage) {}
     void ItemInOrder() override;
+    sp::Routine GameComplete() override { return EndGame(6.0f); }
 
   protected:
+    DealRules Dealing() const override { return CanvasDealing(); }
     void SlotLeftEmpty(int) override { ItemInOrder(); }
-
-  private:
-    /// Every container that a pool picture belongs to is full.
-    bool ContainersFull() const;
 };
 
 void RegisterInstantiateToPosMultipleDropPoints(sp::Registry& r);

@@ -33,9 +33,7 @@ class CameraTargetDontDestroy : public Singelton<CameraTargetDontDestroy> {
     bool StartSceneClouds() const { return startSceneClouds; }
     void StartSceneClouds(bool v);
     sp::Animator* StartsceneClouds() const { return startsceneClouds.get(); }
-    void StartsceneClouds(sp::Animator* a) {
-        startsceneClouds = a ? a->ref<sp::Animator>() : sp::Ref<sp::Animator>();
-    }
+    void StartsceneClouds(sp::Animator* a) { startsceneClouds = sp::RefTo(a); }
 
   private:
     bool startSceneClouds = false;

@@ -34,8 +34,7 @@ void FingersTouchButtons::EndAction() {
 }
 
 void FingersTouchStartScene::Start() {
-    auto* own = GetComponent<sp::Animator>();
-    anim = own ? own->ref<sp::Animator>() : sp::Ref<sp::Animator>();
+    anim = sp::RefTo(GetComponent<sp::Animator>());
 }
 
 void FingersTouchStartScene::EndAction() {

@@ -49,7 +49,7 @@ std::vector<sp::Camera*> TapHandler::LiveCameras() {
 void TapHandler::PanGestureUpdated(sp::PanGesture& g) {
     if (g.State() == sp::GestureState::Began && BringToFront) {
         auto* own = GetComponent<sp::SpriteRenderer>();
-        spriteRenderer = own ? own->ref<sp::SpriteRenderer>() : sp::Ref<sp::SpriteRenderer>();
+        spriteRenderer = sp::RefTo(own);
         startSortOrder = own ? own->sortingOrder : 0;
     }
     sp::engine().gestures().StartOrResetGesture(g, BringToFront, LiveCameras(), gameObject(),

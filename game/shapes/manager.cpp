@@ -7,30 +7,41 @@
 #include "platform/ui/ui.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace game {
 
 namespace {
 using ShapeField = sp::Ref<sp::SceneObject> Manager::*;
 using HomeField = sp::Vec2 Manager::*;
+using ShapeOp = void (Manager::*)();
 
 struct Member {
     const char* shapeName; // the shape's field; its outline and home fields add Empty and InitalPos
     const char* conveyorName;
     ShapeField shape, outline;
     HomeField home;
+    ShapeOp drag, drop; // the operations "Drag<Shape>" and "Drop<Shape>"
 };
 const Member kMembers[Manager::kShapes] = {
-    {"pentagon", "PentagonAnim", &Manager::pentagon, &Manager::pentagonEmpty, &Manager::pentagonInitalPos},
-    {"square", "SquareAnim", &Manager::square, &Manager::squareEmpty, &Manager::squareInitalPos},
-    {"triangle", "TriangleAnim", &Manager::triangle, &Manager::triangleEmpty, &Manager::triangleInitalPos},
+    {"pentagon", "PentagonAnim", &Manager::pentagon, &Manager::pentagonEmpty, &Manager::pentagonInitalPos,
+     &Manager::DragPentagon, &Manager::DropPentagon},
+    {"square", "SquareAnim", &Manager::square, &Manager::squareEmpty, &Manager::squareInitalPos,
+     &Manager::DragSquare, &Manager::DropSquare},
+    {"triangle", "TriangleAnim", &Manager::triangle, &Manager::triangleEmpty, &Manager::triangleInitalPos,
+     &Manager::DragTriangle, &Manager::DropTriangle},
     {"rectangle", "RectangleAnim", &Manager::rectangle, &Manager::rectangleEmpty,
-     &Manager::rectangleInitalPos},
-    {"heart", "HeartAnim", &Manager::heart, &Manager::heartEmpty, &Manager::heartInitalPos},
-    {"oval", "OvalAnim", &Manager::oval, &Manager::ovalEmpty, &Manager::ovalInitalPos},
-    {"circle", "CircleAnim", &Manager::circle, &Manager::circleEmpty, &Manager::circleInitalPos},
-    {"star", "StarAnim", &Manager::star, &Manager::starEmpty, &Manager::starInitalPos},
-    {"hexagon", "HexagonAnim", &Manager::hexagon, &Manager::hexagonEmpty, &Manager::hexagonInitalPos},
+     &Manager::rectangleInitalPos, &Manager::DragRectangle, &Manager::DropRectangle},
+    {"heart", "HeartAnim", &Manager::heart, &Manager::heartEmpty, &Manager::heartInitalPos,
+     &Manager::DragHeart, &Manager::DropHeart},
+    {"oval", "OvalAnim", &Manager::oval, &Manager::ovalEmpty, &Manager::ovalInitalPos, &Manager::DragOval,
+     &Manager::DropOval},
+    {"circle", "CircleAnim", &Manager::circle, &Manager::circleEmpty, &Manager::circleInitalPos,
+     &Manager::DragCircle, &Manager::DropCircle},
+    {"star", "StarAnim", &Manager::star, &Manager::starEmpty, &Manager::starInitalPos, &Manager::DragStar,
+     &Manager::DropStar},
+    {"hexagon", "HexagonAnim", &Manager::hexagon, &Manager::hexagonEmpty, &Manager::hexagonInitalPos,
+     &Manager::DragHexagon, &Manager::DropHexagon},
 };
 
 float Distance(sp::Vec2 a, sp::Vec2 b) {
@@ -183,26 +194,11 @@ void RegisterShapes(sp::Registry& r) {
     for (const Member& m : kMembers) {
         board.Field(m.shapeName, m.shape);
         board.Field(std::string(m.shapeName) + "Empty", m.outline);
+        // "PentagonAnim" names the conveyor's copy; "DragPentagon", "DropPentagon" the operations.
+        const std::string shape = std::string(m.conveyorName).substr(0, std::strlen(m.conveyorName) - 4);
+        board.Op("Drag" + shape, m.drag).Op("Drop" + shape, m.drop);
     }
-    board.Field("transformObjectsScript", &Manager::transformObjectsScript)
-        .Op("DragPentagon", &Manager::DragPentagon)
-        .Op("DragSquare", &Manager::DragSquare)
-        .Op("DragTriangle", &Manager::DragTriangle)
-        .Op("DragRectangle", &Manager::DragRectangle)
-        .Op("DragHeart", &Manager::DragHeart)
-        .Op("DragOval", &Manager::DragOval)
-        .Op("DragCircle", &Manager::DragCircle)
-        .Op("DragStar", &Manager::DragStar)
-        .Op("DragHexagon", &Manager::DragHexagon)
-        .Op("DropPentagon", &Manager::DropPentagon)
-        .Op("DropSquare", &Manager::DropSquare)
-        .Op("DropTriangle", &Manager::DropTriangle)
-        .Op("DropRectangle", &Manager::DropRectangle)
-        .Op("DropHeart", &Manager::DropHeart)
-        .Op("DropOval", &Manager::DropOval)
-        .Op("DropCircle", &Manager::DropCircle)
-        .Op("DropStar", &Manager::DropStar)
-        .Op("DropHexagon", &Manager::DropHexagon);
+    board.Field("transformObjectsScript", &Manager::transformObjectsScript);
     r.Add<TransformObjects>("TransformObjects")
         .Field("confettiWindow", &TransformObjects::confettiWindow)
         .Field("shapeObjects", &TransformObjects::shapeObjects)

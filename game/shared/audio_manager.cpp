@@ -17,38 +17,30 @@ void Report(sp::Component& table, const char* call, int nr) {
     sp::engine().Emit(
         sp::TraceEvent("sound").Str("object", table.gameObject().name).Str("call", call).Int("nr", nr));
 }
-sp::Ref<sp::AudioSource> OwnPlayer(sp::Component& c) {
-    auto* p = c.GetComponent<sp::AudioSource>();
-    return p ? p->ref<sp::AudioSource>() : sp::Ref<sp::AudioSource>();
-}
 } // namespace
 
-void SoundTable::PlaySound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
-                           sp::AudioSource* player, int nr) {
-    const sp::ClipName* clip = Entry(table, sounds, nr);
-    if (!clip || !player) return;
-    player->SetClip(clip->name);
-    player->Play();
-    Report(table, "PlaySound", nr);
+template <class Base> void SoundTable<Base>::Awake() {
+    audiosource = sp::RefTo(this->template GetComponent<sp::AudioSource>());
 }
 
-void SoundTable::PlayOneShotSound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
-                                  sp::AudioSource* player, int nr) {
-    const sp::ClipName* clip = Entry(table, sounds, nr);
-    if (!clip || !player) return;
-    player->PlayOneShot(clip->name);
-    Report(table, "PlayOneShotSound", nr);
+template <class Base> void SoundTable<Base>::PlaySound(int nr) {
+    const sp::ClipName* clip = Entry(*this, sounds, nr);
+    if (!clip || !audiosource) return;
+    audiosource->SetClip(clip->name);
+    audiosource->Play();
+    Report(*this, "PlaySound", nr);
 }
 
-void AudioManager::Awake() {
-    audiosource = OwnPlayer(*this);
+template <class Base> void SoundTable<Base>::PlayOneShotSound(int nr) {
+    const sp::ClipName* clip = Entry(*this, sounds, nr);
+    if (!clip || !audiosource) return;
+    audiosource->PlayOneShot(clip->name);
+    Report(*this, "PlayOneShotSound", nr);
 }
-void AudioManager::PlaySound(int nr) {
-    SoundTable::PlaySound(*this, sounds, audiosource.get(), nr);
-}
-void AudioManager::PlayOneShotSound(int nr) {
-    SoundTable::PlayOneShotSound(*this, sounds, audiosource.get(), nr);
-}
+
+template class SoundTable<sp::Component>;
+template class SoundTable<Singelton<AudioManagerStartScene>>;
+
 void AudioManager::StopPlaySound() {
     if (auto* p = audiosource.get()) {
         p->Stop();
@@ -57,27 +49,17 @@ void AudioManager::StopPlaySound() {
     }
 }
 
-void AudioManagerStartScene::Awake() {
-    audiosource = OwnPlayer(*this);
-}
-void AudioManagerStartScene::PlaySound(int nr) {
-    SoundTable::PlaySound(*this, sounds, audiosource.get(), nr);
-}
-void AudioManagerStartScene::PlayOneShotSound(int nr) {
-    SoundTable::PlayOneShotSound(*this, sounds, audiosource.get(), nr);
+template <class T> void RegisterSoundTable(sp::TypeBuilder<T>& b) {
+    b.Field("sounds", &T::sounds).Op("PlaySound", &T::PlaySound).Op("PlayOneShotSound", &T::PlayOneShotSound);
 }
 
 void RegisterAudioManagers(sp::Registry& r) {
-    r.Add<AudioManager>("AudioManager")
-        .Field("sounds", &AudioManager::sounds)
-        .Op("PlaySound", &AudioManager::PlaySound)
-        .Op("PlayOneShotSound", &AudioManager::PlayOneShotSound)
-        .Op("StopPlaySound", &AudioManager::StopPlaySound);
-    r.Add<AudioManagerStartScene>("AudioManagerStartScene")
-        .Field("dontDestroy", &AudioManagerStartScene::dontDestroy)
-        .Field("sounds", &AudioManagerStartScene::sounds)
-        .Op("PlaySound", &AudioManagerStartScene::PlaySound)
-        .Op("PlayOneShotSound", &AudioManagerStartScene::PlayOneShotSound);
+    auto game = r.Add<AudioManager>("AudioManager");
+    RegisterSoundTable(game);
+    game.Op("StopPlaySound", &AudioManager::StopPlaySound);
+    auto start = r.Add<AudioManagerStartScene>("AudioManagerStartScene");
+    start.Field("dontDestroy", &AudioManagerStartScene::dontDestroy);
+    RegisterSoundTable(start);
 }
 
 } // namespace game

@@ -11,44 +11,30 @@
 
 namespace game {
 
-/// Plays clips of a table on a player; shared by both tables.
-class SoundTable {
+/// A table of clips and the sound player on its own object; both tables are one.
+template <class Base> class SoundTable : public Base {
   public:
-    static void PlaySound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
-                          sp::AudioSource* player, int nr);
-    static void PlayOneShotSound(sp::Component& table, const std::vector<sp::ClipName>& sounds,
-                                 sp::AudioSource* player, int nr);
+    std::vector<sp::ClipName> sounds;
+
+    /// Takes the player only: the start scene's table is never registered on
+    /// creation nor made persistent.
+    void Awake() override;
+    void PlaySound(int nr);
+    void PlayOneShotSound(int nr);
+    sp::AudioSource* Audiosource() const { return audiosource.get(); }
+
+  protected:
+    sp::Ref<sp::AudioSource> audiosource;
 };
 
-class AudioManager : public sp::Component {
+class AudioManager : public SoundTable<sp::Component> {
   public:
     static AudioManager* MyInstance() { return LookupInstance<AudioManager>(); }
 
-    std::vector<sp::ClipName> sounds;
-
-    void Awake() override;
-    void PlaySound(int nr);
-    void PlayOneShotSound(int nr);
     void StopPlaySound();
-    sp::AudioSource* Audiosource() const { return audiosource.get(); }
-
-  private:
-    sp::Ref<sp::AudioSource> audiosource;
 };
 
-class AudioManagerStartScene : public Singelton<AudioManagerStartScene> {
-  public:
-    std::vector<sp::ClipName> sounds;
-
-    /// Takes the player only: this table is never registered on creation nor made persistent.
-    void Awake() override;
-    void PlaySound(int nr);
-    void PlayOneShotSound(int nr);
-    sp::AudioSource* Audiosource() const { return audiosource.get(); }
-
-  private:
-    sp::Ref<sp::AudioSource> audiosource;
-};
+class AudioManagerStartScene : public SoundTable<Singelton<AudioManagerStartScene>> {};
 
 void RegisterAudioManagers(sp::Registry& r);
 

@@ -3,8 +3,7 @@
 namespace game {
 
 void ImageAnimator::Awake() {
-    auto* own = GetComponent<sp::UIImage>();
-    image = own ? own->ref<sp::UIImage>() : sp::Ref<sp::UIImage>();
+    image = sp::RefTo(GetComponent<sp::UIImage>());
 }
 
 void ImageAnimator::Update() {

@@ -6,11 +6,6 @@ namespace game {
 
 namespace {
 
-template <class C> sp::Ref<C> OwnComponent(sp::Component& c) {
-    C* found = c.GetComponent<C>();
-    return found ? found->template ref<C>() : sp::Ref<C>();
-}
-
 // Every call is also reported on its own, so a trace shows what the games asked
 // of the panda even where a cheer is blocked or the panda has no animations.
 void Report(Panda& p, const char* call) {
@@ -22,8 +17,8 @@ void Report(Panda& p, const char* call) {
 // ---- Panda ---------------------------------------------------------------------------
 
 void Panda::Start() {
-    animator = OwnComponent<sp::Animator>(*this);
-    audioS = OwnComponent<sp::AudioSource>(*this);
+    animator = sp::RefTo(GetComponent<sp::Animator>());
+    audioS = sp::RefTo(GetComponent<sp::AudioSource>());
 }
 
 void Panda::PlayRandomAnim() {
@@ -86,7 +81,7 @@ void Panda::Speak(const std::vector<sp::ClipName>& clips, int nr, const char* ca
 // ---- PandaStartScene ---------------------------------------------------------------------
 
 void PandaStartScene::Start() {
-    animator = OwnComponent<sp::Animator>(*this);
+    animator = sp::RefTo(GetComponent<sp::Animator>());
     StartRoutine(StartWaving(kFirstWaveSeconds));
 }
 

@@ -14,7 +14,12 @@
 //                   against the controller's Board (board.h)
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
 //   drag_common.h   mechanics: box / distance tests, slide home, lookups
-//   slot_dealer.h, game/canvas/canvas_dealer.h  the dealers of the slot-fed controllers
+//   dealer.h        Dealer: the pool, the clone dressed with its picture and
+//                   number, the ending; every dealer is its game's Board
+//   slot_dealer.h   SlotDealer: start delay, slot chain, wait per deal, clone into the slot
+//   roll_out_dealer.h RollOutDealer: every position filled at once, drops counted (moving games)
+//   size_dealer.h   SizeDealer: each picture dealt once at each size
+//   The dealers serve the sprite world and the canvas alike (DealtPicture).
 //
 // What a kind is: the rules of one sort of game (which container a picture
 // belongs to, what a correct drop does to the slots, containers and
@@ -25,11 +30,28 @@
 //
 // How to add a game of an existing kind
 // -------------------------------------
-// Controller (e.g. ManagerMulti): derive from its dealer (SlotDealer or
-// CanvasSlotDealer; slot_dealer.h says what to supply: Dealing(),
-// ItemInOrder() with its completion test, RegisterSlotDealer) and from Board,
-// overriding what its kind asks: FreeSlot (PosFull(n) = false), ItemSorted
-// (ItemInOrder) and ShowSorted (what a container shows for a sorted picture).
+// Controller (e.g. ManagerMulti): derive from SlotDealer (DealtPicture::Sprite
+// or CanvasImage for the space) and supply
+//   - Dealing(): the start delay and the wait per deal in seconds and the deal
+//     sound (kNoSound for none; CanvasDealing() on the canvas);
+//   - GameComplete(): the ending, EndGame(waitSeconds) after what is the game's own;
+//   - ItemInOrder(): which slot to refill (start it with StartDeal(n)) and the
+//     completion test, ending in Complete() (CompleteOnce()) so a game completes
+//     once and only with no picture left in a slot (SlotGameInOrder and
+//     MultiGameInOrder are the slot and multi-container games' rules);
+//   - optionally DressClone() (what the clone shows and the number it is handed;
+//     the default copies the pool picture's sprite and its DropToNr through
+//     DealtItem), SlotLeftEmpty() (a deal found the pool used up) and
+//     SlotClaimed() (a held deal takes its slot: clear what ItemInOrder clears);
+//   - ShowSorted, the Board's call for what a container shows for a sorted
+//     picture (SlotDealer already frees the slot and deals again: FreeSlot,
+//     ItemSorted);
+//   - in its Register function RegisterSlotDealer(builder, space) for "pos1".."pos3",
+//     "pos1Anim".."pos3Anim", scalePrefab, dragablePrefab, the scene's opening and
+//     ending fields, "setToPos1".."setToPos3", ItemInOrder, ReturnToMain and GameComplete.
+// A moving game's controller derives from RollOutDealer instead (Drops(),
+// MoveOn(); it marks positions placed and counts the drops), a size game's
+// from SizeDealer.
 // Drag class (e.g. FingersTouchMulti, SpriteTouchMulti, DragableObjectMultiple):
 //   - derive from DragPicture<itself, Kind::Multi, ManagerMulti, GestureDrag or
 //     PointerDrag or CanvasPointerDrag, DragSpace::World or Canvas, N
@@ -55,7 +77,7 @@
 // Add it to Kind and give KindSteps its correct-drop steps (kind_rules.cpp):
 // the sort into the container, what the controller is told, anything after
 // the snap, each asking the Board only. Add to Board what no kind asks yet,
-// with a do-nothing default, and override it in the kind's controllers.
+// with a do-nothing default, and override it in the kind's dealer or controllers.
 // What a class needs of its scene (services, containers by tag, slots by name,
 // authored references) is declared where it registers: RegisterDropNeeds(b,
 // kFeedback, containers) for a drag class (RegisterPicture calls it), RegisterSlotDealer for a dealer, plus

@@ -1,8 +1,6 @@
 // The multi-container game's controller; see manager_multi.h.
 #include "game/sorting/manager_multi.h"
 
-#include "game/navigation/camera_target_dont_destroy.h"
-#include "game/shared/audio_manager.h"
 #include "game/shared/panda.h"
 #include "platform/core/library.h"
 
@@ -15,61 +13,21 @@ void ManagerMulti::Awake() {
     FindContainers(dropPoint);
 }
 
-void ManagerMulti::Start() {
-    OpenScene(sceneStartCloud.get(), cameraSceneTarget.get());
-    TakePool();
-    DropPointsOf(dropPoint, dpS);
-    StartRoutine(StartGameAfterTime(0.5f));
-}
-
-void ManagerMulti::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) {
-    SlotDealer::DressClone(clone, picture);
-    const int number = picture.GetComponent<DropToNr>()->dropNr;
-    for (auto& c : clone.components())
-        if (auto* item = dynamic_cast<DealtItem*>(c.get())) item->TakeDropNumber(number);
-}
-
 void ManagerMulti::SlotLeftEmpty(int) {
     // A deal that waited for its slot found the pool used up after the last
     // drop had run the completion test: the test runs again now.
     ItemInOrder();
 }
 
-int ManagerMulti::DealsInThisGame() const {
-    return std::min(kDealsPerGame, PoolSize());
-}
-
-bool ManagerMulti::ContainersFull() const {
-    for (int k = 0; k < DealsInThisGame(); ++k) {
-        const sp::SceneObject* picture = randomItem->popUpObjects[size_t(k)].get();
-        const int number = picture->GetComponent<DropToNr>()->dropNr;
-        const DropPoint* container = Numbered(dpS, number, sp::Ref<DropPoint>()).get();
-        if (container && !container->IsFull()) return false;
-    }
-    return true;
-}
-
 void ManagerMulti::ItemInOrder() {
-    if (arrayItemNr < DealsInThisGame()) {
-        RefillFirstEmptySlot();
-        return;
-    }
-    if (!ContainersFull() || !CompleteOnce()) return;
-    confettiWindow->SetActive(true);
-    StartRoutineByName("GameComplete");
+    // Ten deals, or fewer when the pool is shorter.
+    MultiGameInOrder(dpS, std::min(kDealsPerGame, PoolSize()));
 }
 
 sp::Routine ManagerMulti::GameComplete() {
-    if (auto* s = CameraTargetDontDestroy::Instance()) s->StartSceneClouds(true);
+    StartSceneClouds();
     if (auto* s = Panda::MyInstance()) s->PlayCompleteGame();
-    gameAudioTrack->SetActive(false);
-    if (auto* s = AudioManager::MyInstance()) s->PlayOneShotSound(completeSound);
-    co_await sp::Wait{5.0f};
-    sp::engine().LoadScene(0);
-}
-
-void ManagerMulti::ReturnToMain() {
-    LeaveForStartScene();
+    return EndGame(5.0f);
 }
 
 namespace {
@@ -110,21 +68,9 @@ void RegisterManagerMulti(sp::Registry& r) {
     auto b = r.Add<ManagerMulti>("ManagerMulti");
     RegisterSlotDealer(b);
     RegisterContainerNeeds(b, ManagerMulti::kContainers);
-    for (const char* slot : {"POS1", "POS2", "POS3"})
-        b.NeedsNamed(slot, "a slot its items tell by name");
     b.Needs<Panda>("the panda Panda (its completion jump)")
-        .NeedsSet("confettiWindow", "the completion window")
-        .NeedsSet("gameAudioTrack", "the music to switch off");
-    b.Field("sceneStartCloud", &ManagerMulti::sceneStartCloud)
-        .Field("cameraSceneTarget", &ManagerMulti::cameraSceneTarget)
-        .Field("confettiWindow", &ManagerMulti::confettiWindow)
-        .Field("completeSound", &ManagerMulti::completeSound)
         .Field("completePrefabs", &ManagerMulti::completePrefabs)
-        .Field("gameAudioTrack", &ManagerMulti::gameAudioTrack)
         .Field("distanceToDropPoint", &ManagerMulti::distanceToDropPoint)
-        .Op("ItemInOrder", &ManagerMulti::ItemInOrder)
-        .Op("ReturnToMain", &ManagerMulti::ReturnToMain)
-        .Routine("GameComplete", &ManagerMulti::GameComplete)
         .SceneCheck(RefuseSharedContainerNumbers);
 }
 

@@ -17,7 +17,6 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
-#include "game/sorting/board.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <array>
@@ -25,7 +24,7 @@
 
 namespace game {
 
-class ManagerMulti : public SlotDealer, public Board {
+class ManagerMulti : public SlotDealer {
   public:
     static constexpr int kContainers = 10;
     static constexpr int kDealsPerGame = 10;
@@ -33,19 +32,12 @@ class ManagerMulti : public SlotDealer, public Board {
     static ManagerMulti* MyInstance() { return LookupInstance<ManagerMulti>(); }
 
     // The board of the multi-container game's rules: the filled picture on, the empty one off.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
     void ShowSorted(int k, const std::string&, sp::SceneObject& container) override;
 
     std::array<sp::Ref<sp::SceneObject>, kContainers> dropPoint; ///< containers 1 to 10, by tag
     std::array<sp::Ref<DropPoint>, kContainers> dpS;
-    sp::Ref<sp::SceneObject> sceneStartCloud;
-    sp::Ref<sp::SceneObject> cameraSceneTarget; // transform
-    sp::Ref<sp::SceneObject> confettiWindow;
-    int completeSound = 0;
     std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< entry k-1: container k when filled
-    sp::Ref<sp::SceneObject> gameAudioTrack;
-    float distanceToDropPoint = 0; ///< drop tolerance per axis, world units
+    float distanceToDropPoint = 0;                         ///< drop tolerance per axis, world units
 
     // Properties
     const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
@@ -53,22 +45,13 @@ class ManagerMulti : public SlotDealer, public Board {
     void DistanceToDropPoint(float v) { distanceToDropPoint = v; }
 
     void Awake() override;
-    void Start() override;
     void ItemInOrder() override;
-    void ReturnToMain();
-    sp::Routine GameComplete();
+    sp::Routine GameComplete() override;
 
   protected:
     DealRules Dealing() const override { return {.dealWaitSeconds = 0.6f, .dealSound = 8}; }
-    /// Both drag handlers a template may carry get the container number.
-    void DressClone(sp::SceneObject& clone, sp::SceneObject& picture) override;
+    void TakeContainers() override { DropPointsOf(dropPoint, dpS); }
     void SlotLeftEmpty(int n) override;
-
-  private:
-    /// Ten deals, or fewer when the pool is shorter.
-    int DealsInThisGame() const;
-    /// Every container that a pool picture belongs to is full.
-    bool ContainersFull() const;
 };
 
 void RegisterManagerMulti(sp::Registry& r);

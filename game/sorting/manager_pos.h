@@ -9,7 +9,6 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
-#include "game/sorting/board.h"
 #include "game/sorting/kind_rules.h"
 #include "game/sorting/slot_dealer.h"
 
@@ -18,27 +17,20 @@
 
 namespace game {
 
-class ManagerPos : public SlotDealer, public Board {
+class ManagerPos : public SlotDealer {
   public:
     static ManagerPos* MyInstance() { return LookupInstance<ManagerPos>(); }
 
     // The board of the slot game's rules.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
     void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
         ShowContainerPicture(objectNames, completePrefabs, k, picture);
     }
 
     std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
     std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N
-    sp::Ref<sp::SceneObject> sceneStartCloud;
-    sp::Ref<sp::SceneObject> cameraSceneTarget; // transform
-    sp::Ref<sp::SceneObject> confettiWindow;
     std::vector<std::string> objectNames;
     std::vector<int> distanceToDropPoint;
     std::vector<sp::Ref<sp::SceneObject>> completePrefabs;
-    int completeSound = 0;
-    sp::Ref<sp::SceneObject> gameAudioTrack;
 
     // Properties
     std::vector<int>& DropNrArray() { return dropNrArray; }
@@ -47,13 +39,12 @@ class ManagerPos : public SlotDealer, public Board {
     const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
 
     void Awake() override;
-    void Start() override;
     void ItemInOrder() override;
-    void ReturnToMain();
-    sp::Routine GameComplete();
+    sp::Routine GameComplete() override;
 
   protected:
     DealRules Dealing() const override { return {.dealWaitSeconds = 0.5f, .dealSound = 2}; }
+    void TakeContainers() override;
     void SlotLeftEmpty(int n) override;
     void SlotClaimed(int n) override { Container(n)->containerfull = false; }
 

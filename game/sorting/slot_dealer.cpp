@@ -1,33 +1,19 @@
 // The slot-fed controllers' dealing; see slot_dealer.h.
 #include "game/sorting/slot_dealer.h"
 
-#include "game/navigation/camera_target_dont_destroy.h"
 #include "game/shared/audio_manager.h"
-#include "game/shared/drop_point.h"
-#include "platform/camera/camera.h"
 
 namespace game {
 
-void SlotDealer::TakePool() {
-    auto* pool = GetComponent<RandomItemInstatiater>();
-    randomItem = pool ? pool->ref<RandomItemInstatiater>() : sp::Ref<RandomItemInstatiater>();
-}
-
-int SlotDealer::PoolSize() const {
-    return randomItem ? int(randomItem->popUpObjects.size()) : 0;
-}
-
-void SlotDealer::OpenScene(sp::SceneObject* sceneStartCloud, sp::SceneObject* cameraSceneTarget) {
-    if (sceneStartCloud) sceneStartCloud->SetActive(true);
-    if (sp::FollowCamera* cam = sp::FollowCamera::Instance()) {
-        cam->RemoveAllCameraTargets(0);
-        cam->AddCameraTarget(cameraSceneTarget ? &cameraSceneTarget->transform : nullptr, 1, 1, 0, {0, 0});
-    }
-}
-
-void SlotDealer::LeaveForStartScene() {
-    if (auto* s = CameraTargetDontDestroy::Instance()) s->StartSceneClouds(true);
-    sp::engine().LoadScene(0);
+void SlotDealer::Start() {
+    OpenScene();
+    TakePool();
+    if (!InWorld())
+        for (size_t k = 0; k < kSlots; ++k) {
+            posAnim[k] = sp::RefTo(pos[k] ? pos[k]->GetComponent<sp::Animator>() : nullptr);
+        }
+    TakeContainers();
+    StartRoutine(StartGameAfterTime(Dealing().startDelaySeconds));
 }
 
 void SlotDealer::StartDeal(int n) {
@@ -40,6 +26,45 @@ bool SlotDealer::CompleteOnce() {
         if (posFull[k] || settingPos[k]) return false;
     completed = true;
     return true;
+}
+
+void SlotDealer::Complete() {
+    if (!CompleteOnce()) return;
+    confettiWindow->SetActive(true);
+    StartRoutineByName("GameComplete");
+}
+
+void SlotDealer::SlotGameInOrder(const std::array<sp::Ref<DropPoint>, kSlots>& containers) {
+    if (arrayItemNr < PoolSize()) {
+        for (int n = 1; n <= kSlots; ++n) {
+            DropPoint* container = containers[size_t(n - 1)].get();
+            if (PosFull(n) || !container->IsFull()) continue;
+            if (SettingPos(n)) return;
+            container->containerfull = false;
+            StartDeal(n);
+            return;
+        }
+        return;
+    }
+    for (const sp::Ref<DropPoint>& dp : containers)
+        if (!dp->IsFull()) return;
+    Complete();
+}
+
+void SlotDealer::MultiGameInOrder(std::span<const sp::Ref<DropPoint>> containers, int deals) {
+    if (arrayItemNr < deals) {
+        RefillFirstEmptySlot();
+        return;
+    }
+    for (int k = 0; k < deals; ++k) {
+        const sp::SceneObject* picture = randomItem->popUpObjects[size_t(k)].get();
+        const DropToNr* number = picture ? picture->GetComponent<DropToNr>() : nullptr;
+        const int n = number ? number->dropNr : 0;
+        const DropPoint* container =
+            n >= 1 && n <= int(containers.size()) ? containers[size_t(n - 1)].get() : nullptr;
+        if (container && !container->IsFull()) return;
+    }
+    Complete();
 }
 
 void SlotDealer::RefillFirstEmptySlot() {
@@ -55,15 +80,7 @@ void SlotDealer::RefillFirstEmptySlot() {
 
 sp::Routine SlotDealer::StartGameAfterTime(float time) {
     co_await sp::Wait{time};
-    StartDeal(1);
-}
-
-void SlotDealer::DressClone(sp::SceneObject& clone, sp::SceneObject& picture) {
-    auto* cloneImage = clone.GetComponent<sp::SpriteRenderer>();
-    auto* poolImage = picture.GetComponent<sp::SpriteRenderer>();
-    posImage = cloneImage->ref<sp::SpriteRenderer>();
-    tempImage = poolImage->ref<sp::SpriteRenderer>();
-    clone.GetComponent<DealtItem>()->TakeDropNumber(picture.GetComponent<DropToNr>()->dropNr);
+    FirstDeal();
 }
 
 sp::Routine SlotDealer::DealIntoSlot(int n) {
@@ -93,16 +110,8 @@ sp::Routine SlotDealer::DealIntoSlot(int n) {
         if (AudioManager* table = rules.dealSound != kNoSound ? AudioManager::MyInstance() : nullptr)
             table->PlayOneShotSound(rules.dealSound);
         if (posAnim[k]) posAnim[k]->SetTrigger("PosMove");
-        sp::SceneObject* clone = sp::engine().Instantiate(dragablePrefab, &pos[k]->transform);
-        tempGo[k] = clone->ref();
-        if (!rules.keepTemplateScale) clone->transform.localScale = scalePrefab;
-        sp::SceneObject* picture = randomItem->popUpObjects[size_t(arrayItemNr)].get();
-        DressClone(*clone, *picture);
+        tempGo[k] = DealClone(*pos[k], *randomItem->popUpObjects[size_t(arrayItemNr)])->ref();
         posFull[k] = true;
-        if (posImage && tempImage) {
-            posImage->SetSprite(tempImage->spriteName());
-            posImage->SetEnabled(true);
-        }
         settingPos[k] = false;
         if (!rules.eachPictureInEverySlot || n == kSlots) ++arrayItemNr;
         ++indexNr;

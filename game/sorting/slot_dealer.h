@@ -1,4 +1,5 @@
-// SlotDealer: what the slot-fed controllers share. Three slots, each dealt by
+// SlotDealer: what the slot-fed controllers share, in the sprite world and on
+// the canvas (Dealer). Three slots, each dealt by
 // one routine ("setToPos1" .. "setToPos3"): the slot's waiting flag goes up,
 // the deal waits, plays the deal sound, fires "PosMove" on the slot, clones
 // the draggable template into the slot with the next pool picture and its
@@ -19,31 +20,32 @@
 // a deal started while another waits for the same slot is dropped. A game
 // completes once, with no picture left in a slot (CompleteOnce).
 //
-// A controller derives from it and supplies its deal timing and sound, its
-// refill and completion rules (ItemInOrder), and what a clone shows.
+// On start the scene opens (Dealer), the pool is taken (on the canvas also
+// the slots' animation controllers), and after the start delay the first
+// deal begins (FirstDeal). A deal plays the deal sound (none on the canvas),
+// fires "PosMove" on the slot and clones the item there (Dealer::DealClone).
+//
+// A controller derives from it and supplies its deal timing and sound
+// (Dealing), its refill and completion rules (ItemInOrder), its ending
+// (GameComplete) and what a clone shows beyond the picture (DressClone).
 #pragma once
 
-#include "game/shared/audio_manager.h"
-#include "game/shared/random_item_instatiater.h"
-#include "game/sorting/drag_family.h"
+#include "game/shared/drop_point.h"
+#include "game/sorting/dealer.h"
 #include "platform/anim/animator.h"
-#include "platform/core/registry.h"
-#include "platform/render/sprite.h"
-#include "platform/ui/ui.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace game {
 
-class SlotDealer : public sp::Component {
+class SlotDealer : public Dealer {
   public:
     static constexpr int kSlots = 3;
 
     // Authored.
     std::array<sp::Ref<sp::SceneObject>, kSlots> pos;  ///< "pos1".."pos3": the slot transforms "POS1".."POS3"
-    sp::Vec3 scalePrefab{1, 1, 1};                     ///< local scale of every dealt item
-    sp::Template dragablePrefab;                       ///< the draggable item
     std::array<sp::Ref<sp::Animator>, kSlots> posAnim; ///< "pos1Anim".."pos3Anim": trigger "PosMove"
 
     // Properties of the slots, numbered from 1.
@@ -59,8 +61,14 @@ class SlotDealer : public sp::Component {
     int ArrayItemNr() const { return arrayItemNr; }
     bool StartUp() const { return startUp; }
 
+    void Start() override;
     virtual void ItemInOrder() = 0;
 
+    // The board of the slot-fed games: a sorted picture frees its slot and deals again.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+
+    /// Waits `time` seconds, then makes the first deal (FirstDeal).
     sp::Routine StartGameAfterTime(float time);
     sp::Routine setToPos1() { return DealIntoSlot(1); }
     sp::Routine setToPos2() { return DealIntoSlot(2); }
@@ -69,15 +77,23 @@ class SlotDealer : public sp::Component {
     sp::Routine DealIntoSlot(int n);
 
   protected:
+    explicit SlotDealer(DealtPicture space = DealtPicture::Sprite) : Dealer(space) {}
+
     struct DealRules {
+        float startDelaySeconds = 0.5f; ///< from the start to the first deal's wait
         float dealWaitSeconds = 0.5f;
         int dealSound = 2;                   ///< one-shot sound played as the item appears; kNoSound for none
         bool eachPictureInEverySlot = false; ///< one picture into slots 1, 2 and 3, then the next
-        bool keepTemplateScale = false;      ///< the clone keeps the template's scale (canvas items)
     };
     virtual DealRules Dealing() const = 0;
-    /// Gives the clone the pool picture: its sprite, and its DropToNr through DealtItem.
-    virtual void DressClone(sp::SceneObject& clone, sp::SceneObject& picture);
+    /// The canvas games' dealing: the first deal 0.1 s after start, 0.5 s waits, no sound.
+    static DealRules CanvasDealing() {
+        return {.startDelaySeconds = 0.1f, .dealWaitSeconds = 0.5f, .dealSound = kNoSound};
+    }
+    /// Takes the controller's containers on start, after the pool.
+    virtual void TakeContainers() {}
+    /// The first deal after the start delay: slot 1's.
+    virtual void FirstDeal() { StartDeal(1); }
     /// A deal into slot n found the pool used up; the slot stays empty.
     virtual void SlotLeftEmpty(int n) { (void)n; }
     /// A deal that waited for slot n to be emptied takes it now; a controller
@@ -86,26 +102,31 @@ class SlotDealer : public sp::Component {
     /// True once per game, and only while no slot holds a picture and no deal
     /// waits: the completion test's last word, so a game completes once.
     bool CompleteOnce();
+    /// The completion window on and "GameComplete" started, once per game (CompleteOnce).
+    void Complete();
     /// Starts the deal into slot n by name.
     void StartDeal(int n);
+    /// The slot games' ItemInOrder, over their three containers (the flag of
+    /// container N stands for slot N). While pictures are left, the first slot
+    /// (in the order 1, 2, 3) that gave its item to its container has its flag
+    /// cleared and is dealt; nothing is started while that slot's deal waits
+    /// (that deal fills it). Once the pool is used up, the game completes when
+    /// all three flags are up.
+    void SlotGameInOrder(const std::array<sp::Ref<DropPoint>, kSlots>& containers);
+    /// The multi-container games' ItemInOrder: while fewer than `deals`
+    /// pictures are dealt, a refill (RefillFirstEmptySlot); then the game
+    /// completes once every container that one of the first `deals` pool
+    /// pictures names is full.
+    void MultiGameInOrder(std::span<const sp::Ref<DropPoint>> containers, int deals);
     /// The multi-container games' refill: a deal into the first empty slot
     /// (slots after it are not looked at). When that slot's deal is still in
     /// its wait, the refill is held and made once that deal has been made,
     /// with the usual wait, so quick sorting loses no deal.
     void RefillFirstEmptySlot();
-    /// The scene's opening: its start cloud shown, the follow camera on its target alone.
-    static void OpenScene(sp::SceneObject* sceneStartCloud, sp::SceneObject* cameraSceneTarget);
-    /// Back to scene 0, which then plays its clouds.
-    static void LeaveForStartScene();
-    /// The pool on this object; taken on start by the controller.
-    void TakePool();
-    int PoolSize() const;
 
     int arrayItemNr = 0;
     int indexNr = 0;
-    sp::Ref<RandomItemInstatiater> randomItem;
     std::array<sp::Ref<sp::SceneObject>, kSlots> tempGo; ///< the item last cloned into each slot
-    sp::Ref<sp::SpriteRenderer> posImage, tempImage;     ///< scratch of a deal
     std::array<bool, kSlots> settingPos{};               ///< a deal into the slot is in its wait
     std::array<bool, kSlots> posFull{};                  ///< the slot holds an item
     bool startUp = true;
@@ -113,24 +134,12 @@ class SlotDealer : public sp::Component {
     int heldRefills = 0;    ///< refills waiting for a deal in its wait to be made
 };
 
-/// What a dealt item shows its picture with.
-enum class DealtPicture { Sprite, CanvasImage };
-
-/// Registers the dealer's authored fields and its deal routines on a controller's type.
+/// Registers the dealer's authored fields, its deal routines and its needs on a controller's type.
 template <class T>
 void RegisterSlotDealer(sp::TypeBuilder<T>& b, DealtPicture picture = DealtPicture::Sprite) {
-    b.Field("dragablePrefab", &T::dragablePrefab);
     // A deal reads the pool on its own object, clones the template (a picture and
     // a dealt item) under the slot and fires "PosMove" there.
-    b.template NeedsOnObject<RandomItemInstatiater>("the item pool RandomItemInstatiater")
-        .template Needs<AudioManager>("the sound table AudioManager")
-        .template NeedsTemplateWith<DealtItem>("dragablePrefab", "a drag handler to deal");
-    if (picture == DealtPicture::Sprite)
-        b.Field("scalePrefab", &T::scalePrefab)
-            .template NeedsTemplateWith<sp::SpriteRenderer>("dragablePrefab",
-                                                            "a sprite drawable for the picture");
-    else
-        b.template NeedsTemplateWith<sp::UIImage>("dragablePrefab", "a UI image for the picture");
+    RegisterDealer(b, picture, "a drag handler to deal");
     using SlotRef = sp::Ref<sp::SceneObject>;
     using AnimRef = sp::Ref<sp::Animator>;
     for (int n = 1; n <= SlotDealer::kSlots; ++n) {
@@ -144,6 +153,9 @@ void RegisterSlotDealer(sp::TypeBuilder<T>& b, DealtPicture picture = DealtPictu
             b.NeedsSet("pos" + nr + "Anim", "slot " + nr + "'s animation controller")
                 .Field("pos" + nr + "Anim", [k](T& t) -> AnimRef& { return t.posAnim[k]; });
     }
+    for (const char* slot : {"POS1", "POS2", "POS3"})
+        b.NeedsNamed(slot, "a slot its items tell by name");
+    b.NeedsSet("confettiWindow", "the completion window").Op("ItemInOrder", [](T& t) { t.ItemInOrder(); });
 }
 
 } // namespace game

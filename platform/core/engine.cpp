@@ -186,8 +186,11 @@ void Engine::OfferServices(const std::vector<SceneObject*>& created) {
     const Registry& registry = Registry::Get();
     for (SceneObject* o : created)
         for (auto& c : o->components_)
-            if (const TypeDesc* d = registry.FindByCppType(typeid(*c)); d && d->service)
+            if (const TypeDesc* d = registry.FindByCppType(typeid(*c)); d && d->service) {
                 services_.Offer(*c, d->name);
+                for (const std::type_info* as : d->servesAs)
+                    services_.Offer(*c, d->name, *as);
+            }
 }
 
 Component* Engine::LookUpService(const std::type_info& t) {

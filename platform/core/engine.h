@@ -144,6 +144,8 @@ class Engine {
     /// The scene's service of type T: null when the scene has none, and null
     /// with one logged error when it has been switched off since.
     template <class T> T* Service() { return static_cast<T*>(LookUpService(typeid(T))); }
+    /// The service that serves as the interface I (TypeBuilder::ServesAs), or null.
+    template <class I> I* ServiceAs() { return dynamic_cast<I*>(LookUpService(typeid(I))); }
     Component* LookUpService(const std::type_info& t);
     ServiceTable& services() { return services_; }
 

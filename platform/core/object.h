@@ -200,4 +200,9 @@ template <class T> T* SceneObject::GetComponentInChildren() const {
     return nullptr;
 }
 
+/// A weak reference to the component `c`, or a null one when there is none.
+template <class T> Ref<T> RefTo(T* c) {
+    return c ? c->template ref<T>() : Ref<T>();
+}
+
 } // namespace sp

@@ -33,6 +33,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -160,6 +161,8 @@ struct TypeDesc {
     /// Reached by others through the scene's service table (a type with a
     /// MyInstance or Instance lookup, or one marked Service()).
     bool service = false;
+    /// Interfaces it is also reached as (ServesAs), besides its own type.
+    std::vector<const std::type_info*> servesAs;
     const FieldSpec* FindField(const std::string& n) const;
 };
 
@@ -388,6 +391,14 @@ template <class T> class TypeBuilder {
     /// Kept in the scene's service table although it has no lookup of its own.
     TypeBuilder& Service() {
         d_.service = true;
+        return *this;
+    }
+    /// Kept in the scene's service table under the interface I as well, so
+    /// that code which knows only I reaches it (Engine::ServiceAs<I>).
+    template <class I> TypeBuilder& ServesAs() {
+        static_assert(std::is_base_of_v<I, T>);
+        d_.service = true;
+        d_.servesAs.push_back(&typeid(I));
         return *this;
     }
 

@@ -7,16 +7,24 @@ bool ServiceLive(const Component* c) {
 }
 
 void ServiceTable::Offer(Component& c, const std::string& name) {
-    auto it = entries_.find(typeid(c));
+    Offer(c, name, typeid(c));
+}
+
+void ServiceTable::Offer(Component& c, const std::string& name, const std::type_info& as) {
+    auto it = entries_.find(as);
     if (it != entries_.end()) {
         Component* held = it->second.ref.get();
         if (held && (ServiceLive(held) || !ServiceLive(&c))) return;
     }
-    Put(c, name);
+    Put(c, name, as);
 }
 
 void ServiceTable::Put(Component& c, const std::string& name) {
-    entries_[typeid(c)] = Entry{c.ref<Component>(), name, c.gameObject().name, false};
+    Put(c, name, typeid(c));
+}
+
+void ServiceTable::Put(Component& c, const std::string& name, const std::type_info& as) {
+    entries_[as] = Entry{c.ref<Component>(), name, c.gameObject().name, false};
 }
 
 ServiceTable::Entry* ServiceTable::Find(const std::type_info& t) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 
 namespace sp {
 
@@ -30,10 +31,13 @@ class ServiceTable {
         bool reported = false; ///< the switch-off was logged already
     };
 
-    /// Offers a component of a service type (see above); `name` is its type's name.
+    /// Offers a component of a service type (see above) under its own type, or
+    /// under an interface it serves as; `name` is its type's name.
     void Offer(Component& c, const std::string& name);
+    void Offer(Component& c, const std::string& name, const std::type_info& as);
     /// Makes `c` its type's service, whatever was there.
     void Put(Component& c, const std::string& name);
+    void Put(Component& c, const std::string& name, const std::type_info& as);
     /// The entry of the type, or null when the scene never had one.
     Entry* Find(const std::type_info& t);
     /// The type's service while it lives (active or not), without a word.

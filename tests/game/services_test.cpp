@@ -5,10 +5,13 @@
 // services and their own button lock.
 
 #include "../harness.h"
+#include "game/canvas/instantiate_to_pos_moving.h"
 #include "game/navigation/camera_target_dont_destroy.h"
+#include "game/navigation/enable_camera_events.h"
 #include "game/navigation/fingers_touch_buttons.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/panda.h"
+#include "game/shared/position_groups.h"
 #include "game/shared/xp_bar.h"
 #include "game/sorting/fingers_touch_pos.h"
 #include "game/sorting/kind_rules.h"
@@ -23,6 +26,7 @@ using testing_support::Harness;
 namespace {
 
 constexpr int kSlotScene = 1; // the slot fixture's full game
+constexpr int kParade = 12;   // the project's canvas moving game
 
 sp::SceneObject* ItemIn(Harness& h, const std::string& slot) {
     for (sp::SceneObject* c : h.engine->Find(slot)->children())
@@ -127,4 +131,29 @@ TEST(Services, TwoEnginesShareNeitherAnInstanceNorTheButtonLock) {
         << "the second engine unlocked only its own buttons";
     EXPECT_EQ(game::ManagerPos::MyInstance(), firstManager);
     EXPECT_EQ(game::CameraTargetDontDestroy::Instance(), firstRig);
+}
+
+TEST(Services, TheCameraEventsReachTheMovingGameThroughWhatItServesAs) {
+    // The parade's camera events know the controller only as PositionGroups.
+    Harness h(testing_support::ProjectRoot());
+    ASSERT_TRUE(h.Load(kParade));
+    auto* controller = game::InstantiateToPosMoving::MyInstance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(game::PositionGroups::Served(), controller);
+    auto events = h.engine->FindObjectsOfType<game::EnableCameraEvents>();
+    ASSERT_EQ(events.size(), 1u);
+    sp::SceneObject* group2 = controller->pos2GO.get();
+    ASSERT_NE(group2, nullptr);
+    ASSERT_FALSE(group2->activeSelf());
+    events[0]->EnableDragObjMovingPos2();
+    EXPECT_TRUE(group2->activeSelf());
+
+    // Switched off, it is one logged error naming it, and the events go without it.
+    controller->gameObject().SetActive(false);
+    events[0]->EnableDragObjMovingPos3();
+    events[0]->EnableDragObjMovingPos3();
+    const auto errors = h.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("InstantiateToPosMoving"), std::string::npos) << errors[0];
+    EXPECT_FALSE(controller->pos3GO->activeSelf());
 }
