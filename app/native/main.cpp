@@ -42,6 +42,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/sdl/gl_window.h"
+#include "platform/render/gl/sdl/own_heap.h"
 
 #include <SDL2/SDL.h>
 
@@ -534,6 +535,7 @@ int main(int argc, char** argv) {
                 const struct mallinfo2 heap = mallinfo2();
                 parts += ", malloc in use " + std::to_string((heap.uordblks + heap.hblkhd) / 1024) + " KB";
 #endif
+                parts += ", own heap " + std::to_string(sp::OwnHeapBytes() / 1024) + " KB";
                 Log("tour: round " + std::to_string(tourStop / int(tourScenes.size()) + 1) + " scene " +
                     std::to_string(engine->activeSceneIndex()) + ": resident " + std::to_string(rss) +
                     " KB, peak " + std::to_string(peak) + " KB; " + parts);
