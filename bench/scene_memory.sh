@@ -50,13 +50,16 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   second=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   last=$(echo "$tour" | grep 'round 3' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   echo "$tour" | sed "s/^/  [$name] /"
-  # The bytes the game itself holds in each scene of the last round: the
-  # allocator's bytes in use (mallinfo2; the driver's own allocations in this
-  # process count there too), the texture bytes the renderer keeps resident by
-  # its own accounting, and the decoded sound. Goal: at most 32 MB in every scene.
-  echo "$tour" | grep "round $rounds_asked " | sed -nE 's/.*scene ([0-9]+):.*pages ([0-9]+) KB.*sound ([0-9]+) KB, malloc in use ([0-9]+) KB.*/\1 \2 \3 \4/p' |
-    awk -v n="$name" '{ own = ($2 + $3 + $4) / 1024; if (own > worst) worst = own
-      printf "  [%s] scene %2d: own %.1f MB = heap in use %.1f + textures %.1f + sound %.1f (goal <= 32: %s)\n", n, $1, own, $4 / 1024, $2 / 1024, $3 / 1024, own <= 32 ? "met" : "NOT met" }
+  # The bytes the game itself holds in each scene of the last round: what it
+  # holds through operator new (every container and string, the decoded sound
+  # among them; counted by the game as blocks are taken and given back, see
+  # platform/render/gl/sdl/own_heap.h) and the texture bytes the renderer keeps
+  # resident by its own accounting. The allocator's own figure (mallinfo2)
+  # beside it also holds the software GL's C allocations, its copies of the
+  # textures among them. Goal: at most 32 MB in every scene.
+  echo "$tour" | grep "round $rounds_asked " | sed -nE 's/.*scene ([0-9]+):.*pages ([0-9]+) KB.*sound ([0-9]+) KB, malloc in use ([0-9]+) KB, own heap ([0-9]+) KB.*/\1 \2 \3 \4 \5/p' |
+    awk -v n="$name" '{ own = ($2 + $5) / 1024; if (own > worst) worst = own
+      printf "  [%s] scene %2d: own %.1f MB = heap %.1f (sound %.1f of it) + textures %.1f (goal <= 32: %s); the allocator holds %.1f in all\n", n, $1, own, $5 / 1024, $3 / 1024, $2 / 1024, own <= 32 ? "met" : "NOT met", $4 / 1024 }
       END { printf "  [%s] own bytes, the largest scene: %.1f MB\n", n, worst }'
   awk -v n="$name" -v b="$base" -v p="$peak" -v p1="$peak1" -v t="$floor" -v s="$bare" -v f="$first" -v m="$second" -v l="$last" -v r="$rounds" 'BEGIN {
     above = (p - b) / 1024; growth = (l - f) / 1024; again = (l - m) / 1024

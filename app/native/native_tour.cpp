@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/library.h"
 #include "platform/render/gl/renderer.h"
+#include "platform/render/gl/sdl/own_heap.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -56,6 +57,7 @@ bool Tour::AfterTick() {
     const struct mallinfo2 heap = mallinfo2();
     parts += ", malloc in use " + std::to_string((heap.uordblks + heap.hblkhd) / 1024) + " KB";
 #endif
+    parts += ", own heap " + std::to_string(sp::OwnHeapBytes() / 1024) + " KB";
     Log("tour: round " + std::to_string(stop_ / int(scenes_.size()) + 1) + " scene " +
         std::to_string(engine_.activeSceneIndex()) + ": resident " + std::to_string(rss) + " KB, peak " +
         std::to_string(peak) + " KB; " + parts);

@@ -3,8 +3,9 @@
 // the picture a full redraw shows, whether it keeps the frame itself or draws
 // straight into a target that keeps it (and a window that is shown only the
 // rectangles said to have changed shows it too), also where the confetti has
-// it redraw everything over the underlay it keeps of what stood still; a frame
-// where nothing changed costs no draw call at all.
+// it redraw everything over the underlay it keeps of the game under it (only
+// the pieces drawn over it, also while the panda cheers there); a frame where
+// nothing changed costs no draw call at all.
 //
 // Every frame is drawn the changed way; every fourth, and every frame of a
 // scene change, is also drawn in full and compared. An idle scene changes its
@@ -14,6 +15,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/offscreen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
@@ -85,7 +87,7 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
             o.inputText = run.input;
             std::vector<uint8_t> want, got;
             sp::DrawList list;
-            int unchanged = 0, partial = 0, scenes = 0, lastScene = -1, overUnderlay = 0;
+            int unchanged = 0, partial = 0, scenes = 0, lastScene = -1, overUnderlay = 0, onlyPieces = 0;
             std::string firstFault;
             o.afterTick = [&](sp::Engine& e, int64_t frame) {
                 if (!firstFault.empty()) return;
@@ -96,6 +98,12 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
                 ASSERT_TRUE(changed.RenderChanged(list, compare ? &got : nullptr));
                 if (changed.renderer().lastFrame().redrawnPixels < (long long)kWidth * kHeight) ++partial;
                 overUnderlay += changed.renderer().lastFrame().underlayFrames;
+                // The confetti pieces are the list's plain quads: over the underlay, they alone.
+                if (changed.renderer().lastFrame().underlayFrames > 0 &&
+                    changed.renderer().lastFrame().overUnderlayQuads ==
+                        std::count_if(list.quads.begin(), list.quads.end(),
+                                      [](const sp::DrawQuad& q) { return !q.sprite; }))
+                    ++onlyPieces;
                 // The same frame again: nothing to draw, and the picture stands
                 // (unless a page just got its mipmaps: then the rest is redrawn with them).
                 if (frame % 30 == 0 && !changed.renderer().lastFrame().mipmapsBuilt) {
@@ -121,6 +129,7 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
             // The confetti all over the game: redrawn in full over the underlay of what stood still.
             if (run.autoplay) {
                 EXPECT_GT(overUnderlay, 60);
+                EXPECT_GT(onlyPieces, overUnderlay * 3 / 4);
             }
         }
 }

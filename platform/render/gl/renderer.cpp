@@ -495,8 +495,8 @@ constexpr double kFullRedrawShare = 0.6;
 constexpr size_t kMaxDamageBoxes = 4;
 /// More changed quads than this are redrawn in one box round them all.
 constexpr size_t kMaxBoxesToMerge = 48;
-/// A full redraw copies the start of the list from the underlay when at least
-/// this many quads from the start stood still (the backdrop under confetti).
+/// A full redraw copies the body of the list from the underlay when at least
+/// this many quads (up to the last that stood still) are in it (the game under confetti).
 constexpr size_t kMinUnderlayQuads = 8;
 /// A picture drawn at less than this share of its pixels (either way) has its
 /// page mipmapped; above it bilinear filtering samples every texel and looks
@@ -648,7 +648,8 @@ void Renderer::Prepare(const DrawList& list, const LogicalRect* view, float pixe
         const bool pageConflict = batch && page >= 0 && batch->page >= 0 && batch->page != page;
         const bool blendConflict = batch && ((batch->blend && wantsNoBlend) || (!batch->blend && !in.opaque));
         if (!batch || pageConflict || blendConflict || batch->quadCount == kMaxQuadsPerDraw) {
-            batches_.push_back({page, quadIndex, 0, !wantsNoBlend, false});
+            // A run that a plain opaque quad starts (confetti) stays unblended until a quad needs blending.
+            batches_.push_back({page, quadIndex, 0, !(wantsNoBlend || (in.opaque && !region)), false});
             batch = &batches_.back();
         } else if (batch->page < 0) {
             batch->page = page;
@@ -901,7 +902,7 @@ void Renderer::DeleteFrameTarget(FrameTarget& t) {
     if (t.texture) gl_.DeleteTextures(1, &t.texture);
     t = {};
     if (&t == &frame_) lastValid_ = false;
-    if (&t == &underlay_) underlayQuads_.clear();
+    if (&t == &underlayTarget_) underlay_.quads.clear();
 }
 
 void Renderer::CopyFrame(const FrameTarget& from, int width, int height) {
@@ -951,42 +952,52 @@ void Renderer::CopyFrame(const FrameTarget& from, int width, int height) {
 }
 
 bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit) {
-    // The quads the last frame drew the same way from the start of the list.
-    size_t head = 0;
+    // The body: the list up to its last quad drawn as in the last frame; all
+    // after it moved (confetti falling over everything, the newest on top).
+    size_t body = 0;
     if (lastValid_)
-        while (head < list.quads.size() && head < last_.quads.size() &&
-               SameQuad(list.quads[head], last_.quads[head]))
-            ++head;
-    // The underlay still holds the start of this list, or it is drawn anew from what stood still.
-    size_t kept = underlayQuads_.size();
-    bool holds = kept > 0 && kept <= list.quads.size();
-    for (size_t i = 0; holds && i < kept; ++i)
-        holds = SameQuad(list.quads[i], underlayQuads_[i]);
-    if (!holds) {
-        underlayQuads_.clear();
-        if (head < kMinUnderlayQuads || !gl_.hasFramebuffers() ||
-            !MakeFrameTarget(underlay_, fit.framebufferWidth, fit.framebufferHeight))
-            return false;
-        static thread_local DrawList start;
-        start.clear = list.clear;
-        start.quads.assign(list.quads.begin(), list.quads.begin() + long(head));
-        GLint target = 0;
-        gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, underlay_.buffer);
+        for (size_t i = std::min(list.quads.size(), last_.quads.size()); i-- > 0;)
+            if (SameQuad(list.quads[i], last_.quads[i])) {
+                body = i + 1;
+                break;
+            }
+    if (body < kMinUnderlayQuads || !gl_.hasFramebuffers()) return false;
+    static thread_local DrawList start;
+    static thread_local std::vector<PixelBox> boxes;
+    start.clear = list.clear;
+    start.quads.assign(list.quads.begin(), list.quads.begin() + long(body));
+    GLint target = 0;
+    gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    // The underlay shows the body as it was last drawn there: only what
+    // changed since (the panda cheering under the confetti) is drawn anew.
+    const bool kept = !underlay_.quads.empty() && underlay_.clear.r == start.clear.r &&
+                      underlay_.clear.g == start.clear.g && underlay_.clear.b == start.clear.b &&
+                      Damage(underlay_, start, fit, boxes);
+    if (kept) {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, underlayTarget_.buffer);
+        for (const PixelBox& box : boxes)
+            DrawRegion(start, fit, &box);
+    } else {
+        underlay_.quads.clear();
+        if (!MakeFrameTarget(underlayTarget_, fit.framebufferWidth, fit.framebufferHeight)) return false;
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, underlayTarget_.buffer);
         DrawRegion(start, fit, nullptr);
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-        if (mipmapsBuilt_) return false; // the rest would be drawn with other pages than the start
-        underlayQuads_.assign(start.quads.begin(), start.quads.end());
-        underlayFit_ = fit;
-        kept = head;
     }
-    // The start as it stands, then the rest over it: the same pixels in the same order.
-    CopyFrame(underlay_, fit.framebufferWidth, fit.framebufferHeight);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    if (mipmapsBuilt_) { // the rest would be drawn with other pages than the body
+        underlay_.quads.clear();
+        return false;
+    }
+    std::swap(underlay_, start);
+    underlayFit_ = fit;
+    // The body as it stands, then the rest over it: the same pixels in the same order.
+    CopyFrame(underlayTarget_, fit.framebufferWidth, fit.framebufferHeight);
     static thread_local DrawList rest;
     rest.clear = list.clear;
-    rest.quads.assign(list.quads.begin() + long(kept), list.quads.end());
+    rest.quads.assign(list.quads.begin() + long(body), list.quads.end());
     DrawRegion(rest, fit, nullptr, false);
     ++stats_.underlayFrames;
+    stats_.overUnderlayQuads = int(rest.quads.size());
     return true;
 }
 
@@ -1013,11 +1024,12 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
     }
     // The boxes given, or with none the whole framebuffer.
     changedBoxes_.clear();
-    const bool underlayKept = lastValid_ && underlay_.buffer && underlayFit_.framebufferWidth == width &&
+    const bool underlayKept = lastValid_ && underlayTarget_.buffer &&
+                              underlayFit_.framebufferWidth == width &&
                               underlayFit_.framebufferHeight == height &&
                               underlayFit_.view.x0 == fit.view.x0 && underlayFit_.view.y0 == fit.view.y0 &&
                               underlayFit_.view.x1 == fit.view.x1 && underlayFit_.view.y1 == fit.view.y1;
-    if (!underlayKept) underlayQuads_.clear();
+    if (!underlayKept) underlay_.quads.clear();
     const auto draw = [&](const std::vector<PixelBox>* only) {
         if (!only) {
             if (!DrawOverUnderlay(list, fit)) DrawRegion(list, fit, nullptr);
@@ -1069,8 +1081,8 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         changedBoxes_.assign(1, PixelBox{0, 0, width, height});
     }
     // Changes small enough for rectangles again: the underlay's memory goes back.
-    if (partial && underlay_.buffer) DeleteFrameTarget(underlay_);
-    if (mipmapsBuilt_) underlayQuads_.clear(); // its pages look different now
+    if (partial && underlayTarget_.buffer) DeleteFrameTarget(underlayTarget_);
+    if (mipmapsBuilt_) underlay_.quads.clear(); // its pages look different now
     last_.clear = list.clear;
     last_.quads.assign(list.quads.begin(), list.quads.end());
     lastFit_ = fit;
@@ -1109,7 +1121,7 @@ void Renderer::DeleteTextures() {
 void Renderer::Shutdown() {
     if (!program_ && !vertexBuffer_ && !whiteTexture_) return;
     DeleteFrameTarget(frame_);
-    DeleteFrameTarget(underlay_);
+    DeleteFrameTarget(underlayTarget_);
     DeleteTextures();
     if (whiteTexture_) gl_.DeleteTextures(1, &whiteTexture_);
     if (vertexBuffer_) gl_.DeleteBuffers(1, &vertexBuffer_);

@@ -23,9 +23,11 @@
 //   (SetTargetAge) it redraws them straight there instead, with no copy. When
 //   nothing changed it does no GL work at all (the shell then presents
 //   nothing new). When so much changes that it redraws everything (confetti
-//   all over the screen), the quads from the start of the list that stood
-//   still (the backdrop, the containers) are kept drawn in a texture of their
-//   own, the underlay, copied in first, and only the rest is drawn over them.
+//   all over the screen), the body of the list, up to its last quad that
+//   stood still (the backdrop, the containers, the panda, the completion
+//   card), is kept drawn in a texture of its own, the underlay, brought up to
+//   date by rectangles where the body changed (the panda cheering) and copied
+//   in first; only the rest (the pieces) is drawn over it.
 //   Anything that changes what a sprite looks like
 //   (atlas, scene pages, mipmaps) makes the next frame a full one.
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
@@ -67,8 +69,10 @@ class Renderer {
         bool changed = true; ///< DrawChanged: false when the frame was the last one again
         /// A page got its mipmap chain in this frame (a partial redraw: the next is drawn whole).
         bool mipmapsBuilt = false;
-        /// DrawChanged: a full redraw that copied the start of the list from the underlay.
+        /// DrawChanged: a full redraw that copied the body of the list from the underlay.
         int underlayFrames = 0;
+        /// Of that frame, the quads drawn over the underlay.
+        int overUnderlayQuads = 0;
     };
 
     /// Framebuffer pixels, origin top-left, [x0, x1) x [y0, y1).
@@ -206,7 +210,7 @@ class Renderer {
     const AtlasRegion* Resolve(const SpriteInfo& sprite);
     bool RegionOpaque(const AtlasRegion* region) const;
     void DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box, bool clear = true);
-    /// A full redraw as the underlay (the start of the list, kept) and the rest drawn over it; false
+    /// A full redraw as the underlay (the body of the list, kept) and the rest drawn over it; false
     /// when there is no underlay to use (too little of the list stood still).
     bool DrawOverUnderlay(const DrawList& list, const ScreenFit& fit);
     bool Damage(const DrawList& before, const DrawList& now, const ScreenFit& fit,
@@ -261,10 +265,11 @@ class Renderer {
     std::vector<QuadInfo> info_; // Prepare's scratch
     // DrawChanged's last frame.
     FrameTarget frame_;
-    // The underlay: the start of the list that stood still while the rest
-    // changed too much for rectangles (confetti over a game), kept drawn.
-    FrameTarget underlay_;
-    std::vector<DrawQuad> underlayQuads_; // what it holds; empty: nothing
+    // The underlay: the body of the list (up to its last quad that stood
+    // still) while all after it changed too much for rectangles (confetti
+    // over a game), kept drawn and brought up to date by rectangles.
+    FrameTarget underlayTarget_;
+    DrawList underlay_; // what it holds; no quads: nothing
     ScreenFit underlayFit_;
     bool lastValid_ = false;
     bool lastDirect_ = false; // the last frame was drawn straight into the target
