@@ -196,7 +196,7 @@ RunResult Run(const RunOptions& o) {
     std::vector<int64_t> dumps;
     for (double t : o.dumpAt)
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
-    Autoplay autoplay;
+    Autoplay autoplay(o.autoplayTaps);
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
     sp::PortraitHold portraitHold;
     bool portrait = false; // `--size` is the screenshots' size; the script turns the window
@@ -266,6 +266,10 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
                                 a == "--screenshot" || a == "--settings";
         if (a == "--autoplay") {
             o.autoplay = true;
+            if (i + 1 < argc && std::strcmp(argv[i + 1], "taps") == 0) {
+                o.autoplayTaps = true;
+                ++i;
+            }
             continue;
         }
         if (a == "--from-tile") {
