@@ -7,6 +7,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
