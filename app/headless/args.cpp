@@ -45,6 +45,10 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
                                 a == "--screenshot" || a == "--settings";
         if (a == "--autoplay") {
             o.autoplay = true;
+            if (i + 1 < argc && std::strcmp(argv[i + 1], "taps") == 0) {
+                o.autoplayTaps = true;
+                ++i;
+            }
             continue;
         }
         if (a == "--from-tile") {

@@ -103,7 +103,7 @@ RunResult Run(const RunOptions& o) {
     std::vector<int64_t> dumps;
     for (double t : o.dumpAt)
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
-    Autoplay autoplay;
+    Autoplay autoplay(o.autoplayTaps);
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
     shell::FrameDriver driver(engine);
     for (int64_t f = 0; f < lastFrame; ++f) {
