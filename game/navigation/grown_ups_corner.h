@@ -70,9 +70,15 @@ class GrownUpsCorner : public Singelton<GrownUpsCorner> {
         sp::Ref<sp::SceneObject> object;
         sp::Vec2 centre;
     };
-    sp::SceneObject* Element(const std::string& name, sp::SceneObject* parent, sp::Vec2 centre, sp::Vec2 size,
-                             const std::string& sprite, sp::Color color = {1, 1, 1, 1});
+    static sp::SceneObject* Element(const std::string& name, sp::SceneObject* parent, sp::Vec2 centre,
+                                    sp::Vec2 size, const std::string& sprite, sp::Color color = {1, 1, 1, 1});
+    /// Shows or hides every picture of o and its children.
+    static void ShowImages(sp::SceneObject& o, bool on);
+    /// Whether p lies on the button centred at centre.
+    static bool OverButton(sp::Vec2 p, sp::Vec2 centre);
     void Build();
+    /// The open corner's backdrop, marks and buttons (grown_ups_corner_panel.cpp).
+    void BuildPanel();
     std::string Picture(int i) const;
     void Open();
     void Close();
