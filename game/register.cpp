@@ -15,6 +15,7 @@
 #include "game/navigation/special_scene6.h"
 #include "game/shapes/manager.h"
 #include "game/shared/audio_manager.h"
+#include "game/shared/carry.h"
 #include "game/shared/confetti.h"
 #include "game/shared/disable_go.h"
 #include "game/shared/drop_point.h"
@@ -77,6 +78,7 @@ void RegisterGame() {
     RegisterInstantiateToPosMoving(r);
     RegisterDragableObjectMoving(r);
     RegisterEnableCameraEvents(r);
+    RegisterCarry();
 }
 
 } // namespace game

@@ -67,6 +67,8 @@ Engine::Engine(EngineConfig config)
     RegisterEngineTypes();
     previous_ = g_current;
     g_current = this;
+    for (const auto& make : Registry::Get().FrameReaders())
+        if (auto reader = make()) readers_.push_back(std::move(reader));
 }
 
 Engine::~Engine() {
@@ -776,6 +778,8 @@ void Engine::Tick(const InputFrame& in) {
     g_current = this;
     input_.BeginFrame(in);
     RunPendingStarts();
+    for (const auto& reader : readers_)
+        Guard("an input reader", nullptr, [&] { reader->ReadFrame(*this); });
     if (gesturesCreated_) Guard("a gesture callback", nullptr, [&] { gestures_->Update(input_); });
     RunPointer();
     RunPendingStarts();
@@ -805,6 +809,15 @@ void Engine::Tick(const InputFrame& in) {
 
 const SceneObject* Engine::draggedCanvasElement() const {
     return canvasPointer_ ? canvasPointer_->Dragged() : nullptr;
+}
+
+void Engine::LiftCanvasElement(SceneObject* element) {
+    liftedCanvas_ = element ? element->ref() : Ref<SceneObject>();
+}
+
+const SceneObject* Engine::canvasElementOnTop() const {
+    const SceneObject* dragged = draggedCanvasElement();
+    return dragged ? dragged : liftedCanvas_.get();
 }
 
 } // namespace sp

@@ -81,6 +81,12 @@ class Engine {
     SceneLibrary& library() { return *library_; }
     /// The canvas element a finger is dragging now, drawn over the rest of the canvas; or null.
     const SceneObject* draggedCanvasElement() const;
+    /// A canvas element lifted by other means than a finger (a picture held
+    /// by a tap): drawn over the rest of the canvas as a dragged one is; null
+    /// puts it back in its place.
+    void LiftCanvasElement(SceneObject* element);
+    /// The canvas element drawn over the rest: the dragged one, else the lifted one.
+    const SceneObject* canvasElementOnTop() const;
     const SpriteCatalog& sprites() const;
     GestureService& gestures();
     bool gesturesExist() const { return gesturesCreated_; }
@@ -146,6 +152,13 @@ class Engine {
     template <class T> T* Service() { return static_cast<T*>(LookUpService(typeid(T))); }
     Component* LookUpService(const std::type_info& t);
     ServiceTable& services() { return services_; }
+
+    /// The engine's reader of type T (frame_reader.h), or null when the game registered none.
+    template <class T> T* Reader() const {
+        for (const auto& r : readers_)
+            if (auto* t = dynamic_cast<T*>(r.get())) return t;
+        return nullptr;
+    }
 
     // Cameras and 2D queries
     Camera* mainCamera() const;
@@ -271,6 +284,8 @@ class Engine {
     std::string sceneName_;
     Color background_{0, 0, 0, 1};
     Ref<Component> pointerTarget_;
+    Ref<SceneObject> liftedCanvas_;
+    std::vector<std::shared_ptr<FrameReader>> readers_;
     std::unique_ptr<CanvasPointer> canvasPointer_;
     Engine* previous_ = nullptr;
 };

@@ -22,6 +22,7 @@
 // of these.
 #pragma once
 
+#include "platform/core/frame_reader.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
@@ -428,10 +429,17 @@ class Registry {
     const Component& Prototype(const TypeDesc& d) const;
     std::vector<std::string> Names() const;
 
+    /// A maker of a per-engine input reader (frame_reader.h): every engine
+    /// made from now on makes one, in the order they were added.
+    using FrameReaderMaker = std::function<std::shared_ptr<FrameReader>()>;
+    void AddFrameReader(FrameReaderMaker make) { frameReaders_.push_back(std::move(make)); }
+    const std::vector<FrameReaderMaker>& FrameReaders() const { return frameReaders_; }
+
   private:
     TypeDesc& Insert(const std::string& name, const std::string& inherit);
     std::map<std::string, std::unique_ptr<TypeDesc>> types_;
     std::map<std::string, TypeDesc*> types_by_cpp_;
+    std::vector<FrameReaderMaker> frameReaders_;
 };
 
 } // namespace sp

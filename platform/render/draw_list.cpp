@@ -68,7 +68,7 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
     pending.clear();
     canvas.clear();
     lifted.clear();
-    const SceneObject* dragged = engine.draggedCanvasElement();
+    const SceneObject* dragged = engine.canvasElementOnTop();
     // The tick just run was on the pose clock: pictures drawn on it take their new pose.
     const bool poseFrame = engine.frame() > 0 && (engine.frame() - 1) % Engine::kPoseTicks == 0;
     int seq = 0;
