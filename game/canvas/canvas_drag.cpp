@@ -12,11 +12,6 @@ float CanvasRadius(const std::vector<int>& radiusPixels, int k) {
     return k >= 1 && size_t(k) <= radiusPixels.size() ? float(radiusPixels[size_t(k - 1)]) : 0.0f;
 }
 
-sp::Vec3 CanvasPlace(const sp::SceneObject& o) {
-    const sp::Vec2 p = sp::CanvasPosition(o);
-    return {p.x, p.y, 0};
-}
-
 void SlideHomeOnCanvas(sp::SceneObject& item, sp::Vec3 home, bool& sliding, float slideStepPerFrame) {
     if (!sliding) return;
     const sp::Vec3 at = CanvasPlace(item);
@@ -29,11 +24,6 @@ void SlideHomeOnCanvas(sp::SceneObject& item, sp::Vec3 home, bool& sliding, floa
     }
     const float k = slideStepPerFrame / d;
     sp::SetCanvasPosition(item, {at.x + dx * k, at.y + dy * k});
-}
-
-void CanvasDrag::DragObject() {
-    StopSliding();
-    sp::SetCanvasPosition(DraggedItem().gameObject(), sp::engine().input().pointerPosition());
 }
 
 bool CanvasAutoplayDrag(const sp::Component& item, const sp::SceneObject* target, bool sliding,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "game/canvas/canvas_drag.h"
+#include "game/sorting/family_item.h"
 
 #include <array>
 #include <string>
@@ -16,20 +17,19 @@
 namespace game {
 
 template <size_t Containers, int SlideStepPixelsPerFrame = 90>
-class CanvasItem : public sp::Component,
-                   public CanvasDrag,
+class CanvasItem : public FamilyItem<Containers, DragSpace::Canvas>,
                    public DealtItem,
                    public sp::AutoplayCanvasTarget,
                    public ReportsDropZones {
+    using Base = FamilyItem<Containers, DragSpace::Canvas>;
+
   public:
+    using Base::dropPoint, Base::enableTransform, Base::gameObject;
     static constexpr int kContainers = int(Containers);
     static constexpr float kSlideStepPerFrame = float(SlideStepPixelsPerFrame);
 
-    std::array<sp::Ref<sp::SceneObject>, Containers> dropPoint; ///< containers 1 to N, by tag on creation
-    sp::Vec3 initalPos{};                                       ///< home, canvas pixels
-    bool enableTransform = false;                               ///< sliding home
+    sp::Vec3 initalPos{}; ///< home, canvas pixels
 
-    void Awake() override { FindContainers(dropPoint); }
     void Start() override { initalPos = CanvasPlace(*this); }
     void Update() override {
         SlideHomeOnCanvas(gameObject(), initalPos, enableTransform, kSlideStepPerFrame);
@@ -78,10 +78,6 @@ class CanvasItem : public sp::Component,
         PlayWrongDrop(f, Dropped(k));
         return false;
     }
-    sp::Component& DraggedItem() override { return *this; }
-    void StopSliding() override { enableTransform = false; }
-    /// A cancel never cheers, so every canvas item cancels alike.
-    void DragCancelled() override { PlayCancelledDrop(CanvasFeedback(false), enableTransform); }
 
   private:
     static inline const sp::Template kNoEffects{};

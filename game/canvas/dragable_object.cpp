@@ -10,7 +10,7 @@ float DragableObject::Radius(int k) const {
     return manager ? manager->RadiusOf(k) : 0.0f;
 }
 
-void DragableObject::DragReleased(DragSource) {
+void DragableObject::JudgeRelease(DragSource) {
     const int k = dropNr;
     InstantiateToPosDifferentSizes* manager = InstantiateToPosDifferentSizes::MyInstance();
     if (!CorrectRelease(kFeedback, Radius(k))) return;

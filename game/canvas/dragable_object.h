@@ -24,7 +24,8 @@ class DragableObject : public CanvasItem<3> {
 
   protected:
     int OwnContainer() const override { return dropNr; }
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
     float Radius(int k) const override;
 };
 

@@ -11,7 +11,7 @@ float DragableObjectFrom::Radius(int k) const {
     return manager ? manager->RadiusOf(k) : 0.0f;
 }
 
-void DragableObjectFrom::DragReleased(DragSource) {
+void DragableObjectFrom::JudgeRelease(DragSource) {
     parentName = ParentName(*this);
     const int c = dropNR;
     InstantiateToPos* manager = InstantiateToPos::MyInstance();

@@ -25,7 +25,8 @@ class DragableObjectFrom : public CanvasItem<3> {
 
   protected:
     int OwnContainer() const override { return dropNR; }
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
     float Radius(int k) const override;
 
   private:

@@ -10,7 +10,7 @@ float DragableObjectMoving::Radius(int k) const {
     return manager ? manager->RadiusOf(k) : 0.0f;
 }
 
-void DragableObjectMoving::DragReleased(DragSource) {
+void DragableObjectMoving::JudgeRelease(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     InstantiateToPosMoving* manager = InstantiateToPosMoving::MyInstance();

@@ -15,7 +15,7 @@ float DragableObjectMultiple::Radius(int k) const {
     return manager ? manager->RadiusOf(k) : 0.0f;
 }
 
-void DragableObjectMultiple::DragReleased(DragSource) {
+void DragableObjectMultiple::JudgeRelease(DragSource) {
     const std::string parentName = ParentName(*this);
     const int k = dropNR;
     auto* manager = InstantiateToPosMultipleDropPoints::MyInstance();

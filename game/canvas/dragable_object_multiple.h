@@ -29,7 +29,8 @@ class DragableObjectMultiple : public CanvasItem<10, 85> {
 
   protected:
     int OwnContainer() const override { return dropNR; }
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
     float Radius(int k) const override;
 };
 

@@ -1,5 +1,7 @@
 #include "game/shapes/manager.h"
 
+#include "game/canvas/canvas_drag.h"
+
 #include "game/shapes/outline_filled.h"
 #include "game/shapes/transform_objects.h"
 #include "platform/ui/ui.h"
@@ -57,8 +59,55 @@ void Manager::Start() {
         if (sp::SceneObject* s = Shape(i)) Home(i) = sp::CanvasPosition(*s);
 }
 
+ShapePiece& Manager::Piece(int i) {
+    ShapePiece& p = pieces_[size_t(i)];
+    p.board = this;
+    p.i = i;
+    return p;
+}
+
+std::vector<DragItem*> Manager::DragItems() {
+    std::vector<DragItem*> out;
+    for (int i = 0; i < kShapes; ++i)
+        if (Shape(i)) out.push_back(&Piece(i));
+    return out;
+}
+
 void Manager::Drag(int i) {
-    if (sp::SceneObject* s = Shape(i)) sp::SetCanvasPosition(*s, sp::engine().input().pointerPosition());
+    ShapePiece& piece = Piece(i);
+    if (!piece.Held()) piece.Grabbed(DragSource::Pointer, CanvasPointer());
+    piece.Moved(CanvasPointer());
+}
+
+sp::Vec3 ShapePiece::ItemPlace() const {
+    return CanvasPlace(Picture());
+}
+
+bool ShapePiece::Grabbable() const {
+    const sp::SceneObject* s = board->Shape(i);
+    const auto* image = s ? s->GetComponent<sp::UIImage>() : nullptr;
+    return !hold_.held && s && !board->Placed(i) && s->activeInHierarchy() && image && image->raycastTarget;
+}
+
+void ShapePiece::Moved(sp::Vec3 point) {
+    if (sp::SceneObject* s = board->Shape(i)) sp::SetCanvasPosition(*s, {point.x, point.y});
+}
+
+void ShapePiece::Released(DragSource, bool cancelled) {
+    hold_.LetGo();
+    if (cancelled)
+        board->SendBack(i);
+    else
+        board->Drop(i);
+}
+
+sp::SceneObject& ShapePiece::Picture() const {
+    return *board->Shape(i);
+}
+
+std::vector<const sp::SceneObject*> ShapePiece::DropTargets() const {
+    if (const sp::SceneObject* outline = board->Outline(i)) return {outline};
+    return {};
 }
 
 std::vector<DropZone> Manager::DropZones() const {
@@ -94,6 +143,12 @@ void Manager::Drop(int i) {
         }
         return;
     }
+    SendBack(i);
+}
+
+void Manager::SendBack(int i) {
+    sp::SceneObject* s = Shape(i);
+    if (!s) return;
     // Parked shapes go back to the centre of their position; one never parked
     // (made draggable by the scene) goes back to where it started.
     if (parked_[size_t(i)])

@@ -1,6 +1,8 @@
 // The shape board: nine shapes on a screen-space canvas, each with its empty
-// outline. The scene data binds each shape's canvas pointer events: every
-// movement of a drag calls the shape's Drag operation, the release its Drop.
+// outline, each shape a drag item of the board (canvas pixels, no grab
+// offset). The scene data binds each shape's canvas pointer events: every
+// movement of a drag calls the shape's Drag operation (its Grabbed at the
+// first, then its Moved), the release its Drop (its Released).
 // A drag puts the shape's centre on the pointer; a release less than 150
 // pixels from the outline's centre places the shape there for good (outline
 // switched off, no more pointer hits) and frees the conveyor position it was
@@ -11,6 +13,7 @@
 // goes back to the place it started at.
 #pragma once
 
+#include "game/shared/drag_item.h"
 #include "game/sorting/drag_family.h"
 #include "platform/core/autoplay.h"
 #include "platform/core/engine.h"
@@ -22,7 +25,33 @@ namespace game {
 
 class TransformObjects;
 
-class Manager : public sp::Component, public sp::AutoplayCanvasTarget, public ReportsDropZones {
+class Manager;
+
+/// Shape i of the board as a drag item: its centre on the point; a release is
+/// judged against its outline, a cancelled one sends it back.
+class ShapePiece : public DragItem {
+  public:
+    Manager* board = nullptr;
+    int i = 0;
+
+    DragSpace Space() const override { return DragSpace::Canvas; }
+    sp::Vec3 ItemPlace() const override;
+    bool Grabbable() const override;
+    void Grabbed(DragSource source, sp::Vec3 point) override { hold_.Grab(source, point, point); }
+    void Moved(sp::Vec3 point) override;
+    void Released(DragSource source, bool cancelled) override;
+    bool Held() const override { return hold_.held; }
+    sp::SceneObject& Picture() const override;
+    std::vector<const sp::SceneObject*> DropTargets() const override;
+
+  private:
+    DragHold hold_;
+};
+
+class Manager : public sp::Component,
+                public sp::AutoplayCanvasTarget,
+                public ReportsDropZones,
+                public HoldsDragItems {
   public:
     static constexpr int kShapes = 9;
     static constexpr float kDropTolerancePixels = 150;
@@ -45,15 +74,15 @@ class Manager : public sp::Component, public sp::AutoplayCanvasTarget, public Re
     void DragCircle() { Drag(6); }
     void DragStar() { Drag(7); }
     void DragHexagon() { Drag(8); }
-    void DropPentagon() { Drop(0); }
-    void DropSquare() { Drop(1); }
-    void DropTriangle() { Drop(2); }
-    void DropRectangle() { Drop(3); }
-    void DropHeart() { Drop(4); }
-    void DropOval() { Drop(5); }
-    void DropCircle() { Drop(6); }
-    void DropStar() { Drop(7); }
-    void DropHexagon() { Drop(8); }
+    void DropPentagon() { Release(0); }
+    void DropSquare() { Release(1); }
+    void DropTriangle() { Release(2); }
+    void DropRectangle() { Release(3); }
+    void DropHeart() { Release(4); }
+    void DropOval() { Release(5); }
+    void DropCircle() { Release(6); }
+    void DropStar() { Release(7); }
+    void DropHexagon() { Release(8); }
 
     /// The family member i (0 to 8, in the order pentagon ... hexagon).
     sp::SceneObject* Shape(int i) const;
@@ -68,12 +97,21 @@ class Manager : public sp::Component, public sp::AutoplayCanvasTarget, public Re
     bool AutoplayCanvasDrag(sp::Vec2& from, sp::Vec2& to, std::string& piece) const override;
     /// Each outline, with its shape, within kDropTolerancePixels.
     std::vector<DropZone> DropZones() const override;
+    /// The shapes the scene has.
+    std::vector<DragItem*> DragItems() override;
+
+    /// Shape i let go where it is: placed on its outline when near enough, else sent back.
+    void Drop(int i);
+    /// Shape i back to its home.
+    void SendBack(int i);
 
   private:
     void Drag(int i);
-    void Drop(int i);
+    void Release(int i) { Piece(i).Released(DragSource::Pointer, false); }
+    ShapePiece& Piece(int i);
 
     std::array<bool, kShapes> parked_{}, placed_{};
+    std::array<ShapePiece, kShapes> pieces_;
 };
 
 void RegisterShapes(sp::Registry& r);

@@ -48,15 +48,6 @@ void SlideHome(sp::Transform& t, sp::Vec3 home, bool& sliding, float step) {
     }
 }
 
-void PanDrag::Begin(sp::Transform& t, const sp::Camera& cam, const sp::PanGesture& g) {
-    panZ = cam.WorldToScreenPoint(t.position()).z;
-    panOffset = t.position() - cam.ScreenToWorldPoint({g.FocusX(), g.FocusY(), panZ});
-}
-
-void PanDrag::Move(sp::Transform& t, const sp::Camera& cam, const sp::PanGesture& g) const {
-    t.SetPosition(cam.ScreenToWorldPoint({g.FocusX(), g.FocusY(), panZ}) + panOffset);
-}
-
 sp::Ref<sp::SceneObject> FindContainer(int n) {
     sp::SceneObject* o = sp::engine().FindWithTag(ContainerTag(n));
     return o ? o->ref() : sp::Ref<sp::SceneObject>();

@@ -1,5 +1,5 @@
 // Mechanics every drag handler of the family shares: the box and distance drop
-// tests, the slide home, the pan-drag follow, the lookups of containers and
+// tests, the slide home, the lookups of containers and
 // slots by tag and name, and the effect clone of a correct drop.
 #pragma once
 
@@ -25,14 +25,6 @@ bool DistanceDrop(sp::Vec3 item, sp::Vec3 target, float radius);
 
 /// Moves `t` towards `home` by at most `slideStepPerFrame`; clears `sliding` on arrival.
 void SlideHome(sp::Transform& t, sp::Vec3 home, bool& sliding, float slideStepPerFrame = 2.0f);
-
-/// The pan-drag follow: grab keeps the offset between the item and the finger.
-struct PanDrag {
-    float panZ = 0;
-    sp::Vec3 panOffset{};
-    void Begin(sp::Transform& t, const sp::Camera& cam, const sp::PanGesture& g);
-    void Move(sp::Transform& t, const sp::Camera& cam, const sp::PanGesture& g) const;
-};
 
 /// The scene object tagged for container `n`, as a reference.
 sp::Ref<sp::SceneObject> FindContainer(int n);

@@ -3,6 +3,7 @@
 // fields and only its own differences.
 //
 //   drag_common.h   mechanics: box / distance tests, slide home, pan follow, lookups
+//   game/shared/drag_item.h  DragItem: the one input shape (Grabbed / Moved / Released)
 //   drag_input.h    input adapters: GestureDrag (pan gesture), PointerDrag (pointer + touch 0)
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
 //   slot_dealer.h   SlotDealer: start delay, slot chain, wait per deal, clone into the slot
@@ -36,11 +37,15 @@
 //     restart time, lock after a correct drop);
 //   - state its drop rule: `DropRule::Box(13)`, `DropRule::Box(x, y)` (world
 //     units, inclusive) or `DropRule::Distance(r)` (canvas pixels, strict);
-//   - in DragReleased: build a DroppedItem (handler, target position, effects,
-//     hint slot, enableTransform, locked; the bases' Dropped() builds it), then `rule.Accepts(position,
+//   - return kFeedback from Feedback() and implement JudgeRelease(source): build a
+//     DroppedItem (handler, target position, effects, hint slot,
+//     enableTransform, locked; the bases' Dropped() builds it), then `rule.Accepts(position,
 //     target) ? PlayCorrectDrop(kFeedback, item, steps) : PlayWrongDrop(kFeedback, item)`, where `steps` are
-//     the game's rules (sort into the container, tell the controller, anything after the snap); DragBegan
-//     calls PlayGrab and DragCancelled PlayCancelledDrop (fingers_touch_pos.cpp is the example).
+//     the game's rules (sort into the container, tell the controller, anything after the snap)
+//     (fingers_touch_pos.cpp is the example). The base is the item's DragItem
+//     (game/shared/drag_item.h): its Grabbed plays PlayGrab and takes the grab
+//     offset, Moved follows, Released runs JudgeRelease or, cancelled,
+//     PlayCancelledDrop; every input reaches the item only through these.
 //   The game's rules (which container, what a correct drop shows, what the
 //   controller is told) live once per game and are shared by the gesture
 //   handler, its pointer twin and the canvas item (see slot_rules.h).

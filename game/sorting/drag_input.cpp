@@ -5,8 +5,9 @@ namespace game {
 
 // ---- GestureDrag ----------------------------------------------------------------------
 
-void GestureDrag::EnableGesture(sp::Component& self) {
+void GestureDrag::EnableGesture(sp::Component& self, DragItem& item) {
     self_ = &self;
+    item_ = &item;
     DefaultCameras(cam);
     panGesture = std::make_shared<sp::PanGesture>();
     panGesture->StateUpdated = [this](sp::PanGesture& g) { PanGestureUpdated(g); };
@@ -24,29 +25,24 @@ void GestureDrag::PanGestureUpdated(sp::PanGesture& g) {
     sp::Transform& t = self.transform();
     sp::Camera* camera = sp::engine().gestures().StartOrResetGesture(
         g, BringToFront, cam, self.gameObject(), spriteRenderer.get(), sp::GestureLevel::RequireOverObject);
+    // The finger's world point at the grab's depth.
+    auto fingerAt = [&] { return camera->ScreenToWorldPoint({g.FocusX(), g.FocusY(), panZ}); };
     switch (g.State()) {
-    case sp::GestureState::Began: {
-        DragBegan();
+    case sp::GestureState::Began:
+        panZ = camera->WorldToScreenPoint(t.position()).z;
+        item_->Grabbed(DragSource::Gesture, fingerAt());
         t.localScale = t.localScale * DragScale;
-        PanDrag drag;
-        drag.Begin(t, *camera, g);
-        panZ = drag.panZ;
-        panOffset = drag.panOffset;
         DragStarted.Raise();
         break;
-    }
     case sp::GestureState::Executing:
-        if (camera) PanDrag{panZ, panOffset}.Move(t, *camera, g);
+        if (camera) item_->Moved(fingerAt());
         DragUpdated.Raise();
         break;
     case sp::GestureState::Ended:
         t.localScale = t.localScale / DragScale;
         if (spriteRenderer && BringToFront) spriteRenderer->sortingOrder = startSortOrder;
         DragEnded.Raise();
-        if (g.Canceled())
-            DragCancelled();
-        else
-            DragReleased(DragSource::Gesture);
+        item_->Released(DragSource::Gesture, g.Canceled());
         break;
     default:
         break;
@@ -55,40 +51,46 @@ void GestureDrag::PanGestureUpdated(sp::PanGesture& g) {
 
 // ---- PointerDrag ----------------------------------------------------------------------
 
-bool PointerDrag::TouchOnItem(const sp::Component& self, sp::Vec2 screen, sp::Vec3& world) {
+bool PointerDrag::TouchOnItem(const DragItem& item, sp::Vec2 screen, sp::Vec3& world) {
     world = ScreenToWorld(screen);
     sp::BoxCollider2D* hit = sp::engine().OverlapPoint({world.x, world.y});
-    return hit && &hit->gameObject() == &self.gameObject();
+    return hit && &hit->gameObject() == &item.Picture();
 }
 
-void PointerDrag::PointerDown(sp::Component& self) {
+void PointerDrag::Grab(DragItem& item, DragSource source, sp::Vec3 w) {
+    const sp::Vec3 place = item.ItemPlace();
+    deltaX = w.x - place.x;
+    deltaY = w.y - place.y;
+    // Grabbed at the item's own depth, followed at depth 0: the picture moves in that plane.
+    item.Grabbed(source, {w.x, w.y, place.z});
+}
+
+void PointerDrag::PointerDown(DragItem& item) {
     if (!usingComputer || locked) return;
     sp::Vec3 w = ScreenToWorld(sp::engine().input().pointerPosition());
     mousePos = {w.x, w.y};
-    deltaX = w.x - self.transform().position().x;
-    deltaY = w.y - self.transform().position().y;
-    DragGrabbed();
+    Grab(item, DragSource::Pointer, w);
 }
 
-void PointerDrag::PointerMoved(sp::Component& self) {
+void PointerDrag::PointerMoved(DragItem& item) {
     if (!usingComputer || locked) return;
     sp::Vec3 w = ScreenToWorld(sp::engine().input().pointerPosition());
     mousePos = {w.x, w.y};
-    self.transform().SetPosition({w.x - deltaX, w.y - deltaY, 0});
+    item.Moved({w.x, w.y, 0});
 }
 
-void PointerDrag::Release(DragSource source) {
+void PointerDrag::Release(DragItem& item, DragSource source) {
     if (releasedFrame_ == sp::engine().frame()) return;
     releasedFrame_ = sp::engine().frame();
-    DragReleased(source);
+    item.Released(source, false);
 }
 
-void PointerDrag::PointerUp(sp::Component&) {
+void PointerDrag::PointerUp(DragItem& item) {
     if (!usingComputer) return;
-    Release(DragSource::Pointer);
+    Release(item, DragSource::Pointer);
 }
 
-void PointerDrag::ReadTouch(sp::Component& self) {
+void PointerDrag::ReadTouch(DragItem& item) {
     if (locked) return;
     const sp::Input& in = sp::engine().input();
     if (in.touchCount() == 0) return;
@@ -96,18 +98,13 @@ void PointerDrag::ReadTouch(sp::Component& self) {
     sp::Vec3 w;
     switch (touch.phase) {
     case sp::TouchPhase::Began:
-        if (TouchOnItem(self, touch.position, w)) {
-            deltaX = w.x - self.transform().position().x;
-            deltaY = w.y - self.transform().position().y;
-            DragGrabbed();
-        }
+        if (TouchOnItem(item, touch.position, w)) Grab(item, DragSource::Touch, w);
         break;
     case sp::TouchPhase::Moved:
-        if (TouchOnItem(self, touch.position, w))
-            self.transform().SetPosition({w.x - deltaX, w.y - deltaY, 0});
+        if (TouchOnItem(item, touch.position, w)) item.Moved({w.x, w.y, 0});
         break;
     case sp::TouchPhase::Ended:
-        if (TouchOnItem(self, touch.position, w)) Release(DragSource::Touch);
+        if (TouchOnItem(item, touch.position, w)) Release(item, DragSource::Touch);
         break;
     default:
         break;

@@ -1,21 +1,25 @@
-// Input adapters of the drag family. A handler inherits one and is told when
-// its item is grabbed and released; the adapter owns its input's bookkeeping
-// and the fields that go with it, under the names the handlers use.
+// Input adapters of the drag family. A handler inherits one; the adapter owns
+// its input's bookkeeping and the fields that go with it, under the names the
+// handlers use, and reaches the item only through its DragItem calls
+// (game/shared/drag_item.h): Grabbed, Moved, Released.
 //
 //   GestureDrag: a pan gesture of the gesture service bound to the item:
 //     registered on enable, removed on disable, start-or-reset on every state
 //     change (a pan that did not begin on the item is reset), `DragScale` and
 //     `BringToFront` while dragged, the grab offset `panZ` / `panOffset`, and
-//     the events DragStarted / DragUpdated / DragEnded. A lift is a release; a
-//     touch the system cancelled is no drop at all.
+//     the depth `panZ` of the grab, and the events DragStarted / DragUpdated /
+//     DragEnded. A lift is a release; a touch the system cancelled is a
+//     cancelled release.
 //   PointerDrag: pointer press / drag / release on the item's collider (only
 //     when `usingComputer`, and not while `locked`), and optionally raw touch 0
 //     whenever the point query at its world point returns the item's own
-//     collider; the grab offset `deltaX` / `deltaY`, `mousePos`.
+//     collider; the grab offset `deltaX` / `deltaY` (the point less the
+//     item's place), `mousePos`. The picture moves in the plane of depth 0.
 //
 // The canvas games' pointer drag on a UI element is CanvasDrag (game/canvas/canvas_drag.h).
 #pragma once
 
+#include "game/shared/drag_item.h"
 #include "game/shared/game_event.h"
 #include "game/sorting/drag_common.h"
 #include "platform/render/sprite.h"
@@ -25,11 +29,8 @@
 
 namespace game {
 
-/// Where a release came from: handlers whose tolerance depends on it look here.
-enum class DragSource { Gesture, Pointer, Touch };
-
 /// A pan gesture on the item. The handler calls EnableGesture / DisableGesture
-/// from its OnEnable / OnDisable and implements the two hooks.
+/// from its OnEnable / OnDisable.
 class GestureDrag {
   public:
     virtual ~GestureDrag() = default;
@@ -41,21 +42,15 @@ class GestureDrag {
     bool BringToFront = true;
     float DragScale = 1.1f;
     float panZ = 0;
-    sp::Vec3 panOffset{};
     GameEvent DragStarted, DragUpdated, DragEnded;
 
     sp::PanGesture* PanGesture() const { return panGesture.get(); }
 
   protected:
-    /// The finger went down on the item: before the scale change and the grab offset.
-    virtual void DragBegan() {}
-    /// The finger was lifted: after the scale and drawing order are given back and DragEnded is raised.
-    virtual void DragReleased(DragSource source) = 0;
-    /// The system took the touch (a call, the page lost the focus): no drop is
-    /// judged; the handler puts its item back quietly (PlayCancelledDrop).
-    virtual void DragCancelled() = 0;
-
-    void EnableGesture(sp::Component& self);
+    /// The finger down on the item grabs it before the scale change; the lift
+    /// (or the system taking the touch: cancelled) releases it after the scale
+    /// and drawing order are given back and DragEnded is raised.
+    void EnableGesture(sp::Component& self, DragItem& item);
     void DisableGesture();
     /// Idle and not being dragged, so an autoplayer may pick the item up.
     bool GestureIdle(bool sliding) const { return !sliding && panGesture && !panGesture->tracking(); }
@@ -63,11 +58,11 @@ class GestureDrag {
   private:
     void PanGestureUpdated(sp::PanGesture& g);
     sp::Component* self_ = nullptr;
+    DragItem* item_ = nullptr;
 };
 
-/// Pointer callbacks and (with `readsTouch`) touch 0 on the item's collider.
-/// The handler forwards OnMouseDown / OnMouseDrag / OnMouseUp and calls
-/// ReadTouch from its Update.
+/// Pointer callbacks and touch 0 on the item's collider. The handler forwards
+/// OnMouseDown / OnMouseDrag / OnMouseUp and may call ReadTouch from its Update.
 class PointerDrag {
   public:
     virtual ~PointerDrag() = default;
@@ -78,22 +73,20 @@ class PointerDrag {
     bool locked = false;
 
   protected:
-    virtual void DragReleased(DragSource source) = 0;
-    /// The pointer pressed the item, or touch 0 came down on it.
-    virtual void DragGrabbed() {}
-
-    void PointerDown(sp::Component& self);
-    void PointerMoved(sp::Component& self);
-    void PointerUp(sp::Component& self);
+    void PointerDown(DragItem& item);
+    void PointerMoved(DragItem& item);
+    void PointerUp(DragItem& item);
     /// Touch 0 of the raw touches, read each frame while not `locked`; a
     /// stationary or cancelled touch does nothing.
-    void ReadTouch(sp::Component& self);
+    void ReadTouch(DragItem& item);
 
   private:
-    static bool TouchOnItem(const sp::Component& self, sp::Vec2 screen, sp::Vec3& world);
+    static bool TouchOnItem(const DragItem& item, sp::Vec2 screen, sp::Vec3& world);
+    /// The item grabbed at world point `w`: the offset taken in x and y.
+    void Grab(DragItem& item, DragSource source, sp::Vec3 w);
     /// One lift is judged once: where the pointer follows touch 0, the pointer's
     /// release and the touch's end are the same lift.
-    void Release(DragSource source);
+    void Release(DragItem& item, DragSource source);
     int64_t releasedFrame_ = -1;
 };
 

@@ -11,7 +11,7 @@ DropRule FingersTouchDefault::ReleaseRule() const {
     return m ? DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY()) : DropRule::Box(-1, -1);
 }
 
-void FingersTouchDefault::DragReleased(DragSource) {
+void FingersTouchDefault::JudgeRelease(DragSource) {
     const DroppedItem item = Dropped();
     if (!ManagerDifferentSizes::MyInstance()) {
         PlayWrongDrop(kFeedback, item);

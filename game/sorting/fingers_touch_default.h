@@ -28,11 +28,10 @@ class FingersTouchDefault : public GestureItem<3> {
     int OwnContainer() const override { return dropNr; }
 
   private:
-    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
     /// The box round the container, ManagerDifferentSizes' `distanceToDropPointX` by `...Y`.
     DropRule ReleaseRule() const override;
-    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 
 void RegisterFingersTouchDefault(sp::Registry& r);

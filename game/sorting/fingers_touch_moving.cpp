@@ -5,17 +5,13 @@
 
 namespace game {
 
-void FingersTouchMoving::Awake() {
-    FindContainers(dropPoint);
-}
-
 void FingersTouchMoving::Start() {
     initalPos = transform().position();
     DropPointsOf(dropPoint, dp);
     emptyPlace = MovingTarget(dropPoint, dropNR);
 }
 
-void FingersTouchMoving::DragReleased(DragSource) {
+void FingersTouchMoving::JudgeRelease(DragSource) {
     const DroppedItem item{*this, emptyPlace ? emptyPlace->transform.position() : sp::Vec3{}, effects, 0,
                            enableTransform};
     if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))

@@ -7,6 +7,7 @@
 // frame. No cheer, no snap, no hint pointer.
 #pragma once
 
+#include "game/sorting/family_item.h"
 #include "game/sorting/moving_rules.h"
 #include "game/sorting/sprite_touch_moving.h" // its pointer twin
 #include "platform/core/autoplay.h"
@@ -15,7 +16,7 @@
 
 namespace game {
 
-class FingersTouchMoving : public sp::Component,
+class FingersTouchMoving : public FamilyItem<3, DragSpace::World>,
                            public GestureDrag,
                            public DealtItem,
                            public sp::AutoplayTarget,
@@ -24,8 +25,6 @@ class FingersTouchMoving : public sp::Component,
     sp::Ref<sp::SceneObject> emptyPlace; // transform
     sp::Vec3 initalPos{};
     std::string parentName;
-    bool enableTransform = false;
-    MovingContainers dropPoint; // containers 1 to 3, by tag
     MovingDropPoints dp;
     sp::Template effects;
     int dropNR = 0;
@@ -45,8 +44,7 @@ class FingersTouchMoving : public sp::Component,
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
 
-    void Awake() override;
-    void OnEnable() override { EnableGesture(*this); }
+    void OnEnable() override { EnableGesture(*this, *this); }
     void OnDisable() override { DisableGesture(); }
     void Start() override;
     void Update() override;
@@ -59,10 +57,11 @@ class FingersTouchMoving : public sp::Component,
         return out;
     }
 
-  private:
-    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
-    void DragReleased(DragSource source) override;
-    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
+    float DragLookScale() const override { return DragScale; }
+
+  protected:
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
 };
 
 void RegisterFingersTouchMoving(sp::Registry& r);

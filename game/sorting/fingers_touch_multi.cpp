@@ -12,7 +12,7 @@ DropRule FingersTouchMulti::Rule() {
                                  : decltype(manager->DistanceToDropPoint()){});
 }
 
-void FingersTouchMulti::DragReleased(DragSource) {
+void FingersTouchMulti::JudgeRelease(DragSource) {
     const DroppedItem item = Dropped();
     if (emptyPlace && ReleaseRule().Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, MultiGameSteps(*this, dropNR, parentName, dropPoint, dp));

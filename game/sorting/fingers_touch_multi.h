@@ -32,10 +32,9 @@ class FingersTouchMulti : public GestureItem<10, 1> {
     int OwnContainer() const override { return dropNR; }
 
   private:
-    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
     DropRule ReleaseRule() const override { return Rule(); }
-    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 
 void RegisterFingersTouchMulti(sp::Registry& r);

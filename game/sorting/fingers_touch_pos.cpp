@@ -6,7 +6,7 @@
 
 namespace game {
 
-void FingersTouchPos::DragReleased(DragSource) {
+void FingersTouchPos::JudgeRelease(DragSource) {
     const DroppedItem item = Dropped();
     if (!emptyPlace || !ReleaseRule().Accepts(transform().position(), item.target)) {
         PlayWrongDrop(kFeedback, item);

@@ -29,10 +29,9 @@ class FingersTouchPos : public GestureItem<3> {
     int OwnContainer() const override { return dropNR; }
 
   private:
-    void DragBegan() override { PlayGrab(kFeedback, enableTransform); }
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
     DropRule ReleaseRule() const override { return kDropRule; }
-    void DragCancelled() override { PlayCancelledDrop(kFeedback, enableTransform); }
 };
 
 void RegisterFingersTouchPos(sp::Registry& r);

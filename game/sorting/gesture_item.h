@@ -12,7 +12,7 @@
 // float ones).
 #pragma once
 
-#include "game/sorting/drag_family.h"
+#include "game/sorting/family_item.h"
 #include "platform/core/autoplay.h"
 
 #include <array>
@@ -21,28 +21,28 @@
 namespace game {
 
 template <size_t Containers, int SlideStepUnitsPerFrame = 2>
-class GestureItem : public sp::Component,
+class GestureItem : public FamilyItem<Containers, DragSpace::World>,
                     public GestureDrag,
                     public DealtItem,
                     public sp::AutoplayTarget,
                     public ReportsDropZones {
+    using Base = FamilyItem<Containers, DragSpace::World>;
+
   public:
+    using Base::dropPoint, Base::enableTransform, Base::transform, Base::gameObject;
     static constexpr int kContainers = int(Containers);
     static constexpr float kSlideStepPerFrame = float(SlideStepUnitsPerFrame);
 
-    sp::Ref<sp::SceneObject> emptyPlace;                        ///< the item's own container (transform)
-    std::array<sp::Ref<sp::SceneObject>, Containers> dropPoint; ///< containers 1 to N, by tag on creation
-    std::array<sp::Ref<DropPoint>, Containers> dp;              ///< their DropPoints, taken on start
-    sp::Vec3 initalPos{};                                       ///< home in the slot
-    std::string parentName;                                     ///< the slot, "POS1" to "POS3"
-    bool enableTransform = false;                               ///< sliding home
-    sp::Template effects;                                       ///< authored; cloned at a correct drop
+    sp::Ref<sp::SceneObject> emptyPlace;           ///< the item's own container (transform)
+    std::array<sp::Ref<DropPoint>, Containers> dp; ///< their DropPoints, taken on start
+    sp::Vec3 initalPos{};                          ///< home in the slot
+    std::string parentName;                        ///< the slot, "POS1" to "POS3"
+    sp::Template effects;                          ///< authored; cloned at a correct drop
 
     sp::SceneObject* EmptyPlace() const { return emptyPlace.get(); }
     void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
 
-    void Awake() override { FindContainers(dropPoint); }
-    void OnEnable() override { EnableGesture(*this); }
+    void OnEnable() override { EnableGesture(*this, *this); }
     void OnDisable() override { DisableGesture(); }
     void Start() override {
         initalPos = transform().position();
@@ -50,6 +50,8 @@ class GestureItem : public sp::Component,
         SetEmptyPlace();
     }
     void Update() override { SlideHome(transform(), initalPos, enableTransform, kSlideStepPerFrame); }
+
+    float DragLookScale() const override { return DragScale; }
 
     /// The rule a release is judged by, round the item's own container.
     virtual DropRule ReleaseRule() const = 0;

@@ -8,26 +8,27 @@
 // a frame after a wrong drop, until it is home or grabbed again.
 #pragma once
 
-#include "game/sorting/drag_family.h"
+#include "game/sorting/family_item.h"
 
 #include <array>
 #include <string>
 
 namespace game {
 
-template <size_t Containers> class PointerItem : public sp::Component, public PointerDrag, public DealtItem {
+template <size_t Containers>
+class PointerItem : public FamilyItem<Containers, DragSpace::World>, public PointerDrag, public DealtItem {
+    using Base = FamilyItem<Containers, DragSpace::World>;
+
   public:
+    using Base::dropPoint, Base::enableTransform, Base::transform;
     static constexpr int kContainers = int(Containers);
     static constexpr float kSlideStepPerFrame = 2.0f;
 
-    sp::Ref<sp::SceneObject> emptyPlace;                        ///< the item's own container
-    sp::Vec3 initalPos{};                                       ///< home in the slot or position
-    std::string parentName;                                     ///< the slot or position, "POS1" ...
-    bool enableTransform = false;                               ///< sliding home
-    std::array<sp::Ref<sp::SceneObject>, Containers> dropPoint; ///< containers 1 to N, by tag on creation
-    std::array<sp::Ref<DropPoint>, Containers> dp;              ///< their DropPoints, taken on start
+    sp::Ref<sp::SceneObject> emptyPlace;           ///< the item's own container
+    sp::Vec3 initalPos{};                          ///< home in the slot or position
+    std::string parentName;                        ///< the slot or position, "POS1" ...
+    std::array<sp::Ref<DropPoint>, Containers> dp; ///< their DropPoints, taken on start
 
-    void Awake() override { FindContainers(dropPoint); }
     void Start() override {
         initalPos = transform().position();
         DropPointsOf(dropPoint, dp);
@@ -37,8 +38,8 @@ template <size_t Containers> class PointerItem : public sp::Component, public Po
     void OnMouseDown() override { PointerDown(*this); }
     void OnMouseDrag() override { PointerMoved(*this); }
     void OnMouseUp() override { PointerUp(*this); }
-    /// A grab stops a slide home: the picture stays under the finger.
-    void DragGrabbed() override { enableTransform = false; }
+
+    bool Grabbable() const override { return !locked && Base::Grabbable(); }
 
   protected:
     /// The item's container number (1 to N; anything else is none).

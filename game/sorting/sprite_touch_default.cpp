@@ -10,7 +10,7 @@ void SpriteTouchDefault::Start() {
     PointerItem::Start();
 }
 
-void SpriteTouchDefault::DragReleased(DragSource) {
+void SpriteTouchDefault::JudgeRelease(DragSource) {
     const DroppedItem item = Dropped(effects);
     if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, SizeGameSteps(*this, dropNr, parentName, dropPoint, dp));

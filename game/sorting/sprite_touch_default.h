@@ -31,7 +31,8 @@ class SpriteTouchDefault : public PointerItem<3> {
     int OwnContainer() const override { return dropNr; }
 
   private:
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
 };
 
 void RegisterSpriteTouchDefault(sp::Registry& r);

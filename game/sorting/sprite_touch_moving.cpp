@@ -18,7 +18,7 @@ void SpriteTouchMoving::Start() {
     PointerItem::Start();
 }
 
-void SpriteTouchMoving::DragReleased(DragSource) {
+void SpriteTouchMoving::JudgeRelease(DragSource) {
     const DroppedItem item = Dropped(kNoEffects);
     if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, MovingGameSteps(*this, dropNR, parentName, kMarks));

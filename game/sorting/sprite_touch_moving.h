@@ -37,7 +37,8 @@ class SpriteTouchMoving : public PointerItem<3> {
     int OwnContainer() const override { return dropNR; }
 
   private:
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
 };
 
 void RegisterSpriteTouchMoving(sp::Registry& r);

@@ -10,7 +10,7 @@ void SpriteTouchMulti::Start() {
     PointerItem::Start();
 }
 
-void SpriteTouchMulti::DragReleased(DragSource) {
+void SpriteTouchMulti::JudgeRelease(DragSource) {
     const DroppedItem item = Dropped(effects);
     if (emptyPlace && kDropRule.Accepts(transform().position(), item.target))
         PlayCorrectDrop(kFeedback, item, MultiGameSteps(*this, dropNR, parentName, dropPoint, dp));

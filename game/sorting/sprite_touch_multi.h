@@ -31,7 +31,8 @@ class SpriteTouchMulti : public PointerItem<10> {
     int OwnContainer() const override { return dropNR; }
 
   private:
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
 };
 
 void RegisterSpriteTouchMulti(sp::Registry& r);

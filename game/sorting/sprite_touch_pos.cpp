@@ -10,7 +10,7 @@ void SpriteTouchPos::Update() {
     ReadTouch(*this);
 }
 
-void SpriteTouchPos::DragReleased(DragSource source) {
+void SpriteTouchPos::JudgeRelease(DragSource source) {
     const DropRule rule = source == DragSource::Touch ? kTouchDropRule : kPointerDropRule;
     const DroppedItem item = Dropped(effects);
     if (emptyPlace && rule.Accepts(transform().position(), item.target))

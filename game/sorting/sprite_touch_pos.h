@@ -32,7 +32,8 @@ class SpriteTouchPos : public PointerItem<3> {
     int OwnContainer() const override { return dropNR; }
 
   private:
-    void DragReleased(DragSource source) override;
+    const DropFeedback& Feedback() const override { return kFeedback; }
+    void JudgeRelease(DragSource source) override;
 };
 
 void RegisterSpriteTouchPos(sp::Registry& r);

@@ -8,6 +8,7 @@
 #include "game/sorting/drag_family.h"
 #include "game/sorting/manager_different_sizes.h"
 #include "game/sorting/manager_multi.h"
+#include "game/sorting/sprite_touch_pos.h"
 #include "harness.h"
 #include "platform/anim/animator.h"
 #include "platform/core/autoplay.h"
@@ -289,5 +290,37 @@ TEST(DragHandlers, APictureCaughtOnItsWaySlidesNoMoreAndIsJudgedWhereTheFingerPu
             break;
         }
         EXPECT_TRUE(tried) << "no spot to let the item go and catch it";
+    }
+}
+
+TEST(DragHandlers, ATapOrAKeyIsJudgedWithThePointersToleranceNotTheTouchs) {
+    // The slot item's pointer twin takes 13 world units for the pointer and
+    // 2.5 for a touch; a picture moved by a tap or a key is judged as the pointer's.
+    struct Case {
+        game::DragSource source;
+        const char* what;
+        bool correct; // five units off its container
+    } cases[] = {{game::DragSource::Touch, "touch", false},
+                 {game::DragSource::Pointer, "pointer", true},
+                 {game::DragSource::Tap, "tap", true},
+                 {game::DragSource::Key, "key", true}};
+    const HandlerCase& twin = kCases[1];
+    ASSERT_STREQ(twin.handler, "SpriteTouchPos");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(ProjectRoot(), 3);
+        sp::Vec3 goal;
+        sp::SceneObject* item = ItemUnderTest(h, twin, goal);
+        ASSERT_NE(item, nullptr);
+        auto* drag = item->GetComponent<game::SpriteTouchPos>();
+        ASSERT_NE(drag, nullptr);
+        const sp::Ref<sp::SceneObject> held = item->ref();
+        const size_t mark = h.traced.size();
+        drag->Grabbed(c.source, drag->ItemPlace());
+        drag->Moved(goal + sp::Vec3{5, 0, 0});
+        drag->Released(c.source, false);
+        h.Tick();
+        EXPECT_EQ(CountSince(h, mark, "sound", {{"call", kClip}, {"nr", c.correct ? 0 : 1}}), 1u);
+        EXPECT_EQ(bool(held), !c.correct) << "sorted only when correct";
     }
 }
