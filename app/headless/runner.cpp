@@ -197,13 +197,17 @@ RunResult Run(const RunOptions& o) {
     for (double t : o.dumpAt)
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
     Autoplay autoplay;
+    KeyAutoplay keyAutoplay;
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
     sp::PortraitHold portraitHold;
     bool portrait = false; // `--size` is the screenshots' size; the script turns the window
     for (int64_t f = 0; f < lastFrame; ++f) {
         if (o.stop && *o.stop) break;
         if (sp::Vec2 size; script.SizeAt(f, size)) portrait = size.y > size.x;
-        if (o.autoplay) autoplay.Plan(engine, script, f);
+        if (o.autoplay && o.autoplayKeys)
+            keyAutoplay.Plan(engine, script, f);
+        else if (o.autoplay)
+            autoplay.Plan(engine, script, f);
         sp::InputFrame in = script.Frame(f);
         if (portraitHold.Hold(portrait, engine.input(), in)) continue; // the game waits, as in the shells
         engine.Tick(in);
@@ -266,6 +270,11 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
                                 a == "--screenshot" || a == "--settings";
         if (a == "--autoplay") {
             o.autoplay = true;
+            // `--autoplay keys`: by the switch scanner's keys alone.
+            if (i + 1 < argc && std::string(argv[i + 1]) == "keys") {
+                o.autoplayKeys = true;
+                ++i;
+            }
             continue;
         }
         if (a == "--from-tile") {

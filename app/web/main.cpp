@@ -17,6 +17,7 @@
 #include "app/web/off_thread.h"
 #include "app/web/scene_fetch.h"
 #include "app/web/web_audio.h"
+#include "app/web/web_keys.h"
 #include "app/web/web_settings.h"
 #include "app/web/web_shell.h"
 
@@ -248,20 +249,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     Shell& s = *static_cast<Shell*>(user);
-    if (e->repeat) return EM_FALSE;
-    std::string key = e->key;
-    for (char& c : key)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    // The names the native shell gives (SDL's, lower case) where the browser's differ.
-    static const std::pair<const char*, const char*> kRenamed[] = {
-        {"arrowleft", "left"}, {"arrowright", "right"}, {"arrowup", "up"}, {"arrowdown", "down"},
-        {" ", "space"},        {"enter", "return"},     {"esc", "escape"},
-    };
-    for (auto& [web, native] : kRenamed)
-        if (key == web) key = native;
+    const std::string key = web::GameKeyName(e->key);
+    if (e->repeat) return web::PageKeepsKey(key) ? EM_TRUE : EM_FALSE;
     if (!key.empty()) s.pending.keys.push_back(key);
     WakeUp(s);
-    return EM_FALSE; // the browser keeps its own keys (reload, full screen, ...)
+    return web::PageKeepsKey(key) ? EM_TRUE : EM_FALSE; // web_keys.h: which keys stay the browser's
 }
 
 // ---- drawing -----------------------------------------------------------------
