@@ -161,10 +161,14 @@ def main():
         later = name not in ("corner_gear", "corner_dot")
         size = [4, 4] if name == "corner_dot" else [24, 24]
         entries[name] = {"source": f"art/{name}.svg", "size": size, "pivot": [0.5, 0.5], "later": later}
-    for name, text, size in (("panda_mouth_yawn", yawn(), [4, 4]), ("panda_sleep_bubble", bubble(), [5, 5]),
-                             ("scan_ring", scan_ring(), [24, 24])):
+    for name, text, size in (("panda_mouth_yawn", yawn(), [4, 4]), ("panda_sleep_bubble", bubble(), [5, 5])):
         (ART / f"{name}.svg").write_text(text)
         entries[name] = {"source": f"art/{name}.svg", "size": size, "pivot": [0.5, 0.5], "later": True}
+    # The scanning ring shows in every scene, the start scene's first view too:
+    # on the page every scene has, small enough to leave that page its size
+    # (it is drawn at the size of its choice).
+    (ART / "scan_ring.svg").write_text(scan_ring())
+    entries["scan_ring"] = {"source": "art/scan_ring.svg", "size": [12, 12], "pivot": [0.5, 0.5], "later": False}
     # The catalog is laid out by hand: new entries go in as lines of their own,
     # before the closing of "sprites"; entries already there are rewritten.
     catalog_path = ROOT / "assets" / "sprites.json"

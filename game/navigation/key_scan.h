@@ -43,8 +43,8 @@ class DragItem;
 
 class KeyScan : public sp::FrameReader {
   public:
-    static constexpr float kRowPixels = 120;   ///< choices closer than this in y share a row
-    static constexpr float kRingMargin = 1.3f; ///< the ring's size over its choice's
+    static constexpr float kRowPixels = 120;    ///< choices closer than this in y share a row
+    static constexpr float kRingMargin = 1.45f; ///< the ring's size over its choice's (round it)
     static constexpr float kSmallestRingPixels = 150;
     static constexpr int kCanvasOrder = 90; ///< over the games' canvases, under the grown-ups' corner
 
