@@ -2,11 +2,18 @@
 # Autoplay traces of every scene scenes/index.json lists, for a range of seeds,
 # written to one folder; with a second folder, the two are compared file by
 # file. A change that only moves code must leave every trace byte-identical.
+# With --taps every game is played by taps only (`--autoplay taps`). It exits
+# non-zero when a game did not finish.
 #
-#   tools/autoplay_traces.sh HEADLESS OUT_DIR [FIRST_SEED LAST_SEED]
+#   tools/autoplay_traces.sh [--taps] HEADLESS OUT_DIR [FIRST_SEED LAST_SEED]
 #   tools/autoplay_traces.sh --compare BEFORE_DIR AFTER_DIR
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+autoplay=(--autoplay)
+if [ "${1:-}" = "--taps" ]; then
+  autoplay=(--autoplay taps)
+  shift
+fi
 if [ "${1:-}" = "--compare" ]; then
   before="${2:?before folder}" after="${3:?after folder}"
   same=0 differ=0
@@ -34,12 +41,17 @@ pids=()
 for scene in "${scenes[@]}"; do
   (
     for seed in $(seq "$first" "$last"); do
-      "$headless" --root "$root" --scene "$scene" --seed "$seed" --autoplay --seconds 600 \
-        --trace "$out/scene$scene-seed$seed.trace" >/dev/null 2>&1 ||
+      "$headless" --root "$root" --scene "$scene" --seed "$seed" "${autoplay[@]}" --seconds 600 \
+        --trace "$out/scene$scene-seed$seed.trace" >/dev/null 2>&1 || {
         echo "scene $scene seed $seed: exit $?" >&2
+        failed=1
+      }
     done
+    exit "${failed:-0}"
   ) &
   pids+=($!)
 done
-for p in "${pids[@]}"; do wait "$p"; done
+status=0
+for p in "${pids[@]}"; do wait "$p" || status=1; done
 echo "traces in $out: $(ls "$out" | wc -l)"
+exit $status

@@ -8,6 +8,10 @@ namespace headless {
 namespace {
 constexpr int64_t kDragFrames = 15; // a quarter second of movement
 constexpr int64_t kPauseFrames = 12;
+// Tap, then tap: the second tap a tenth of a second after the first, then
+// the carry's glide (a quarter second) before the picture is judged.
+constexpr int64_t kTapGapFrames = 6;
+constexpr int64_t kGlideFrames = 15;
 
 /// The first active component of kind T, in hierarchy order, for which `ask` says yes.
 template <class T, class Ask> bool FirstReady(sp::Engine& e, Ask ask) {
@@ -48,6 +52,12 @@ void Autoplay::Plan(sp::Engine& e, InputScript& script, int64_t frame) {
                                                   return t.AutoplayCanvasDrag(from, to, piece);
                                               });
     if (!worldItem && !canvasPiece) return;
+    if (taps_) {
+        script.AddTap(frame, from);
+        script.AddTap(frame + kTapGapFrames, to);
+        busyUntil_ = frame + kTapGapFrames + 2 + kGlideFrames + kPauseFrames;
+        return;
+    }
     script.AddDrag(frame, from, to, kDragFrames);
     busyUntil_ = frame + kDragFrames + 2 + kPauseFrames;
 }

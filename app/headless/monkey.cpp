@@ -3,6 +3,7 @@
 #include "app/headless/runner.h"
 #include "game/navigation/tap_handler.h"
 #include "game/register.h"
+#include "game/shared/carry.h"
 #include "game/sorting/drag_input.h"
 #include "platform/audio/mixer.h"
 #include "platform/camera/camera.h"
@@ -223,9 +224,13 @@ bool Monkey::Check(sp::Engine& e, std::string* fault) {
     }
     sp::Camera* cam = e.mainCamera();
     if (!cam) return true;
+    // A picture a tap holds (tap, then tap) is raised too, but no finger carries it.
+    const game::Carry* carry = game::Carry::Of(e);
+    const game::DragItem* tapped = carry ? carry->Held() : nullptr;
     bool ok = true;
     e.ForEachObject([&](sp::SceneObject& o) {
         if (!ok || !o.activeInHierarchy() || o.destroyed()) return;
+        if (tapped && &tapped->Picture() == &o) return;
         auto* r = o.GetComponent<sp::SpriteRenderer>();
         if (!r || r->sortingOrder < 1000) return; // a carried picture is raised to the front
         bool draggable = false;

@@ -196,7 +196,7 @@ RunResult Run(const RunOptions& o) {
     std::vector<int64_t> dumps;
     for (double t : o.dumpAt)
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
-    Autoplay autoplay;
+    Autoplay autoplay(o.autoplayTaps);
     KeyAutoplay keyAutoplay;
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
     sp::PortraitHold portraitHold;
@@ -270,8 +270,11 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
                                 a == "--screenshot" || a == "--settings";
         if (a == "--autoplay") {
             o.autoplay = true;
-            // `--autoplay keys`: by the switch scanner's keys alone.
-            if (i + 1 < argc && std::string(argv[i + 1]) == "keys") {
+            // `--autoplay taps`: by taps alone; `--autoplay keys`: by the switch scanner's keys alone.
+            if (i + 1 < argc && std::strcmp(argv[i + 1], "taps") == 0) {
+                o.autoplayTaps = true;
+                ++i;
+            } else if (i + 1 < argc && std::strcmp(argv[i + 1], "keys") == 0) {
                 o.autoplayKeys = true;
                 ++i;
             }

@@ -41,13 +41,16 @@ class InputScript {
     int nextFinger_ = 0;
 };
 
-/// Plays a scene through synthetic touches: drags each ready item onto its goal.
+/// Plays a scene through synthetic touches: drags each ready item onto its
+/// goal or, with `taps`, taps it and then taps its goal (tap, then tap).
 class Autoplay {
   public:
+    explicit Autoplay(bool taps = false) : taps_(taps) {}
     /// Input to add this frame (call before the tick).
     void Plan(sp::Engine& e, InputScript& script, int64_t frame);
 
   private:
+    bool taps_;
     int64_t busyUntil_ = 0;
 };
 
@@ -79,6 +82,9 @@ struct RunOptions {
     uint32_t seed = 1;
     double seconds = 60;
     bool autoplay = false;
+    /// `--autoplay taps`: the game played by taps only, a tap on each picture
+    /// and then one on where it goes, not one drag.
+    bool autoplayTaps = false;
     /// With autoplay: by keys alone (`--autoplay keys`), not by drags.
     bool autoplayKeys = false;
     /// Open the game scene the way a child does (`--from-tile`): the start

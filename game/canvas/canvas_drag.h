@@ -4,7 +4,8 @@
 //   RegisterCanvasDrag the input adapter: the scene data binds the item's
 //                     CanvasPointerEvents, `onDown` to GrabObject, `onDrag`
 //                     to DragObject, `onUp` to DropObject and `onCancel` to
-//                     CancelObject, which are the item's Grabbed, Moved and
+//                     CancelObject: the first drag movement is the item's
+//                     Grabbed, every one its Moved, the lift or cancel its
 //                     Released (drag_item.h). The element that takes a press keeps it
 //                     to the lift and only the first finger drives one (the
 //                     platform's canvas pointer), so one finger moves one item.
@@ -80,8 +81,14 @@ bool CanvasAutoplayDrag(const sp::Component& item, const sp::SceneObject* target
 /// CancelObject, the calls the item's CanvasPointerEvents make, as the item's
 /// Grabbed and Moved at the pointer and its Released (cancelled for CancelObject).
 template <class T> void RegisterCanvasDrag(sp::TypeBuilder<T>& b) {
-    b.Op("GrabObject", [](T& t) { t.Grabbed(DragSource::Pointer, CanvasPointer()); })
-        .Op("DragObject", [](T& t) { t.Moved(CanvasPointer()); })
+    // The press only stops a slide home; the hold begins with the drag, so a
+    // press that lifts without one (a tap) leaves the picture free.
+    b.Op("GrabObject", [](T& t) { t.enableTransform = false; })
+        .Op("DragObject",
+            [](T& t) {
+                if (!t.Held()) t.Grabbed(DragSource::Pointer, CanvasPointer());
+                t.Moved(CanvasPointer());
+            })
         .Op("DropObject", [](T& t) { t.Released(DragSource::Pointer, false); })
         .Op("CancelObject", [](T& t) { t.Released(DragSource::Pointer, true); });
 }

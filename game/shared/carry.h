@@ -26,15 +26,19 @@
 // puts its picture down. A scene change leaves the carry empty.
 #pragma once
 
+#include "game/shared/drag_item.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_reader.h"
 
 #include <vector>
 
+namespace sp {
+class SpriteRenderer;
+}
+
 namespace game {
 
-class DragItem;
-enum class DragSource;
+struct DropZone;
 
 class Carry : public sp::FrameReader {
   public:
@@ -73,6 +77,38 @@ class Carry : public sp::FrameReader {
     void Tap(sp::Vec2 screen);
 
     void ReadFrame(sp::Engine& e) override;
+
+  private:
+    /// The held item while its picture and owner live (switched off or not), else null.
+    DragItem* Resolve() const;
+    /// The held item while it can be moved (live and active), else null.
+    DragItem* Live() const;
+    std::vector<DropZone> Zones() const;
+    DragItem* PictureAt(sp::Vec2 screen) const;
+    const sp::SceneObject* ContainerAt(sp::Vec2 screen) const;
+    void ReadTouches(sp::Engine& e);
+    void Glide();
+    void Bob();
+    /// Gives the held picture its own size and drawing order back and forgets it.
+    void Unlift();
+    void Forget();
+
+    /// The held picture, and the component that is its DragItem or holds it.
+    sp::Ref<sp::SceneObject> picture_;
+    sp::Ref<sp::Component> owner_;
+    DragSource source_{};
+    DragSpace space_{};
+    sp::Vec3 place_{}; ///< where it was picked up, in its space
+    sp::Vec3 scale_{}; ///< its local scale before the lift
+    sp::Ref<sp::SpriteRenderer> renderer_;
+    int sortingOrder_ = 0;
+    int heldTicks_ = 0;
+    bool gliding_ = false;
+    sp::Ref<sp::SceneObject> target_; ///< the container of the glide
+    sp::Vec3 from_{};
+    int glideTicks_ = 0;
+    int finger_ = -1;      ///< the touch that may be a tap
+    bool dragged_ = false; ///< it slipped past the drag threshold
 };
 
 /// Registers the carry's maker, so every engine made from now on has one.

@@ -1,6 +1,7 @@
 // The slot game end to end: deal timing, drops judged at the box bounds, the
 // slot and container flags, refills, wrong drops sliding home, completion,
 // and the short pools that used to read past the end of the pool.
+#include "game/shared/carry.h"
 #include "game/sorting/drag_common.h"
 #include "game/sorting/fingers_touch_pos.h"
 #include "game/sorting/manager_pos.h"
@@ -154,13 +155,24 @@ TEST(SlotGame, ASlipTapOrACancelledTouchIsNoDrop) {
     struct Case {
         const char* what;
         std::vector<std::pair<K, sp::Vec2>> steps; // finger events, one a frame, relative to the item
+        bool tapThenTap;                           // the carry on (the default) or switched off
     } cases[] = {
-        {"a tap that slips by half a millimetre", {{K::Down, {0, 0}}, {K::Move, {8, 3}}, {K::Up, {8, 3}}}},
+        {"a tap that slips by half a millimetre, tap then tap off",
+         {{K::Down, {0, 0}}, {K::Move, {8, 3}}, {K::Up, {8, 3}}},
+         false},
+        // With tap then tap the slip tap picks the picture up, and a tap on it puts it down.
+        {"a tap that slips by half a millimetre, then a tap on the held picture",
+         {{K::Down, {0, 0}}, {K::Move, {8, 3}}, {K::Up, {8, 3}}, {K::Down, {0, 0}}, {K::Up, {0, 0}}},
+         true},
         {"a drag the system cancels",
-         {{K::Down, {0, 0}}, {K::Move, {60, 0}}, {K::Move, {300, 200}}, {K::Cancel, {300, 200}}}},
+         {{K::Down, {0, 0}}, {K::Move, {60, 0}}, {K::Move, {300, 200}}, {K::Cancel, {300, 200}}},
+         true},
     };
     for (const Case& c : cases) {
         Harness h(FixtureRoot("slot"));
+        game::Carry* carry = game::Carry::Of(*h.engine);
+        ASSERT_NE(carry, nullptr);
+        carry->enabled = c.tapThenTap;
         h.Load(kFull);
         h.Run(2.2);
         sp::SceneObject* item = ItemIn(h, "POS1");
@@ -174,6 +186,7 @@ TEST(SlotGame, ASlipTapOrACancelledTouchIsNoDrop) {
         EXPECT_TRUE(Harness::Select(after, "sound", Sound(0)).empty()) << c.what << ": no correct-drop sound";
         EXPECT_TRUE(Harness::Select(after, "panda").empty()) << c.what << ": the panda does nothing";
         EXPECT_TRUE(Harness::Select(after, "fill").empty()) << c.what << ": the bar does not move";
+        EXPECT_EQ(carry->Held(), nullptr) << c.what;
         EXPECT_EQ(item->transform.position(), home) << c.what;
         EXPECT_EQ(item->transform.localScale, (sp::Vec3{1, 1, 1})) << c.what;
     }
