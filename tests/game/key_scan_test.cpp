@@ -68,6 +68,27 @@ std::vector<std::string> OutOfOrder(const std::vector<KeyScan::Choice>& choices)
     return faults;
 }
 
+/// The judgement a drop leaves in the trace: sounds, the panda, the bar.
+size_t Judgements(Harness& h, size_t from = 0) {
+    size_t n = 0;
+    for (size_t i = from; i < h.traced.size(); ++i) {
+        const auto& e = h.traced[i];
+        const std::string ev = e.value("ev", "");
+        const std::string object = e.value("object", "");
+        n += ev == "sound" || ev == "fill" || (ev == "trigger" && object.find("Panda") != std::string::npos);
+    }
+    return n;
+}
+
+/// Runs until the scene's pictures can be chosen (dealt, thrown in), at most `seconds`.
+bool UntilPictures(Harness& h, double seconds) {
+    for (int i = 0; i < int(seconds * 60); ++i) {
+        if (!game::Carry::Of(*h.engine)->Pictures().empty()) return true;
+        h.Tick();
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(KeyScan, TheShellsGiveTheScannerItsKeys) {
@@ -195,4 +216,131 @@ TEST(KeyScan, TouchPlayNeverShowsARingAndATouchTakesItAwayUntilTheNextKey) {
     Key(h, "down");
     h.Tick();
     EXPECT_TRUE(Scan(h).RingShown());
+}
+
+TEST(KeyScan, ScanningOrderIsStableLeftToRightTopToBottomHomeLast) {
+    for (int scene : testing_support::GameScenes()) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Harness h(ProjectRoot());
+        sp::Settings fast;
+        fast.scanSeconds = 1.0f;
+        h.engine->settings().Load(fast);
+        h.Load(scene);
+        ASSERT_TRUE(UntilPictures(h, 12));
+        h.Run(2.0); // every slot dealt
+        Key(h, "tab");
+        const auto pictures = Scan(h).Choices();
+        ASSERT_GE(pictures.size(), 2u);
+        EXPECT_EQ(pictures.back().kind, KeyScan::Kind::Home);
+        for (size_t i = 0; i + 1 < pictures.size(); ++i)
+            EXPECT_EQ(pictures[i].kind, KeyScan::Kind::Picture) << pictures[i].object->name;
+        EXPECT_EQ(OutOfOrder(pictures), std::vector<std::string>{});
+        // The ring visits them in that order, twice over, and the order stays.
+        const std::vector<std::string> names = Names(pictures);
+        EXPECT_EQ(RingName(h), names[0]);
+        for (size_t step = 1; step <= 2 * names.size(); ++step) {
+            h.Run(1.0);
+            EXPECT_EQ(RingName(h), names[step % names.size()]) << "step " << step;
+            EXPECT_EQ(Names(Scan(h).Choices()), names) << "step " << step;
+        }
+        // Held, the ring goes over the containers, in the same order, home last.
+        while (Scan(h).Choices().front().kind == KeyScan::Kind::Picture && RingName(h) != names[0])
+            Key(h, "tab");
+        Key(h, "space");
+        ASSERT_NE(game::Carry::Of(*h.engine)->Held(), nullptr);
+        const auto containers = Scan(h).Choices();
+        ASSERT_GE(containers.size(), 2u);
+        EXPECT_EQ(containers.back().kind, KeyScan::Kind::Home);
+        for (size_t i = 0; i + 1 < containers.size(); ++i)
+            EXPECT_EQ(containers[i].kind, KeyScan::Kind::Container) << containers[i].object->name;
+        EXPECT_EQ(OutOfOrder(containers), std::vector<std::string>{});
+        EXPECT_EQ(RingName(h), containers[0].object->name) << "the containers from their first";
+    }
+}
+
+TEST(KeyScan, EscapePutsTheHeldPictureBackWithNoJudgement) {
+    // One scene of each kind: slot, multi, sizes, train, shapes, canvas slot, canvas multi.
+    for (int scene : {1, 2, 3, 7, 8, 9, 10}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Harness h(ProjectRoot());
+        h.Load(scene);
+        ASSERT_TRUE(UntilPictures(h, 12));
+        h.Run(2.0);
+        Key(h, "tab");
+        sp::SceneObject* picture = Scan(h).RingOn();
+        ASSERT_NE(picture, nullptr);
+        const sp::Vec3 place = picture->transform.position();
+        const size_t before = Judgements(h);
+        const size_t lines = h.traced.size();
+        Key(h, "space");
+        game::DragItem* held = game::Carry::Of(*h.engine)->Held();
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(&held->Picture(), picture);
+        h.Run(0.5);
+        Key(h, "tab"); // the ring on a container: still nothing judged
+        h.Run(0.5);
+        Key(h, "escape");
+        EXPECT_EQ(game::Carry::Of(*h.engine)->Held(), nullptr);
+        h.Tick();
+        EXPECT_EQ(RingName(h), picture->name) << "the ring back on the picture";
+        h.Run(2.0);
+        EXPECT_EQ(Judgements(h, lines), 0u) << "a pick-up and a put-back judge nothing and play nothing";
+        EXPECT_EQ(Judgements(h), before);
+        EXPECT_EQ(picture->transform.position(), place) << "back where it was";
+        // The same count sees a drop carried by keys: the judgement comes once the picture lands.
+        headless::InputScript script;
+        headless::KeyAutoplay keys;
+        for (int i = 0; i < 20 * 60 && Judgements(h) == before; ++i) {
+            keys.Plan(*h.engine, script, h.engine->frame());
+            h.Tick(script.Frame(h.engine->frame()));
+        }
+        EXPECT_GT(Judgements(h), before);
+    }
+}
+
+TEST(KeyScan, APressOnTheHomeControlDoesWhatATapDoes) {
+    // A world home control (a tap handler) and the canvas ones (a click), the shape puzzle's too.
+    for (int scene : {1, 7, 8, 9, 12}) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Harness h(ProjectRoot());
+        bool byTimedSequence = true;
+        h.engine->onSceneLoaded = [&](int) { byTimedSequence = h.engine->sceneLoadedByTimedSequence(); };
+        h.Load(scene);
+        h.Run(3.0);
+        Key(h, "tab");
+        Key(h, "left"); // from the first choice back: the last, the home control
+        ASSERT_NE(Scan(h).RingOn(), nullptr);
+        EXPECT_EQ(Scan(h).Choices().back().kind, KeyScan::Kind::Home);
+        EXPECT_EQ(Scan(h).RingOn(), Scan(h).Choices().back().object.get());
+        Key(h, "space");
+        h.Tick();
+        EXPECT_EQ(h.engine->activeSceneIndex(), 0);
+        EXPECT_FALSE(byTimedSequence) << "the child went home";
+    }
+}
+
+TEST(KeyScan, EveryGameOpensFromItsTileAndIsPlayedToItsEndByKeysAlone) {
+    for (int scene : testing_support::GameScenes()) {
+        SCOPED_TRACE("scene " + std::to_string(scene));
+        Harness h(ProjectRoot(), uint32_t(scene));
+        bool reached = false, completed = false;
+        h.engine->onSceneLoaded = [&](int index) {
+            if (index == scene) reached = true;
+            if (index == 0 && reached) completed = h.engine->sceneLoadedByTimedSequence();
+        };
+        h.Load(0);
+        headless::InputScript script;
+        headless::KeyAutoplay keys;
+        keys.openScene = scene;
+        for (int i = 0; i < 400 * 60 && !(reached && h.engine->activeSceneIndex() == 0); ++i) {
+            keys.Plan(*h.engine, script, h.engine->frame());
+            const sp::InputFrame in = script.Frame(h.engine->frame());
+            ASSERT_TRUE(in.fingers.empty());
+            h.Tick(in);
+        }
+        EXPECT_TRUE(reached) << "opened from its tile";
+        EXPECT_TRUE(completed) << "finished and went home by itself";
+        EXPECT_EQ(h.engine->activeSceneIndex(), 0);
+        EXPECT_TRUE(h.Errors().empty());
+    }
 }
