@@ -344,3 +344,42 @@ TEST(KeyScan, EveryGameOpensFromItsTileAndIsPlayedToItsEndByKeysAlone) {
         EXPECT_TRUE(h.Errors().empty());
     }
 }
+
+TEST(KeyScan, TheGrownUpsTapThenTapSettingReachesTheCarryAndKeysCarryEitherWay) {
+    for (bool tapThenTap : {true, false}) {
+        SCOPED_TRACE(tapThenTap ? "tap-then-tap on" : "tap-then-tap off");
+        Harness h(ProjectRoot());
+        sp::Settings s;
+        s.tapThenTap = tapThenTap;
+        h.engine->settings().Load(s);
+        h.Load(1);
+        ASSERT_TRUE(UntilPictures(h, 5));
+        h.Run(2.0);
+        game::Carry& carry = *game::Carry::Of(*h.engine);
+        EXPECT_EQ(carry.enabled, tapThenTap);
+        // A tap on a picture holds it only with the setting on.
+        game::DragItem* item = carry.Pictures().front();
+        const sp::SceneObject& picture = item->Picture();
+        sp::Vec2 at = h.ScreenOf(picture);
+        if (const auto* rect = picture.GetComponent<sp::UIRect>()) at = rect->ScreenPosition();
+        h.Tick(Harness::Finger(Kind::Down, at));
+        h.Tick(Harness::Finger(Kind::Up, at));
+        h.Tick();
+        EXPECT_EQ(carry.Held() != nullptr, tapThenTap);
+        if (carry.Held()) carry.PutDown();
+        h.Run(1.0);
+        // Keys pick up whatever the setting.
+        Key(h, "tab");
+        Key(h, "space");
+        EXPECT_NE(carry.Held(), nullptr);
+    }
+    // Changed while the game runs (the corner, a frame before): the next tap already sees it.
+    Harness h(ProjectRoot());
+    h.Load(1);
+    h.Run(0.1);
+    sp::Settings off;
+    off.tapThenTap = false;
+    h.engine->settings().Change(off);
+    h.Tick();
+    EXPECT_FALSE(game::Carry::Of(*h.engine)->enabled);
+}
