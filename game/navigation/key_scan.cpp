@@ -24,10 +24,6 @@ template <size_t N> bool OneOf(const std::string& key, const char* const (&names
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return key == n; });
 }
 
-bool ScanKey(const std::string& key) {
-    return OneOf(key, kPressKeys) || OneOf(key, kNextKeys) || OneOf(key, kEarlierKeys) || key == kPutBackKey;
-}
-
 /// Where `o` shows on the screen, in logical pixels: its canvas rectangle, its
 /// sprite, its collider, or a button's size round its place.
 sp::Rect ScreenRectOf(const sp::SceneObject& o, const sp::Camera* cam) {
@@ -94,7 +90,7 @@ sp::SceneObject* ObjectOf(DragItem* item) {
 } // namespace
 
 bool KeyScan::TakesKey(const std::string& key) {
-    return ScanKey(key);
+    return OneOf(key, kPressKeys) || OneOf(key, kNextKeys) || OneOf(key, kEarlierKeys) || key == kPutBackKey;
 }
 
 KeyScan* KeyScan::Of(sp::Engine& e) {
@@ -243,7 +239,7 @@ void KeyScan::ReadFrame(sp::Engine& e) {
     } else {
         if (in.pointerDown()) scanning_ = false; // touch play shows no ring
         for (const std::string& key : in.keys())
-            if (ScanKey(key)) Key(key);
+            if (TakesKey(key)) Key(key);
     }
     if (!ringObject_) return; // no key yet: nothing of ours in the scene
     if (e.activeSceneIndex() != scene_) {
