@@ -18,29 +18,12 @@
 //   CanvasSlotDealer  the dealer the slot-fed canvas controllers share
 //                     (canvas_dealer.h).
 //
-// How to add a canvas game
-// ------------------------
-// Item (e.g. DragableObjectMultiple): derive from CanvasItem<N> (or
-// CanvasItem<N, step> for a slide home of another whole number of pixels a
-// frame; canvas_item.h), which finds the containers by tag on creation, keeps
-// the home on start (`initalPos`), slides home from Update, offers the
-// autoplay drag and sends a cancelled touch home quietly. The item
-//   - takes its container number from the dealer (TakeDropNumber) and names
-//     it in OwnContainer;
-//   - implements JudgeRelease: CorrectRelease(kFeedback, radius) judges the
-//     release at its own container (CanvasPlace of the item against the
-//     container's under DropRule::Distance; the radius from the controller's
-//     list through CanvasRadius) and plays a wrong drop itself; on a correct
-//     one the item plays PlayCorrectDrop(kFeedback, Dropped(k), steps), with
-//     a `kFeedback` of CanvasFeedback(cheer) (sounds as the clip, no snap, no
-//     effects, no hint, no head shake);
-//   - registers with RegisterCanvasDrag(b) (GrabObject / DragObject /
-//     DropObject / CancelObject) and RegisterDropNeeds(b, kFeedback, kContainers).
-// Its template: a UIRect, a UIImage (raycastTarget on), CanvasPointerEvents
-// whose onDown / onDrag / onUp / onCancel name the template's own root object
-// (GrabObject / DragObject / DropObject / CancelObject), and the item.
-// Controller: derive from CanvasSlotDealer (canvas_dealer.h) and supply
-// ItemInOrder; register with RegisterCanvasSlotDealer(b).
+// How to add a canvas game: as a sprite game (game/sorting/drag_family.h),
+// its item over DragPicture<kind, controller, CanvasPointerDrag,
+// DragSpace::Canvas, N, slide>. Its template: a UIRect, a UIImage
+// (raycastTarget on), CanvasPointerEvents whose onDown / onDrag / onUp /
+// onCancel name the template's own root object (GrabObject / DragObject /
+// DropObject / CancelObject), and the item.
 #pragma once
 
 #include "game/sorting/drag_family.h"

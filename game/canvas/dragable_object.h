@@ -8,25 +8,21 @@
 // whose number is not 1, 2 or 3 stays where it was released.
 #pragma once
 
-#include "game/canvas/canvas_item.h"
+#include "game/canvas/instantiate_to_pos_different_sizes.h"
+#include "game/sorting/drag_picture.h"
 
 namespace game {
 
-class DragableObject : public CanvasItem<3> {
+class DragableObject : public DragPicture<DragableObject, Kind::Size, InstantiateToPosDifferentSizes,
+                                          CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
 
-    int dropNr = 0; ///< the item's size, which is its container
+    int dropNr = 0;
+    static constexpr auto kNumber = &DragableObject::dropNr;
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-    void TakeDropNumber(int n) override { dropNr = n; }
-
-  protected:
-    int OwnContainer() const override { return dropNr; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    float Radius(int k) const override;
 };
 
 void RegisterDragableObject(sp::Registry& r);

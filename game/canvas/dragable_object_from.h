@@ -7,30 +7,21 @@
 // An item whose number is not 1, 2 or 3 stays where it was released.
 #pragma once
 
-#include "game/canvas/canvas_item.h"
-
-#include <string>
+#include "game/canvas/instantiate_to_pos.h"
+#include "game/sorting/drag_picture.h"
 
 namespace game {
 
-class DragableObjectFrom : public CanvasItem<3> {
+class DragableObjectFrom : public DragPicture<DragableObjectFrom, Kind::Slot, InstantiateToPos,
+                                              CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
 
     int dropNR = 0;
+    static constexpr auto kNumber = &DragableObjectFrom::dropNR;
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int n) override { dropNR = n; }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    float Radius(int k) const override;
-
-  private:
-    std::string parentName;
 };
 
 void RegisterDragableObjectFrom(sp::Registry& r);

@@ -8,26 +8,23 @@
 // item whose number is not 1, 2 or 3 stays where it was released.
 #pragma once
 
-#include "game/canvas/canvas_item.h"
+#include "game/canvas/instantiate_to_pos_moving.h"
+#include "game/sorting/drag_picture.h"
 
 namespace game {
 
-class DragableObjectMoving : public CanvasItem<3> {
+class DragableObjectMoving : public DragPicture<DragableObjectMoving, Kind::Moving, InstantiateToPosMoving,
+                                                CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
     static constexpr int kPositions = 18;
+    static constexpr MovingMarks kMarks{.lastMarkedPosition = kPositions, .showPicture = false};
 
     int dropNR = 0;
+    static constexpr auto kNumber = &DragableObjectMoving::dropNR;
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int n) override { dropNR = n; }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    float Radius(int k) const override;
 };
 
 void RegisterDragableObjectMoving(sp::Registry& r);

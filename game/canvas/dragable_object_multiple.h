@@ -8,30 +8,22 @@
 // whose number is not 1 to 10 stays where it was released.
 #pragma once
 
-#include "game/canvas/canvas_item.h"
-
-#include <array>
+#include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
+#include "game/sorting/drag_picture.h"
 
 namespace game {
 
-class DragableObjectMultiple : public CanvasItem<10, 85> {
+class DragableObjectMultiple
+    : public DragPicture<DragableObjectMultiple, Kind::Multi, InstantiateToPosMultipleDropPoints,
+                         CanvasPointerDrag, DragSpace::Canvas, 10, 85> {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(true);
 
-    std::array<sp::Ref<DropPoint>, kContainers> dp; ///< "dp1".."dp10", taken on start
     int dropNR = 0;
+    static constexpr auto kNumber = &DragableObjectMultiple::dropNR;
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int n) override { dropNR = n; }
-
-    void Start() override;
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    float Radius(int k) const override;
 };
 
 void RegisterDragableObjectMultiple(sp::Registry& r);

@@ -10,6 +10,8 @@
 #include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
+#include "game/sorting/kind_rules.h"
 
 #include <array>
 #include <string>
@@ -17,7 +19,7 @@
 
 namespace game {
 
-class InstantiateToPos : public CanvasSlotDealer {
+class InstantiateToPos : public CanvasSlotDealer, public Board {
   public:
     static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
 
@@ -36,6 +38,13 @@ class InstantiateToPos : public CanvasSlotDealer {
     float RadiusOf(int n) const;
 
     void ItemInOrder() override;
+
+    // The board of the slot game's rules.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
 
   protected:
     void SlotLeftEmpty(int n) override;

@@ -12,13 +12,14 @@
 #include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 
 #include <array>
 #include <vector>
 
 namespace game {
 
-class InstantiateToPosDifferentSizes : public CanvasSlotDealer {
+class InstantiateToPosDifferentSizes : public CanvasSlotDealer, public Board {
   public:
     static InstantiateToPosDifferentSizes* MyInstance() {
         return LookupInstance<InstantiateToPosDifferentSizes>();
@@ -42,6 +43,9 @@ class InstantiateToPosDifferentSizes : public CanvasSlotDealer {
     void Start() override;
     void Update() override;
     void ItemInOrder() override;
+
+    // The board of the size game's rules: container k's marker on.
+    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(prefabObject, k); }
     /// Waits `time` seconds, then ItemInOrder (an empty pool completes at once).
     sp::Routine ExecuteAfterTime(float time);
 

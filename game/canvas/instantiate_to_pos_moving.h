@@ -14,6 +14,7 @@
 
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/ui.h"
 
@@ -22,7 +23,7 @@
 
 namespace game {
 
-class InstantiateToPosMoving : public sp::Component {
+class InstantiateToPosMoving : public sp::Component, public Board {
   public:
     static InstantiateToPosMoving* MyInstance() { return LookupInstance<InstantiateToPosMoving>(); }
 
@@ -55,6 +56,13 @@ class InstantiateToPosMoving : public sp::Component {
 
     void Start() override;
     void CheckPosition();
+
+    // The board of the moving game's rules.
+    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
+    void ItemSorted() override {
+        ++currentNrObject;
+        CheckPosition();
+    }
     void EnablePosGO2(bool t);
     void EnablePosGO3(bool t);
     void ReturnToMain();

@@ -15,6 +15,7 @@
 #include "game/canvas/canvas_dealer.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 
 #include <array>
 #include <string>
@@ -22,7 +23,7 @@
 
 namespace game {
 
-class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer {
+class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer, public Board {
   public:
     static constexpr int kContainers = 10;
 
@@ -43,6 +44,13 @@ class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer {
     float RadiusOf(int n) const;
 
     void ItemInOrder() override;
+
+    // The board of the multi-container game's rules: the container shows the picture.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int, const std::string& picture, sp::SceneObject& container) override {
+        if (auto* shown = container.GetComponent<sp::UIImage>()) shown->SetSprite(picture);
+    }
 
   protected:
     void SlotLeftEmpty(int) override { ItemInOrder(); }

@@ -1,57 +1,63 @@
-// The drag family: the sorting games' controllers and drag handlers built
-// from a few shared pieces, so each class is a small file with its own
+// The drag family: the twelve games' controllers and drag classes built from
+// a few shared pieces, so each class is a small declaration of its own
 // fields and only its own differences.
 //
-//   drag_common.h   mechanics: box / distance tests, slide home, pan follow, lookups
-//   game/shared/drag_item.h  DragItem: the one input shape (Grabbed / Moved / Released)
-//   drag_input.h    input adapters: GestureDrag (pan gesture), PointerDrag (pointer + touch 0)
+//   game/shared/drag_item.h  DragItem: the one input shape. Every way of moving
+//                   a picture (pan gesture, pointer + touch 0, canvas pointer,
+//                   tap then tap, keys) calls Grabbed / Moved / Released on it
+//   drag_input.h    the sprite world's inputs: GestureDrag (pan gesture),
+//                   PointerDrag (pointer + touch 0); the canvas pointer's ops
+//                   are RegisterCanvasDrag (game/canvas/canvas_drag.h)
+//   drag_picture.h  DragPicture<kind, controller, input, space, N, slide>: the
+//                   one item template every drag class declares itself over
+//   kind_rules.h    the four kinds' rules (slot, multi, size, moving), once,
+//                   against the controller's Board (board.h)
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
-//   slot_dealer.h   SlotDealer: start delay, slot chain, wait per deal, clone into the slot
-//   gesture_item.h  GestureItem<N>: what the slot-fed games' gesture handlers share
-//   pointer_item.h  PointerItem<N>: what the pointer twins share
-//   game/canvas/canvas_drag.h, canvas_dealer.h  the canvas members: pointer drag of
-//                   UI elements, slide home in pixels, CanvasSlotDealer; their
-//                   own "how to add a canvas game" block is there
+//   drag_common.h   mechanics: box / distance tests, slide home, lookups
+//   slot_dealer.h, game/canvas/canvas_dealer.h  the dealers of the slot-fed controllers
 //
-// How to add a game to the family
-// -------------------------------
-// Controller (e.g. ManagerMulti): derive from SlotDealer and supply
-//   - Dealing(): the wait per deal in seconds and the deal sound (kNoSound for none);
-//   - ItemInOrder(): which slot to refill (start it with StartDeal(n)) and the
-//     completion test, guarded by CompleteOnce() so a game completes once and
-//     only with no picture left in a slot;
-//   - optionally DressClone() (what the clone shows and the number it is handed;
-//     the default copies the pool picture's sprite and its DropToNr through
-//     DealtItem), SlotLeftEmpty() (a deal found the pool used up) and
-//     SlotClaimed() (a held deal takes its slot: clear what ItemInOrder clears);
-//   - in its Register function RegisterSlotDealer(builder) for "pos1".."pos3",
-//     "pos1Anim".."pos3Anim", scalePrefab, dragablePrefab and "setToPos1".."setToPos3".
-// Handler (e.g. FingersTouchMulti, SpriteTouchMulti):
-//   - derive from GestureItem<N> (a slot-fed game's gesture handler) or
-//     PointerItem<N> (a pointer twin), which find the containers, keep the
-//     home, take the item's container (`emptyPlace`) from OwnContainer() and
-//     slide home; otherwise inherit GestureDrag or PointerDrag, and DealtItem
-//     when a controller deals it;
-//   - state its feedback as one constant: `static constexpr DropFeedback kFeedback{...}`
-//     (sound call and numbers, cheer, head shake, snap, hint bookkeeping and
-//     restart time, lock after a correct drop);
-//   - state its drop rule: `DropRule::Box(13)`, `DropRule::Box(x, y)` (world
-//     units, inclusive) or `DropRule::Distance(r)` (canvas pixels, strict);
-//   - return kFeedback from Feedback() and implement JudgeRelease(source): build a
-//     DroppedItem (handler, target position, effects, hint slot,
-//     enableTransform, locked; the bases' Dropped() builds it), then `rule.Accepts(position,
-//     target) ? PlayCorrectDrop(kFeedback, item, steps) : PlayWrongDrop(kFeedback, item)`, where `steps` are
-//     the game's rules (sort into the container, tell the controller, anything after the snap)
-//     (fingers_touch_pos.cpp is the example). The base is the item's DragItem
-//     (game/shared/drag_item.h): its Grabbed plays PlayGrab and takes the grab
-//     offset, Moved follows, Released runs JudgeRelease or, cancelled,
-//     PlayCancelledDrop; every input reaches the item only through these.
-//   The game's rules (which container, what a correct drop shows, what the
-//   controller is told) live once per game and are shared by the gesture
-//   handler, its pointer twin and the canvas item (see slot_rules.h).
+// What a kind is: the rules of one sort of game (which container a picture
+// belongs to, what a correct drop does to the slots, containers and
+// controller), written once. An input is a way of moving a picture; it owns
+// its own bookkeeping and reaches the item only through DragItem. A space is
+// the units the item's points are in: world units (sprite games) or canvas
+// pixels (UI-element games); the slide home, follow and placement go by it.
+//
+// How to add a game of an existing kind
+// -------------------------------------
+// Controller (e.g. ManagerMulti): derive from its dealer (SlotDealer or
+// CanvasSlotDealer; slot_dealer.h says what to supply: Dealing(),
+// ItemInOrder() with its completion test, RegisterSlotDealer) and from Board,
+// overriding what its kind asks: FreeSlot (PosFull(n) = false), ItemSorted
+// (ItemInOrder) and ShowSorted (what a container shows for a sorted picture).
+// Drag class (e.g. FingersTouchMulti, SpriteTouchMulti, DragableObjectMultiple):
+//   - derive from DragPicture<itself, Kind::Multi, ManagerMulti, GestureDrag or
+//     PointerDrag or CanvasPointerDrag, DragSpace::World or Canvas, N
+//     containers, slide home per frame>;
+//   - declare its number field and name it: `int dropNR = 0;
+//     static constexpr auto kNumber = &T::dropNR;` (the dealer hands it over);
+//   - state its feedback as one constant, `static constexpr DropFeedback
+//     kFeedback{...}` (sound call and numbers, cheer, head shake, snap, hint
+//     bookkeeping and restart time, lock after a correct drop; canvas items
+//     CanvasFeedback(cheer));
+//   - in the world, state its drop rule as `static constexpr DropRule
+//     kDropRule = DropRule::Box(13)` or `Box(x, y)` (world units, inclusive),
+//     or override ReleaseRule(source) for one read from the controller or
+//     depending on the input; canvas items take `DropRule::Distance(r)`
+//     (canvas pixels, strict) with r from the controller's RadiusOf(k);
+//   - optionally ExtraSteps (what a correct drop does besides its kind's
+//     rules, FingersTouchPos) and, for the moving kind, `kMarks`;
+//   - register with RegisterPicture<T>(r, name, need) and its own fields
+//     (sorting_pictures.cpp, game/canvas/canvas_pictures.cpp).
+// How to add a kind
+// -----------------
+// Add it to Kind and give KindSteps its correct-drop steps (kind_rules.cpp):
+// the sort into the container, what the controller is told, anything after
+// the snap, each asking the Board only. Add to Board what no kind asks yet,
+// with a do-nothing default, and override it in the kind's controllers.
 // What a class needs of its scene (services, containers by tag, slots by name,
 // authored references) is declared where it registers: RegisterDropNeeds(b,
-// kFeedback, containers) for a handler, RegisterSlotDealer for a dealer, plus
+// kFeedback, containers) for a drag class (RegisterPicture calls it), RegisterSlotDealer for a dealer, plus
 // Needs<C>() / NeedsTagged / NeedsNamed / NeedsSet / NeedsTemplateWith for the
 // rest; the loader refuses a scene that lacks one, naming file, object, need.
 // Numbered fields (`pos1` .. `pos3`, `dropPoint1` .. `dropPoint10`) are arrays,

@@ -7,31 +7,27 @@
 // head shake and the hint one second later. The controller is not called.
 #pragma once
 
-#include "game/sorting/gesture_item.h"
-#include "game/sorting/size_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_different_sizes.h"
 #include "game/sorting/sprite_touch_default.h" // its pointer twin
 
 namespace game {
 
-class FingersTouchDefault : public GestureItem<3> {
+class FingersTouchDefault : public DragPicture<FingersTouchDefault, Kind::Size, ManagerDifferentSizes,
+                                               GestureDrag, DragSpace::World, 3, 2> {
   public:
     int dropNr = 0;
+    static constexpr auto kNumber = &FingersTouchDefault::dropNr;
 
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::OneShot, .correctSounds = {0, 2}, .hint = true};
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-    void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
 
   protected:
-    int OwnContainer() const override { return dropNr; }
-
-  private:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
     /// The box round the container, ManagerDifferentSizes' `distanceToDropPointX` by `...Y`.
-    DropRule ReleaseRule() const override;
+    DropRule ReleaseRule(DragSource) const override;
 };
 
 void RegisterFingersTouchDefault(sp::Registry& r);

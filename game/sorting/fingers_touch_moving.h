@@ -7,32 +7,21 @@
 // frame. No cheer, no snap, no hint pointer.
 #pragma once
 
-#include "game/sorting/family_item.h"
-#include "game/sorting/moving_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_moving.h"
 #include "game/sorting/sprite_touch_moving.h" // its pointer twin
-#include "platform/core/autoplay.h"
-
-#include <string>
 
 namespace game {
 
-class FingersTouchMoving : public FamilyItem<3, DragSpace::World>,
-                           public GestureDrag,
-                           public DealtItem,
-                           public sp::AutoplayTarget,
-                           public ReportsDropZones {
+class FingersTouchMoving : public DragPicture<FingersTouchMoving, Kind::Moving, ManagerMoving, GestureDrag,
+                                              DragSpace::World, 3, 2> {
   public:
-    sp::Ref<sp::SceneObject> emptyPlace; // transform
-    sp::Vec3 initalPos{};
-    std::string parentName;
-    MovingDropPoints dp;
-    sp::Template effects;
     int dropNR = 0;
+    static constexpr auto kNumber = &FingersTouchMoving::dropNR;
     float deltaX = 0, deltaY = 0;
     sp::Vec2 mousePos{};
 
     static constexpr DropRule kDropRule = DropRule::Box(6.0f);
-    static constexpr float kSlideStepPerFrame = 2.0f;
     static constexpr MovingMarks kMarks{.lastMarkedPosition = 13, .showPicture = true};
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot,
                                             .cloneEffects = true,
@@ -43,25 +32,6 @@ class FingersTouchMoving : public FamilyItem<3, DragSpace::World>,
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-
-    void OnEnable() override { EnableGesture(*this, *this); }
-    void OnDisable() override { DisableGesture(); }
-    void Start() override;
-    void Update() override;
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-    bool AutoplayGoal(sp::Vec3& goal) const override;
-    std::vector<DropZone> DropZones() const override {
-        std::vector<DropZone> out;
-        for (const auto& c : dropPoint)
-            if (c) out.push_back({c.get(), kDropRule});
-        return out;
-    }
-
-    float DragLookScale() const override { return DragScale; }
-
-  protected:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
 };
 
 void RegisterFingersTouchMoving(sp::Registry& r);

@@ -8,17 +8,19 @@
 #pragma once
 
 #include "game/shared/singelton.h"
-#include "game/sorting/gesture_item.h"
-#include "game/sorting/multi_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_multi.h"
 #include "game/sorting/sprite_touch_multi.h" // its pointer twin
 
 namespace game {
 
-class FingersTouchMulti : public GestureItem<10, 1> {
+class FingersTouchMulti
+    : public DragPicture<FingersTouchMulti, Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1> {
   public:
     static FingersTouchMulti* MyInstance() { return LookupInstance<FingersTouchMulti>(); }
 
     int dropNR = 0;
+    static constexpr auto kNumber = &FingersTouchMulti::dropNR;
 
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot, .hint = true};
     /// The box around the container, `DistanceToDropPoint` on each axis.
@@ -26,15 +28,9 @@ class FingersTouchMulti : public GestureItem<10, 1> {
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
 
   protected:
-    int OwnContainer() const override { return dropNR; }
-
-  private:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    DropRule ReleaseRule() const override { return Rule(); }
+    DropRule ReleaseRule(DragSource) const override { return Rule(); }
 };
 
 void RegisterFingersTouchMulti(sp::Registry& r);

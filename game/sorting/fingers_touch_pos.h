@@ -7,15 +7,17 @@
 // also fires "Activate" on the container.
 #pragma once
 
-#include "game/sorting/gesture_item.h"
-#include "game/sorting/slot_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_pos.h"
 #include "game/sorting/sprite_touch_pos.h" // its pointer twin
 
 namespace game {
 
-class FingersTouchPos : public GestureItem<3> {
+class FingersTouchPos
+    : public DragPicture<FingersTouchPos, Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
+    static constexpr auto kNumber = &FingersTouchPos::dropNR;
     bool isScene5 = false;
 
     static constexpr DropRule kDropRule = DropRule::Box(13.0f);
@@ -23,15 +25,9 @@ class FingersTouchPos : public GestureItem<3> {
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
 
   protected:
-    int OwnContainer() const override { return dropNR; }
-
-  private:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
-    DropRule ReleaseRule() const override { return kDropRule; }
+    void ExtraSteps(CorrectDropSteps& steps) override;
 };
 
 void RegisterFingersTouchPos(sp::Registry& r);

@@ -12,6 +12,7 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <array>
@@ -19,7 +20,7 @@
 
 namespace game {
 
-class ManagerDifferentSizes : public SlotDealer {
+class ManagerDifferentSizes : public SlotDealer, public Board {
   public:
     static ManagerDifferentSizes* MyInstance() { return LookupInstance<ManagerDifferentSizes>(); }
 
@@ -46,6 +47,9 @@ class ManagerDifferentSizes : public SlotDealer {
     void Start() override;
     void Update() override;
     void ItemInOrder() override;
+
+    // The board of the size game's rules: container k's effect on.
+    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(effects, k); }
     void ReturnToMain();
 
     /// Waits `time` seconds, then ItemInOrder (so an empty pool completes at once).

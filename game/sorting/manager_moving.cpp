@@ -119,4 +119,15 @@ void RegisterManagerMoving(sp::Registry& r) {
         .Routine("GameComplete", &ManagerMoving::GameComplete);
 }
 
+void ManagerMoving::ShowSorted(int k, const std::string& picture, sp::SceneObject&) {
+    // The first of container k's four pictures named like the sorted one.
+    for (size_t i = size_t(4 * (k - 1)); i < size_t(4 * k) && i < completePrefabs.size(); ++i) {
+        sp::SceneObject* shown = completePrefabs[i].get();
+        if (shown && shown->name == picture) {
+            shown->SetActive(true);
+            return;
+        }
+    }
+}
+
 } // namespace game

@@ -13,6 +13,7 @@
 
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "platform/anim/animator.h"
 #include "platform/render/sprite.h"
 
@@ -21,7 +22,7 @@
 
 namespace game {
 
-class ManagerMoving : public sp::Component {
+class ManagerMoving : public sp::Component, public Board {
   public:
     static ManagerMoving* MyInstance() { return LookupInstance<ManagerMoving>(); }
 
@@ -57,6 +58,18 @@ class ManagerMoving : public sp::Component {
 
     void Start() override;
     void CheckPosition();
+
+    // The board of the train game's rules.
+    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
+    void ItemSorted() override {
+        ++currentNrObject;
+        CheckPosition();
+    }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override;
+    bool Rolling() const override {
+        const sp::Animator* train = movingAnim.get();
+        return train && train->IsTag(kTrainMovingTag);
+    }
     void EnablePosGO2(bool t);
     void EnablePosGO3(bool t);
     void ReturnToMain();

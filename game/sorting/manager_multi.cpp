@@ -128,4 +128,9 @@ void RegisterManagerMulti(sp::Registry& r) {
         .SceneCheck(RefuseSharedContainerNumbers);
 }
 
+void ManagerMulti::ShowSorted(int k, const std::string&, sp::SceneObject& container) {
+    ShowEntry(completePrefabs, k);
+    if (auto* empty = container.GetComponent<sp::SpriteRenderer>()) empty->SetEnabled(false);
+}
+
 } // namespace game

@@ -17,6 +17,7 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <array>
@@ -24,7 +25,7 @@
 
 namespace game {
 
-class ManagerMulti : public SlotDealer {
+class ManagerMulti : public SlotDealer, public Board {
   public:
     static constexpr int kContainers = 10;
     static constexpr int kDealsPerGame = 10;
@@ -49,6 +50,11 @@ class ManagerMulti : public SlotDealer {
     void Awake() override;
     void Start() override;
     void ItemInOrder() override;
+
+    // The board of the multi-container game's rules: the filled picture on, the empty one off.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string&, sp::SceneObject& container) override;
     void ReturnToMain();
     sp::Routine GameComplete();
 

@@ -9,6 +9,8 @@
 
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
+#include "game/sorting/board.h"
+#include "game/sorting/kind_rules.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <string>
@@ -16,7 +18,7 @@
 
 namespace game {
 
-class ManagerPos : public SlotDealer {
+class ManagerPos : public SlotDealer, public Board {
   public:
     static ManagerPos* MyInstance() { return LookupInstance<ManagerPos>(); }
 
@@ -40,6 +42,13 @@ class ManagerPos : public SlotDealer {
     void Awake() override;
     void Start() override;
     void ItemInOrder() override;
+
+    // The board of the slot game's rules.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
     void ReturnToMain();
     sp::Routine GameComplete();
 

@@ -20,31 +20,4 @@ void ResetSizeOrder(SizeOrder& order) {
         order[i] = int(i) + 1;
 }
 
-void ChangePOScontainer(sp::Component& item, int dropNr, std::string& parentName,
-                        const SlotContainers& containers, const SlotDropPoints& dps) {
-    parentName = ParentName(item);
-    auto* drawable = item.GetComponent<sp::SpriteRenderer>();
-    const std::string shown = drawable ? drawable->spriteName() : "";
-    if (dropNr < 1 || dropNr > 3) return;
-    const size_t k = size_t(dropNr - 1);
-    dps[k]->ContainerFull(true);
-    // All children are visited: a picture may show in several places of its container.
-    for (sp::SceneObject* child : containers[k]->children())
-        if (child->name == shown) child->SetActive(true);
-    ManagerDifferentSizes* manager = ManagerDifferentSizes::MyInstance();
-    if (!manager) return;
-    const auto& effects = manager->Effects();
-    if (k < effects.size() && effects[k]) effects[k]->SetActive(true);
-}
-
-CorrectDropSteps SizeGameSteps(sp::Component& item, int dropNr, std::string& parentName,
-                               const SlotContainers& containers, const SlotDropPoints& dps) {
-    return {
-        .sortIntoContainer = [&item, dropNr, &parentName, &containers,
-                              &dps] { ChangePOScontainer(item, dropNr, parentName, containers, dps); },
-        .tellController = {},
-        .afterSnap = {},
-    };
-}
-
 } // namespace game

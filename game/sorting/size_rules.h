@@ -1,12 +1,9 @@
-// The size game's rules, shared by its gesture handler FingersTouchDefault and
-// its pointer twin SpriteTouchDefault: an item belongs to the container of its
-// size (1 small, 2 medium, 3 large); a correct drop marks that container full,
-// shows every direct child of it named like the item's sprite, and switches on
-// the container's entry of the controller's `effects`. The controller is not
-// told: it sees the full containers itself.
+// The size game's deal order: the sizes of a set (1 small, 2 medium, 3
+// large) shuffled for slots 1 to 3, shared by ManagerDifferentSizes and
+// InstantiateToPosDifferentSizes. Its drop rules are the size kind's (kind_rules.h).
 #pragma once
 
-#include "game/sorting/slot_rules.h"
+#include "platform/core/engine.h"
 
 #include <array>
 #include <string>
@@ -37,13 +34,5 @@ Size SizeOfDeal(const SizeOrder& order, int index, const Size& small, const Size
         return large;
     }
 }
-
-/// Container `dropNr` takes the item: full flag, its pictures, its effect.
-void ChangePOScontainer(sp::Component& item, int dropNr, std::string& parentName,
-                        const SlotContainers& containers, const SlotDropPoints& dps);
-
-/// The size game's correct-drop steps for an item of size `dropNr`.
-CorrectDropSteps SizeGameSteps(sp::Component& item, int dropNr, std::string& parentName,
-                               const SlotContainers& containers, const SlotDropPoints& dps);
 
 } // namespace game

@@ -7,15 +7,16 @@
 // scene by hand takes it from scene data (`dropNr`).
 #pragma once
 
-#include "game/sorting/pointer_item.h"
-#include "game/sorting/size_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_different_sizes.h"
 
 namespace game {
 
-class SpriteTouchDefault : public PointerItem<3> {
+class SpriteTouchDefault : public DragPicture<SpriteTouchDefault, Kind::Size, ManagerDifferentSizes,
+                                              PointerDrag, DragSpace::World, 3, 2> {
   public:
-    sp::Template effects;
     int dropNr = 0;
+    static constexpr auto kNumber = &SpriteTouchDefault::dropNr;
 
     static constexpr DropRule kDropRule = DropRule::Box(5.5f);
     static constexpr DropFeedback kFeedback{
@@ -24,15 +25,10 @@ class SpriteTouchDefault : public PointerItem<3> {
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
 
-    void Start() override;
-    void TakeDropNumber(int dropNumber) override { DropNr(dropNumber); }
-
-  protected:
-    int OwnContainer() const override { return dropNr; }
-
-  private:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
+    void Start() override {
+        usingComputer = true;
+        DragPicture::Start();
+    }
 };
 
 void RegisterSpriteTouchDefault(sp::Registry& r);

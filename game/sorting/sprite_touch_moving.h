@@ -9,14 +9,16 @@
 // target and every release slides it home.
 #pragma once
 
-#include "game/sorting/moving_rules.h"
-#include "game/sorting/pointer_item.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_moving.h"
 
 namespace game {
 
-class SpriteTouchMoving : public PointerItem<3> {
+class SpriteTouchMoving : public DragPicture<SpriteTouchMoving, Kind::Moving, ManagerMoving, PointerDrag,
+                                             DragSpace::World, 3, 2> {
   public:
     int dropNR = 0;
+    static constexpr auto kNumber = &SpriteTouchMoving::dropNR;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
     static constexpr MovingMarks kMarks{.lastMarkedPosition = 18, .showPicture = false};
@@ -30,15 +32,10 @@ class SpriteTouchMoving : public PointerItem<3> {
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
 
-    void Start() override;
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-
-  private:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
+    void Start() override {
+        usingComputer = true;
+        DragPicture::Start();
+    }
 };
 
 void RegisterSpriteTouchMoving(sp::Registry& r);

@@ -7,15 +7,16 @@
 // twin, so a template may carry either or both.
 #pragma once
 
-#include "game/sorting/multi_rules.h"
-#include "game/sorting/pointer_item.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_multi.h"
 
 namespace game {
 
-class SpriteTouchMulti : public PointerItem<10> {
+class SpriteTouchMulti
+    : public DragPicture<SpriteTouchMulti, Kind::Multi, ManagerMulti, PointerDrag, DragSpace::World, 10, 2> {
   public:
-    sp::Template effects;
     int dropNR = 0;
+    static constexpr auto kNumber = &SpriteTouchMulti::dropNR;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
     static constexpr DropFeedback kFeedback{
@@ -24,15 +25,10 @@ class SpriteTouchMulti : public PointerItem<10> {
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
 
-    void Start() override;
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
-
-  protected:
-    int OwnContainer() const override { return dropNR; }
-
-  private:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
+    void Start() override {
+        usingComputer = true;
+        DragPicture::Start();
+    }
 };
 
 void RegisterSpriteTouchMulti(sp::Registry& r);

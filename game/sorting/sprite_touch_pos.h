@@ -1,19 +1,20 @@
 // SpriteTouchPos, the slot item's pointer twin: grabbed by a pointer press
 // (when `usingComputer`) or by touch 0 coming down on its collider; released
-// with a tolerance of 13 world units per axis for the pointer and 2.5 for a
-// touch; sounds as the player's clip; no gesture, scale, drawing order or
-// hint pointer; `locked` after a correct drop.
+// with a tolerance of 13 world units per axis for the pointer (and a tap or a
+// key) and 2.5 for a touch; sounds as the player's clip; no gesture, scale,
+// drawing order or hint pointer; `locked` after a correct drop.
 #pragma once
 
-#include "game/sorting/pointer_item.h"
-#include "game/sorting/slot_rules.h"
+#include "game/sorting/drag_picture.h"
+#include "game/sorting/manager_pos.h"
 
 namespace game {
 
-class SpriteTouchPos : public PointerItem<3> {
+class SpriteTouchPos
+    : public DragPicture<SpriteTouchPos, Kind::Slot, ManagerPos, PointerDrag, DragSpace::World, 3, 2> {
   public:
-    sp::Template effects;
     int dropNR = 0;
+    static constexpr auto kNumber = &SpriteTouchPos::dropNR;
 
     static constexpr DropRule kPointerDropRule = DropRule::Box(13.0f);
     static constexpr DropRule kTouchDropRule = DropRule::Box(2.5f);
@@ -24,16 +25,15 @@ class SpriteTouchPos : public PointerItem<3> {
     void DropNR(int v) { dropNR = v; }
 
     /// The slide home, then touch 0.
-    void Update() override;
-    using PointerItem::SetEmptyPlace;
-    void TakeDropNumber(int dropNumber) override { DropNR(dropNumber); }
+    void Update() override {
+        DragPicture::Update();
+        ReadTouch(*this);
+    }
 
   protected:
-    int OwnContainer() const override { return dropNR; }
-
-  private:
-    const DropFeedback& Feedback() const override { return kFeedback; }
-    void JudgeRelease(DragSource source) override;
+    DropRule ReleaseRule(DragSource source) const override {
+        return source == DragSource::Touch ? kTouchDropRule : kPointerDropRule;
+    }
 };
 
 void RegisterSpriteTouchPos(sp::Registry& r);

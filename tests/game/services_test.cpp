@@ -11,9 +11,9 @@
 #include "game/shared/panda.h"
 #include "game/shared/xp_bar.h"
 #include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/kind_rules.h"
 #include "game/sorting/manager_pos.h"
 #include "game/sorting/pointer_starter.h"
-#include "game/sorting/slot_rules.h"
 
 #include <functional>
 
