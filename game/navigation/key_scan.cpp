@@ -84,9 +84,6 @@ void SortIntoRows(std::vector<KeyScan::Choice>& list) {
         list[i] = rows[i].second;
 }
 
-sp::SceneObject* ObjectOf(DragItem* item) {
-    return item ? &item->Picture() : nullptr;
-}
 } // namespace
 
 bool KeyScan::TakesKey(const std::string& key) {
@@ -124,7 +121,7 @@ std::vector<KeyScan::Choice> KeyScan::Choices() const {
             if (c) add(Kind::Container, *c);
     } else if (carry) {
         for (DragItem* item : carry->Pictures())
-            if (sp::SceneObject* o = ObjectOf(item)) add(Kind::Picture, *o);
+            if (item) add(Kind::Picture, item->Picture());
     }
     e.ForEachObject([&](sp::SceneObject& o) {
         if (!o.activeInHierarchy() || o.destroyed()) return;
@@ -174,7 +171,7 @@ void KeyScan::Press() {
     case Kind::Picture:
         if (carry)
             for (DragItem* item : carry->Pictures())
-                if (ObjectOf(item) == o) {
+                if (&item->Picture() == o) {
                     if (carry->Hold(*item, DragSource::Key)) {
                         ring_ = -1; // the containers, from their first
                         Move(1);
@@ -217,7 +214,7 @@ void KeyScan::Key(const std::string& key) {
     } else if (key == kPutBackKey) {
         Carry* carry = Carry::Of(sp::engine());
         if (carry && carry->Held() && !carry->Gliding()) {
-            sp::SceneObject* held = ObjectOf(carry->Held());
+            const sp::SceneObject* held = &carry->Held()->Picture();
             carry->PutDown();
             // Back on the picture that was held.
             const std::vector<Choice> list = Choices();
@@ -231,7 +228,12 @@ void KeyScan::Key(const std::string& key) {
 
 void KeyScan::ReadFrame(sp::Engine& e) {
     Carry* carry = Carry::Of(e);
-    if (carry) carry->enabled = e.settings().get().tapThenTap;
+    // The grown-ups' switch reaches the carry when it differs from what it was
+    // handed last (the carry starts on, as the setting does).
+    if (const bool taps = e.settings().get().tapThenTap; carry && taps != handedTapThenTap_) {
+        carry->enabled = taps;
+        handedTapThenTap_ = taps;
+    }
     const sp::Input& in = e.input();
     const auto* corner = static_cast<const GrownUpsCorner*>(e.services().Peek(typeid(GrownUpsCorner)));
     if (corner && corner->isOpen()) {

@@ -27,7 +27,8 @@
 // alone has no ring object at all). The scanner is one per engine (a
 // FrameReader, like the carry) and the ring's object outlives scene loads, so
 // a child playing by switch keeps the ring from the tiles into the game and
-// back. It also hands the grown-ups' tap-then-tap setting to the carry.
+// back. It also hands the grown-ups' tap-then-tap setting to the carry when
+// it changes.
 #pragma once
 
 #include "platform/core/engine.h"
@@ -82,7 +83,8 @@ class KeyScan : public sp::FrameReader {
     void ShowRing();
 
     bool scanning_ = false;
-    bool wasGliding_ = false; ///< a picture was on its way to a container
+    bool wasGliding_ = false;      ///< a picture was on its way to a container
+    bool handedTapThenTap_ = true; ///< the tap-then-tap setting the carry was handed last
     int ring_ = 0;
     int64_t movedAt_ = 0; ///< the frame the ring last moved (or came up)
     int scene_ = -1;
