@@ -4,8 +4,8 @@ ring, the cross that closes the corner, music on and off, the loudspeaker at
 four levels, the clock for the play time (a crossed-out clock: no limit; a
 sector of 10, 20 or 30 minutes), tap-then-tap on and off (a fingertip with
 its two taps; crossed out), the scanning ring's time on a picture (the ring
-with a sector of 1, 1.5, 2.5 or 4 of its 4 seconds filled), the ring itself,
-and the sleeping panda's yawn and bubble.
+with a sector of 1, 1.5, 2.5 or 4 of its 4 seconds filled), and the
+sleeping panda's yawn and bubble.
 Writes assets/art/corner_*.svg and panda_*.svg and their catalog entries in
 assets/sprites.json.
 
@@ -125,11 +125,6 @@ def scan_speed(seconds):
     return svg(f"The scanning ring stays {seconds:g} s on each picture: that part of the ring's 4 s filled.", body)
 
 
-def scan_ring():
-    return svg("The ring a switch or the keys move from picture to picture: a warm yellow ring, white-edged.",
-               ring_path(104, 34, "#fff") + ring_path(104, 20, "#ffb000"))
-
-
 def yawn():
     return svg("The panda's yawning mouth: a round dark mouth with a tongue.",
                '  <ellipse cx="20" cy="22" rx="12" ry="16" fill="#5a2330"/>\n'
@@ -164,11 +159,6 @@ def main():
     for name, text, size in (("panda_mouth_yawn", yawn(), [4, 4]), ("panda_sleep_bubble", bubble(), [5, 5])):
         (ART / f"{name}.svg").write_text(text)
         entries[name] = {"source": f"art/{name}.svg", "size": size, "pivot": [0.5, 0.5], "later": True}
-    # The scanning ring shows in every scene, the start scene's first view too:
-    # on the page every scene has, small enough to leave that page its size
-    # (it is drawn at the size of its choice).
-    (ART / "scan_ring.svg").write_text(scan_ring())
-    entries["scan_ring"] = {"source": "art/scan_ring.svg", "size": [12, 12], "pivot": [0.5, 0.5], "later": False}
     # The catalog is laid out by hand: new entries go in as lines of their own,
     # before the closing of "sprites"; entries already there are rewritten.
     catalog_path = ROOT / "assets" / "sprites.json"

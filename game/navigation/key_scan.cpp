@@ -94,20 +94,6 @@ KeyScan* KeyScan::Of(sp::Engine& e) {
     return e.Reader<KeyScan>();
 }
 
-void KeyScan::BuildRing() {
-    sp::Engine& e = sp::engine();
-    sp::SceneObject* ring = e.CreateObject("ScanRing");
-    e.DontDestroyOnLoad(ring);
-    ring->AddComponent<sp::Canvas>()->sortingOrder = kCanvasOrder;
-    auto* rect = ring->AddComponent<sp::UIRect>();
-    rect->anchor = {0, 0};
-    auto* img = ring->AddComponent<sp::UIImage>();
-    img->SetSprite("scan_ring");
-    img->raycastTarget = false;
-    img->SetEnabled(false);
-    ringObject_ = ring->ref();
-}
-
 std::vector<KeyScan::Choice> KeyScan::Choices() const {
     sp::Engine& e = sp::engine();
     const sp::Camera* cam = e.mainCamera();
@@ -140,12 +126,6 @@ sp::SceneObject* KeyScan::RingOn() const {
     return on_.get();
 }
 
-bool KeyScan::RingShown() const {
-    const sp::SceneObject* ring = ringObject_.get();
-    const auto* img = ring ? ring->GetComponent<sp::UIImage>() : nullptr;
-    return img && img->enabled();
-}
-
 void KeyScan::Move(int step) {
     const std::vector<Choice> list = Choices();
     movedAt_ = sp::engine().frame();
@@ -154,8 +134,8 @@ void KeyScan::Move(int step) {
         return;
     }
     const int n = int(list.size());
-    ring_ = ((ring_ + step) % n + n) % n;
-    on_ = list[size_t(ring_)].object;
+    at_ = ((at_ + step) % n + n) % n;
+    on_ = list[size_t(at_)].object;
 }
 
 void KeyScan::Press() {
@@ -173,7 +153,7 @@ void KeyScan::Press() {
             for (DragItem* item : carry->Pictures())
                 if (&item->Picture() == o) {
                     if (carry->Hold(*item, DragSource::Key)) {
-                        ring_ = -1; // the containers, from their first
+                        at_ = -1; // the containers, from their first
                         Move(1);
                     }
                     break;
@@ -199,9 +179,9 @@ void KeyScan::Press() {
 void KeyScan::Key(const std::string& key) {
     if (!scanning_) {
         // The first key only brings the ring up.
-        if (!ringObject_) BuildRing();
+        if (!ring_.built()) ring_.Build();
         scanning_ = true;
-        ring_ = -1;
+        at_ = -1;
         Move(1);
         return;
     }
@@ -218,9 +198,9 @@ void KeyScan::Key(const std::string& key) {
             carry->PutDown();
             // Back on the picture that was held.
             const std::vector<Choice> list = Choices();
-            ring_ = 0;
+            at_ = 0;
             for (size_t i = 0; i < list.size(); ++i)
-                if (list[i].object.get() == held) ring_ = int(i);
+                if (list[i].object.get() == held) at_ = int(i);
             Move(0);
         }
     }
@@ -243,10 +223,10 @@ void KeyScan::ReadFrame(sp::Engine& e) {
         for (const std::string& key : in.keys())
             if (TakesKey(key)) Key(key);
     }
-    if (!ringObject_) return; // no key yet: nothing of ours in the scene
+    if (!ring_.built()) return; // no key yet: nothing of ours in the scene
     if (e.activeSceneIndex() != scene_) {
         scene_ = e.activeSceneIndex();
-        ring_ = -1;
+        at_ = -1;
         if (scanning_) Move(1);
     }
     const bool gliding = carry && carry->Gliding();
@@ -254,7 +234,7 @@ void KeyScan::ReadFrame(sp::Engine& e) {
         wasGliding_ = true; // once down: the pictures again, from the first
     } else if (wasGliding_) {
         wasGliding_ = false;
-        ring_ = -1;
+        at_ = -1;
         Move(1);
     }
     if (scanning_ && !gliding) {
@@ -264,10 +244,10 @@ void KeyScan::ReadFrame(sp::Engine& e) {
         auto it = std::find_if(list.begin(), list.end(),
                                [&](const Choice& c) { return c.object.get() == on_.get(); });
         if (it != list.end()) {
-            ring_ = int(it - list.begin());
+            at_ = int(it - list.begin());
         } else if (!list.empty()) {
-            ring_ = std::clamp(ring_, 0, int(list.size()) - 1);
-            on_ = list[size_t(ring_)].object;
+            at_ = std::clamp(at_, 0, int(list.size()) - 1);
+            on_ = list[size_t(at_)].object;
         } else {
             on_ = nullptr;
         }
@@ -277,18 +257,9 @@ void KeyScan::ReadFrame(sp::Engine& e) {
 }
 
 void KeyScan::ShowRing() {
-    sp::SceneObject* ring = ringObject_.get();
-    if (!ring) return;
-    auto* img = ring->GetComponent<sp::UIImage>();
     sp::SceneObject* on = RingOn();
-    const bool show = on != nullptr;
-    if (img->enabled() != show) img->SetEnabled(show);
-    if (!show) return;
-    const sp::Rect r = ScreenRectOf(*on, sp::engine().mainCamera());
-    auto* rect = ring->GetComponent<sp::UIRect>();
-    rect->size = {std::max((r.x1 - r.x0) * kRingMargin, kSmallestRingPixels),
-                  std::max((r.y1 - r.y0) * kRingMargin, kSmallestRingPixels)};
-    rect->SetScreenPosition({(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2});
+    const sp::Rect around = on ? ScreenRectOf(*on, sp::engine().mainCamera()) : sp::Rect{};
+    ring_.Show(on ? &around : nullptr);
 }
 
 void RegisterKeyScan() {

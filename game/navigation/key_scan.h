@@ -22,15 +22,15 @@
 // picture has landed and goes back to the pictures. A press on the home
 // control, the arrow or a tile does what a tap on it does.
 //
-// The ring is a picture of ours ("scan_ring") on a canvas of its own over the
-// game, sized to the choice it is on, made with the first key (a run by touch
-// alone has no ring object at all). The scanner is one per engine (a
+// The ring (scan_ring.h) is a frame round the choice it is on, made with the
+// first key (a run by touch alone has no object of ours at all). The scanner is one per engine (a
 // FrameReader, like the carry) and the ring's object outlives scene loads, so
 // a child playing by switch keeps the ring from the tiles into the game and
 // back. It also hands the grown-ups' tap-then-tap setting to the carry when
 // it changes.
 #pragma once
 
+#include "game/navigation/scan_ring.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_reader.h"
 #include "platform/ui/ui.h"
@@ -44,10 +44,7 @@ class DragItem;
 
 class KeyScan : public sp::FrameReader {
   public:
-    static constexpr float kRowPixels = 120;    ///< choices closer than this in y share a row
-    static constexpr float kRingMargin = 1.45f; ///< the ring's size over its choice's (round it)
-    static constexpr float kSmallestRingPixels = 150;
-    static constexpr int kCanvasOrder = 90; ///< over the games' canvases, under the grown-ups' corner
+    static constexpr float kRowPixels = 120; ///< choices closer than this in y share a row
 
     enum class Kind { Picture, Container, Tap, Home };
     struct Choice {
@@ -72,11 +69,10 @@ class KeyScan : public sp::FrameReader {
     /// The object the ring is on, or null (not scanning, nothing to choose,
     /// or a picture on its way to a container).
     sp::SceneObject* RingOn() const;
-    /// Whether the ring's picture is drawn now.
-    bool RingShown() const;
+    /// Whether the ring is drawn now.
+    bool RingShown() const { return ring_.shown(); }
 
   private:
-    void BuildRing();
     void Key(const std::string& key);
     void Move(int step);
     void Press();
@@ -85,11 +81,11 @@ class KeyScan : public sp::FrameReader {
     bool scanning_ = false;
     bool wasGliding_ = false;      ///< a picture was on its way to a container
     bool handedTapThenTap_ = true; ///< the tap-then-tap setting the carry was handed last
-    int ring_ = 0;
-    int64_t movedAt_ = 0; ///< the frame the ring last moved (or came up)
+    int at_ = 0;                   ///< where the ring is in the order of the choices
+    int64_t movedAt_ = 0;          ///< the frame the ring last moved (or came up)
     int scene_ = -1;
     sp::Ref<sp::SceneObject> on_; ///< the choice the ring is on, to keep it there while others come and go
-    sp::Ref<sp::SceneObject> ringObject_;
+    ScanRing ring_;
 };
 
 /// Registers the scanner's maker, so every engine made from now on has one

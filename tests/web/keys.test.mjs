@@ -28,7 +28,7 @@ const inside = ([x, y], b) => b && x >= b[0] && x <= b[2] && y >= b[1] && y <= b
 async function ringOn(page, bounds, seconds = 20) {
   for (let i = 0; i < seconds * 30; i++) {
     const ring = (await dump(page)).find((o) => o.name === 'ScanRing');
-    if (ring && ring.bounds && inside(ring.screen, bounds)) return true;
+    if (ring && ring.screen && inside(ring.screen, bounds)) return true;
     await waitTicks(page, 2);
   }
   return false;
