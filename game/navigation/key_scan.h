@@ -23,11 +23,11 @@
 // control, the arrow or a tile does what a tap on it does.
 //
 // The ring (scan_ring.h) is a frame round the choice it is on, made with the
-// first key (a run by touch alone has no object of ours at all). The scanner is one per engine (a
-// FrameReader, like the carry) and the ring's object outlives scene loads, so
-// a child playing by switch keeps the ring from the tiles into the game and
-// back. It also hands the grown-ups' tap-then-tap setting to the carry when
-// it changes.
+// first key (a run by touch alone has no object of ours at all). The scanner
+// is one per engine (a FrameReader, like the carry) and the ring's object
+// outlives scene loads, so a child playing by switch keeps the ring from the
+// tiles into the game and back. It also hands the grown-ups' tap-then-tap
+// setting to the carry when it changes.
 #pragma once
 
 #include "game/navigation/scan_ring.h"
