@@ -288,10 +288,11 @@ void Carry::ReadTouches(sp::Engine& e) {
         case sp::TouchPhase::Moved:
         case sp::TouchPhase::Ended:
             if (t.fingerId != finger_) break;
-            // A drag wins: the held picture goes down before any drag sees the move.
+            // A drag wins, also over a glide: the held picture goes down
+            // before any drag sees the move, so no picture has two inputs.
             if (slipped && !dragged_) {
                 dragged_ = true;
-                if (Held() && !Gliding()) PutDown();
+                if (Held()) PutDown();
             }
             if (t.phase == sp::TouchPhase::Ended) {
                 finger_ = -1;

@@ -17,13 +17,15 @@
 //     where it was: no sound, no judgement (the picture's quiet cancel).
 //   A tap on another picture holds that one instead.
 //   A drag always wins: a finger that slips the drag threshold while a
-//     picture is held puts the held one down before any drag sees the move.
+//     picture is held (or gliding) puts it down before any drag sees the move.
 //   A tap is a touch that lifts having moved less than the drag threshold.
 //
-// Held pictures and containers are kept as engine references: a picture that
-// a deal or the scene destroys, or that is switched off, is let go of without
-// a call (there is nothing left to put down), and a glide whose container goes
-// puts its picture down. A scene change leaves the carry empty.
+// Held pictures and containers are kept as engine references, never as raw
+// pointers: a picture that a deal or the end of its scene destroys is let go
+// of without a call (there is nothing left to put down, nothing is judged),
+// one switched off is put down (so it is free when it comes back), and a
+// glide whose container goes or is switched off puts its picture down. A
+// scene change therefore leaves the carry holding nothing.
 #pragma once
 
 #include "game/shared/drag_item.h"

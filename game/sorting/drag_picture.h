@@ -90,6 +90,7 @@ class DragPicture : public sp::Component,
         if constexpr (kGesture) this->DisableGesture();
     }
     void Start() override {
+        if constexpr (requires { Self::kAlwaysPointer; }) this->usingComputer = Self::kAlwaysPointer;
         initalPos = ItemPlace();
         DropPointsOf(dropPoint, dp);
         if constexpr (kWorld) SetEmptyPlace();
@@ -175,8 +176,9 @@ class DragPicture : public sp::Component,
     /// Where a gesture-dragged item at rest belongs, for an autoplayer.
     bool Goal(sp::Vec3& goal) const {
         if (!emptyPlace || !this->GestureIdle(enableTransform)) return false;
-        // While the board moves (the train rolls on), its containers move under the drag.
-        if (const Controller* board = Controller::MyInstance(); board && board->Rolling()) return false;
+        // While the train rolls on, its wagons (and the camera) move under the drag.
+        if constexpr (K == Kind::Moving)
+            if (const Controller* board = Controller::MyInstance(); board && board->Rolling()) return false;
         goal = emptyPlace->transform.position();
         return true;
     }

@@ -19,16 +19,12 @@ class SpriteTouchDefault : public DragPicture<SpriteTouchDefault, Kind::Size, Ma
     static constexpr auto kNumber = &SpriteTouchDefault::dropNr;
 
     static constexpr DropRule kDropRule = DropRule::Box(5.5f);
+    static constexpr bool kAlwaysPointer = true; ///< `usingComputer` set on start
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::Clip, .correctSounds = {0, 2}, .hint = false, .lockAfterCorrect = true};
 
     int DropNr() const { return dropNr; }
     void DropNr(int v) { dropNr = v; }
-
-    void Start() override {
-        usingComputer = true;
-        DragPicture::Start();
-    }
 };
 
 void RegisterSpriteTouchDefault(sp::Registry& r);

@@ -22,6 +22,7 @@ class SpriteTouchMoving : public DragPicture<SpriteTouchMoving, Kind::Moving, Ma
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
     static constexpr MovingMarks kMarks{.lastMarkedPosition = 18, .showPicture = false};
+    static constexpr bool kAlwaysPointer = true; ///< `usingComputer` set on start
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::Clip,
                                             .cloneEffects = false,
                                             .cheer = false,
@@ -31,11 +32,6 @@ class SpriteTouchMoving : public DragPicture<SpriteTouchMoving, Kind::Moving, Ma
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-
-    void Start() override {
-        usingComputer = true;
-        DragPicture::Start();
-    }
 };
 
 void RegisterSpriteTouchMoving(sp::Registry& r);

@@ -19,16 +19,12 @@ class SpriteTouchMulti
     static constexpr auto kNumber = &SpriteTouchMulti::dropNR;
 
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
+    static constexpr bool kAlwaysPointer = true; ///< `usingComputer` set on start
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::Clip, .hint = false, .lockAfterCorrect = true};
 
     int DropNR() const { return dropNR; }
     void DropNR(int v) { dropNR = v; }
-
-    void Start() override {
-        usingComputer = true;
-        DragPicture::Start();
-    }
 };
 
 void RegisterSpriteTouchMulti(sp::Registry& r);

@@ -377,3 +377,35 @@ TEST(CarrySwitch, SwitchedOffTapsPickNothingUpAndTheCarryStillMovesPicturesForTh
     EXPECT_EQ(h.Count("carry", {{"event", "release"}}), 1u);
     EXPECT_TRUE(h.Errors().empty());
 }
+
+TEST_P(Carry, ADragOfAGlidingPictureTakesItOverAndItIsJudgedOnce) {
+    const int scene = GetParam();
+    const int64_t ready = FirstReadyFrame(scene, 8);
+    ASSERT_GE(ready, 0) << "no picture became ready";
+    Harness h(testing_support::ProjectRoot(), 8);
+    Goal goal;
+    game::DragItem* item = HoldFirstReady(h, scene, ready, &goal);
+    ASSERT_NE(item, nullptr) << "no picture was picked up";
+    game::Carry& carry = CarryOf(h);
+    Tap(h, goal.to);
+    ASSERT_TRUE(carry.Gliding());
+    h.Tick();
+    h.Tick();
+    // The finger comes down on the picture mid-glide and drags it the rest of the way.
+    const sp::Vec3 place = item->ItemPlace();
+    sp::Vec2 at{place.x, place.y};
+    if (item->Space() == game::DragSpace::World) at = h.ScreenOf(place);
+    const size_t mark = h.traced.size();
+    h.Drag(at, goal.to);
+    h.Run(2.0);
+    std::vector<std::string> carried;
+    for (const Json& e : h.Events("carry"))
+        carried.push_back(e["event"]);
+    EXPECT_EQ(carried, (std::vector<std::string>{"hold", "glide", "down"}));
+    EXPECT_EQ(carry.Held(), nullptr);
+    size_t steps = 0;
+    for (size_t i = mark; i < h.traced.size(); ++i)
+        steps += Harness::Matches(h.traced[i], "fill", Json::object());
+    EXPECT_LE(steps, 1u) << "the bar stepped for one drop more than once";
+    EXPECT_TRUE(h.Errors().empty());
+}

@@ -51,6 +51,21 @@ export async function serve(dir = pageDir()) {
   return startServer({ root: dir, host: '127.0.0.1', port: 0 });
 }
 
+/// One browser and one server for a test file, started before its tests and
+/// closed after them (`before` and `after` of node:test): `shared.browser`, `shared.server`.
+export function sharedBrowser({ before, after }) {
+  const shared = { browser: null, server: null };
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
 /// Console errors, uncaught exceptions, failed requests and HTTP errors of `page`, as they come.
 export function collectProblems(page, problems = []) {
   page.on('console', (m) => {
