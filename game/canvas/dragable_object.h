@@ -14,15 +14,10 @@
 namespace game {
 
 class DragableObject : public DragPicture<DragableObject, Kind::Size, InstantiateToPosDifferentSizes,
-                                          CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
+                                          CanvasPointerDrag, DragSpace::Canvas, 3, 90>,
+                       public DropNrNumber {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
-
-    int dropNr = 0;
-    static constexpr auto kNumber = &DragableObject::dropNr;
-
-    int DropNr() const { return dropNr; }
-    void DropNr(int v) { dropNr = v; }
 };
 
 void RegisterDragableObject(sp::Registry& r);

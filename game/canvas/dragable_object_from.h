@@ -13,15 +13,10 @@
 namespace game {
 
 class DragableObjectFrom : public DragPicture<DragableObjectFrom, Kind::Slot, InstantiateToPos,
-                                              CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
+                                              CanvasPointerDrag, DragSpace::Canvas, 3, 90>,
+                           public DropNRNumber {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
-
-    int dropNR = 0;
-    static constexpr auto kNumber = &DragableObjectFrom::dropNR;
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 };
 
 void RegisterDragableObjectFrom(sp::Registry& r);

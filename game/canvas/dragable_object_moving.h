@@ -14,17 +14,12 @@
 namespace game {
 
 class DragableObjectMoving : public DragPicture<DragableObjectMoving, Kind::Moving, InstantiateToPosMoving,
-                                                CanvasPointerDrag, DragSpace::Canvas, 3, 90> {
+                                                CanvasPointerDrag, DragSpace::Canvas, 3, 90>,
+                             public DropNRNumber {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(false);
     static constexpr int kPositions = 18;
     static constexpr MovingMarks kMarks{.lastMarkedPosition = kPositions, .showPicture = false};
-
-    int dropNR = 0;
-    static constexpr auto kNumber = &DragableObjectMoving::dropNR;
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 };
 
 void RegisterDragableObjectMoving(sp::Registry& r);

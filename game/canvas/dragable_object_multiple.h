@@ -15,15 +15,10 @@ namespace game {
 
 class DragableObjectMultiple
     : public DragPicture<DragableObjectMultiple, Kind::Multi, InstantiateToPosMultipleDropPoints,
-                         CanvasPointerDrag, DragSpace::Canvas, 10, 85> {
+                         CanvasPointerDrag, DragSpace::Canvas, 10, 85>,
+      public DropNRNumber {
   public:
     static constexpr DropFeedback kFeedback = CanvasFeedback(true);
-
-    int dropNR = 0;
-    static constexpr auto kNumber = &DragableObjectMultiple::dropNR;
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 };
 
 void RegisterDragableObjectMultiple(sp::Registry& r);

@@ -23,6 +23,13 @@ class InstantiateToPos : public CanvasSlotDealer, public Board {
   public:
     static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
 
+    // The board of the slot game's rules.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
+
     // Authored.
     std::vector<std::string> objectNames;                  ///< four picture names per container
     std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< the container pictures, in that order
@@ -38,13 +45,6 @@ class InstantiateToPos : public CanvasSlotDealer, public Board {
     float RadiusOf(int n) const;
 
     void ItemInOrder() override;
-
-    // The board of the slot game's rules.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
-    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
-        ShowContainerPicture(objectNames, completePrefabs, k, picture);
-    }
 
   protected:
     void SlotLeftEmpty(int n) override;

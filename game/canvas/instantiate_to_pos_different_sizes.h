@@ -25,6 +25,9 @@ class InstantiateToPosDifferentSizes : public CanvasSlotDealer, public Board {
         return LookupInstance<InstantiateToPosDifferentSizes>();
     }
 
+    // The board of the size game's rules: container k's marker on.
+    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(prefabObject, k); }
+
     // Authored.
     std::vector<sp::Ref<sp::SceneObject>> prefabObject; ///< entry k-1 comes on when container k takes an item
     std::vector<int> distanceToDropPoint{0, 0, 0};      ///< radius of containers 1 to 3, canvas pixels
@@ -43,9 +46,6 @@ class InstantiateToPosDifferentSizes : public CanvasSlotDealer, public Board {
     void Start() override;
     void Update() override;
     void ItemInOrder() override;
-
-    // The board of the size game's rules: container k's marker on.
-    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(prefabObject, k); }
     /// Waits `time` seconds, then ItemInOrder (an empty pool completes at once).
     sp::Routine ExecuteAfterTime(float time);
 

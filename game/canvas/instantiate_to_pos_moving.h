@@ -27,6 +27,13 @@ class InstantiateToPosMoving : public sp::Component, public Board {
   public:
     static InstantiateToPosMoving* MyInstance() { return LookupInstance<InstantiateToPosMoving>(); }
 
+    // The board of the moving game's rules.
+    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
+    void ItemSorted() override {
+        ++currentNrObject;
+        CheckPosition();
+    }
+
     /// Correct drops that move the scene on, and the one that completes the game.
     static constexpr int kFirstMoveDrops = 3, kSecondMoveDrops = 9, kCompleteDrops = 18;
     static constexpr float kRollOutDelaySeconds = 0.3f, kCompleteWaitSeconds = 6.0f;
@@ -56,13 +63,6 @@ class InstantiateToPosMoving : public sp::Component, public Board {
 
     void Start() override;
     void CheckPosition();
-
-    // The board of the moving game's rules.
-    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
-    void ItemSorted() override {
-        ++currentNrObject;
-        CheckPosition();
-    }
     void EnablePosGO2(bool t);
     void EnablePosGO3(bool t);
     void ReturnToMain();

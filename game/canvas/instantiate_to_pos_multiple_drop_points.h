@@ -31,6 +31,13 @@ class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer, public Board
         return LookupInstance<InstantiateToPosMultipleDropPoints>();
     }
 
+    // The board of the multi-container game's rules: the container shows the picture.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int, const std::string& picture, sp::SceneObject& container) override {
+        if (auto* shown = container.GetComponent<sp::UIImage>()) shown->SetSprite(picture);
+    }
+
     // Authored.
     std::vector<int> distanceToDropPoint;            ///< entry k-1: radius of container k, canvas pixels
     std::array<sp::Ref<DropPoint>, kContainers> dpS; ///< "dpS1".."dpS10"
@@ -44,13 +51,6 @@ class InstantiateToPosMultipleDropPoints : public CanvasSlotDealer, public Board
     float RadiusOf(int n) const;
 
     void ItemInOrder() override;
-
-    // The board of the multi-container game's rules: the container shows the picture.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
-    void ShowSorted(int, const std::string& picture, sp::SceneObject& container) override {
-        if (auto* shown = container.GetComponent<sp::UIImage>()) shown->SetSprite(picture);
-    }
 
   protected:
     void SlotLeftEmpty(int) override { ItemInOrder(); }

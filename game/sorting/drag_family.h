@@ -34,8 +34,9 @@
 //   - derive from DragPicture<itself, Kind::Multi, ManagerMulti, GestureDrag or
 //     PointerDrag or CanvasPointerDrag, DragSpace::World or Canvas, N
 //     containers, slide home per frame>;
-//   - declare its number field and name it: `int dropNR = 0;
-//     static constexpr auto kNumber = &T::dropNR;` (the dealer hands it over);
+//   - derive from DropNRNumber (or DropNrNumber) too: the field `dropNR`
+//     (`dropNr`) and its property, the container number the dealer hands over;
+//   - pointer twins that always take the pointer: `kAlwaysPointer = true`;
 //   - state its feedback as one constant, `static constexpr DropFeedback
 //     kFeedback{...}` (sound call and numbers, cheer, head shake, snap, hint
 //     bookkeeping and restart time, lock after a correct drop; canvas items

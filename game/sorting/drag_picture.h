@@ -7,7 +7,10 @@
 //                item only through its DragItem calls;
 //   the space    DragSpace::World (world units) or Canvas (canvas pixels);
 // with its container count and its slide home (a whole number of units or
-// pixels a frame, a template argument the web build's compiler takes).
+// pixels a frame, a template argument the web build's compiler takes). The
+// class reads its own constants: `kFeedback`, `kDropRule` (world; or it
+// overrides ReleaseRule), `kMarks` (moving), `kAlwaysPointer` (twins), and
+// its number from DropNRNumber / DropNrNumber.
 //
 // The item finds containers 1 to N by tag on creation; on its start step it
 // takes its home (`initalPos`), its containers' DropPoints and, in the world,
@@ -32,6 +35,19 @@
 #include <vector>
 
 namespace game {
+
+/// The container number a class is dealt, under the name it has: `dropNR`,
+/// or `dropNr` in the size games, with its property.
+struct DropNRNumber {
+    int dropNR = 0;
+    int DropNR() const { return dropNR; }
+    void DropNR(int v) { dropNR = v; }
+};
+struct DropNrNumber {
+    int dropNr = 0; ///< the item's size, which is its container
+    int DropNr() const { return dropNr; }
+    void DropNr(int v) { dropNr = v; }
+};
 
 /// The canvas pointer's input: its ops are registered by RegisterCanvasDrag.
 struct CanvasPointerDrag {};
@@ -82,7 +98,7 @@ class DragPicture : public sp::Component,
     void EmptyPlace(sp::SceneObject* t) { emptyPlace = t ? t->ref() : sp::Ref<sp::SceneObject>(); }
 
     void Awake() override { FindContainers(dropPoint); }
-    void TakeDropNumber(int dropNumber) override { static_cast<Self&>(*this).*Self::kNumber = dropNumber; }
+    void TakeDropNumber(int dropNumber) override { Number(static_cast<Self&>(*this)) = dropNumber; }
     void OnEnable() override {
         if constexpr (kGesture) this->EnableGesture(*this, *this);
     }
@@ -188,8 +204,8 @@ class DragPicture : public sp::Component,
     }
 
   protected:
-    /// The item's container number (1 to N; anything else is none): its `kNumber` field.
-    int OwnContainer() const { return static_cast<const Self&>(*this).*Self::kNumber; }
+    /// The item's container number (1 to N; anything else is none).
+    int OwnContainer() const { return Number(static_cast<const Self&>(*this)); }
     /// The item's feedback constant.
     static constexpr const DropFeedback& Feedback() { return Self::kFeedback; }
     /// The rule a world item's release is judged by: its `kDropRule` unless
@@ -218,6 +234,12 @@ class DragPicture : public sp::Component,
     }
 
   private:
+    template <class T> static auto& Number(T& self) {
+        if constexpr (std::is_base_of_v<DropNRNumber, Self>)
+            return self.dropNR;
+        else
+            return self.dropNr;
+    }
     DropRule RuleAt(int k, DragSource source) const {
         if constexpr (kWorld) {
             return ReleaseRule(source);

@@ -14,16 +14,11 @@
 namespace game {
 
 class FingersTouchDefault : public DragPicture<FingersTouchDefault, Kind::Size, ManagerDifferentSizes,
-                                               GestureDrag, DragSpace::World, 3, 2> {
+                                               GestureDrag, DragSpace::World, 3, 2>,
+                            public DropNrNumber {
   public:
-    int dropNr = 0;
-    static constexpr auto kNumber = &FingersTouchDefault::dropNr;
-
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::OneShot, .correctSounds = {0, 2}, .hint = true};
-
-    int DropNr() const { return dropNr; }
-    void DropNr(int v) { dropNr = v; }
 
   protected:
     /// The box round the container, ManagerDifferentSizes' `distanceToDropPointX` by `...Y`.

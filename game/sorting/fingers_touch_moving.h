@@ -14,10 +14,9 @@
 namespace game {
 
 class FingersTouchMoving : public DragPicture<FingersTouchMoving, Kind::Moving, ManagerMoving, GestureDrag,
-                                              DragSpace::World, 3, 2> {
+                                              DragSpace::World, 3, 2>,
+                           public DropNRNumber {
   public:
-    int dropNR = 0;
-    static constexpr auto kNumber = &FingersTouchMoving::dropNR;
     float deltaX = 0, deltaY = 0;
     sp::Vec2 mousePos{};
 
@@ -29,9 +28,6 @@ class FingersTouchMoving : public DragPicture<FingersTouchMoving, Kind::Moving, 
                                             .headShake = true,
                                             .snap = false,
                                             .hint = false};
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 };
 
 void RegisterFingersTouchMoving(sp::Registry& r);

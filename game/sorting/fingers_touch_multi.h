@@ -15,19 +15,14 @@
 namespace game {
 
 class FingersTouchMulti
-    : public DragPicture<FingersTouchMulti, Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1> {
+    : public DragPicture<FingersTouchMulti, Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1>,
+      public DropNRNumber {
   public:
     static FingersTouchMulti* MyInstance() { return LookupInstance<FingersTouchMulti>(); }
-
-    int dropNR = 0;
-    static constexpr auto kNumber = &FingersTouchMulti::dropNR;
 
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot, .hint = true};
     /// The box around the container, `DistanceToDropPoint` on each axis.
     static DropRule Rule();
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 
   protected:
     DropRule ReleaseRule(DragSource) const override { return Rule(); }

@@ -14,17 +14,13 @@
 namespace game {
 
 class FingersTouchPos
-    : public DragPicture<FingersTouchPos, Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2> {
+    : public DragPicture<FingersTouchPos, Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2>,
+      public DropNRNumber {
   public:
-    int dropNR = 0;
-    static constexpr auto kNumber = &FingersTouchPos::dropNR;
     bool isScene5 = false;
 
     static constexpr DropRule kDropRule = DropRule::Box(13.0f);
     static constexpr DropFeedback kFeedback{.soundCall = SoundCall::OneShot, .hint = true};
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 
   protected:
     void ExtraSteps(CorrectDropSteps& steps) override;

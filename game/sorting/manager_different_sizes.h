@@ -24,6 +24,9 @@ class ManagerDifferentSizes : public SlotDealer, public Board {
   public:
     static ManagerDifferentSizes* MyInstance() { return LookupInstance<ManagerDifferentSizes>(); }
 
+    // The board of the size game's rules: container k's effect on.
+    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(effects, k); }
+
     sp::Ref<sp::SceneObject> sceneStartCloud;
     sp::Ref<sp::SceneObject> cameraSceneTarget; // transform
     sp::Ref<sp::SceneObject> confettiWindow;
@@ -47,9 +50,6 @@ class ManagerDifferentSizes : public SlotDealer, public Board {
     void Start() override;
     void Update() override;
     void ItemInOrder() override;
-
-    // The board of the size game's rules: container k's effect on.
-    void ShowSorted(int k, const std::string&, sp::SceneObject&) override { ShowEntry(effects, k); }
     void ReturnToMain();
 
     /// Waits `time` seconds, then ItemInOrder (so an empty pool completes at once).

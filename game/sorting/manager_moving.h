@@ -26,6 +26,18 @@ class ManagerMoving : public sp::Component, public Board {
   public:
     static ManagerMoving* MyInstance() { return LookupInstance<ManagerMoving>(); }
 
+    // The board of the train game's rules.
+    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
+    void ItemSorted() override {
+        ++currentNrObject;
+        CheckPosition();
+    }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override;
+    bool Rolling() const override {
+        const sp::Animator* train = movingAnim.get();
+        return train && train->IsTag(kTrainMovingTag);
+    }
+
     /// Correct drops that move the train on, and the one that completes the game.
     static constexpr int kFirstMoveDrops = 4, kSecondMoveDrops = 8, kCompleteDrops = 12;
     static constexpr float kRollOutDelaySeconds = 0.3f, kReturnDelaySeconds = 13.5f;
@@ -58,18 +70,6 @@ class ManagerMoving : public sp::Component, public Board {
 
     void Start() override;
     void CheckPosition();
-
-    // The board of the train game's rules.
-    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
-    void ItemSorted() override {
-        ++currentNrObject;
-        CheckPosition();
-    }
-    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override;
-    bool Rolling() const override {
-        const sp::Animator* train = movingAnim.get();
-        return train && train->IsTag(kTrainMovingTag);
-    }
     void EnablePosGO2(bool t);
     void EnablePosGO3(bool t);
     void ReturnToMain();

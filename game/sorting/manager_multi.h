@@ -32,6 +32,11 @@ class ManagerMulti : public SlotDealer, public Board {
 
     static ManagerMulti* MyInstance() { return LookupInstance<ManagerMulti>(); }
 
+    // The board of the multi-container game's rules: the filled picture on, the empty one off.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string&, sp::SceneObject& container) override;
+
     std::array<sp::Ref<sp::SceneObject>, kContainers> dropPoint; ///< containers 1 to 10, by tag
     std::array<sp::Ref<DropPoint>, kContainers> dpS;
     sp::Ref<sp::SceneObject> sceneStartCloud;
@@ -50,11 +55,6 @@ class ManagerMulti : public SlotDealer, public Board {
     void Awake() override;
     void Start() override;
     void ItemInOrder() override;
-
-    // The board of the multi-container game's rules: the filled picture on, the empty one off.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
-    void ShowSorted(int k, const std::string&, sp::SceneObject& container) override;
     void ReturnToMain();
     sp::Routine GameComplete();
 

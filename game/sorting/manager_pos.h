@@ -22,6 +22,13 @@ class ManagerPos : public SlotDealer, public Board {
   public:
     static ManagerPos* MyInstance() { return LookupInstance<ManagerPos>(); }
 
+    // The board of the slot game's rules.
+    void FreeSlot(int n) override { PosFull(n) = false; }
+    void ItemSorted() override { ItemInOrder(); }
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
+
     std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
     std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N
     sp::Ref<sp::SceneObject> sceneStartCloud;
@@ -42,13 +49,6 @@ class ManagerPos : public SlotDealer, public Board {
     void Awake() override;
     void Start() override;
     void ItemInOrder() override;
-
-    // The board of the slot game's rules.
-    void FreeSlot(int n) override { PosFull(n) = false; }
-    void ItemSorted() override { ItemInOrder(); }
-    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
-        ShowContainerPicture(objectNames, completePrefabs, k, picture);
-    }
     void ReturnToMain();
     sp::Routine GameComplete();
 

@@ -13,18 +13,13 @@
 namespace game {
 
 class SpriteTouchDefault : public DragPicture<SpriteTouchDefault, Kind::Size, ManagerDifferentSizes,
-                                              PointerDrag, DragSpace::World, 3, 2> {
+                                              PointerDrag, DragSpace::World, 3, 2>,
+                           public DropNrNumber {
   public:
-    int dropNr = 0;
-    static constexpr auto kNumber = &SpriteTouchDefault::dropNr;
-
     static constexpr DropRule kDropRule = DropRule::Box(5.5f);
     static constexpr bool kAlwaysPointer = true; ///< `usingComputer` set on start
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::Clip, .correctSounds = {0, 2}, .hint = false, .lockAfterCorrect = true};
-
-    int DropNr() const { return dropNr; }
-    void DropNr(int v) { dropNr = v; }
 };
 
 void RegisterSpriteTouchDefault(sp::Registry& r);

@@ -14,12 +14,10 @@
 
 namespace game {
 
-class SpriteTouchMoving : public DragPicture<SpriteTouchMoving, Kind::Moving, ManagerMoving, PointerDrag,
-                                             DragSpace::World, 3, 2> {
+class SpriteTouchMoving
+    : public DragPicture<SpriteTouchMoving, Kind::Moving, ManagerMoving, PointerDrag, DragSpace::World, 3, 2>,
+      public DropNRNumber {
   public:
-    int dropNR = 0;
-    static constexpr auto kNumber = &SpriteTouchMoving::dropNR;
-
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
     static constexpr MovingMarks kMarks{.lastMarkedPosition = 18, .showPicture = false};
     static constexpr bool kAlwaysPointer = true; ///< `usingComputer` set on start
@@ -29,9 +27,6 @@ class SpriteTouchMoving : public DragPicture<SpriteTouchMoving, Kind::Moving, Ma
                                             .headShake = false,
                                             .snap = false,
                                             .hint = false};
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 };
 
 void RegisterSpriteTouchMoving(sp::Registry& r);

@@ -13,18 +13,13 @@
 namespace game {
 
 class SpriteTouchMulti
-    : public DragPicture<SpriteTouchMulti, Kind::Multi, ManagerMulti, PointerDrag, DragSpace::World, 10, 2> {
+    : public DragPicture<SpriteTouchMulti, Kind::Multi, ManagerMulti, PointerDrag, DragSpace::World, 10, 2>,
+      public DropNRNumber {
   public:
-    int dropNR = 0;
-    static constexpr auto kNumber = &SpriteTouchMulti::dropNR;
-
     static constexpr DropRule kDropRule = DropRule::Box(2.5f);
     static constexpr bool kAlwaysPointer = true; ///< `usingComputer` set on start
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::Clip, .hint = false, .lockAfterCorrect = true};
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 };
 
 void RegisterSpriteTouchMulti(sp::Registry& r);

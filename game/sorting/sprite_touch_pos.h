@@ -11,18 +11,13 @@
 namespace game {
 
 class SpriteTouchPos
-    : public DragPicture<SpriteTouchPos, Kind::Slot, ManagerPos, PointerDrag, DragSpace::World, 3, 2> {
+    : public DragPicture<SpriteTouchPos, Kind::Slot, ManagerPos, PointerDrag, DragSpace::World, 3, 2>,
+      public DropNRNumber {
   public:
-    int dropNR = 0;
-    static constexpr auto kNumber = &SpriteTouchPos::dropNR;
-
     static constexpr DropRule kPointerDropRule = DropRule::Box(13.0f);
     static constexpr DropRule kTouchDropRule = DropRule::Box(2.5f);
     static constexpr DropFeedback kFeedback{
         .soundCall = SoundCall::Clip, .hint = false, .lockAfterCorrect = true};
-
-    int DropNR() const { return dropNR; }
-    void DropNR(int v) { dropNR = v; }
 
     /// The slide home, then touch 0.
     void Update() override {
