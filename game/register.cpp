@@ -10,6 +10,7 @@
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 #include "game/navigation/enable_camera_events.h"
 #include "game/navigation/finger_scripts.h"
+#include "game/navigation/key_scan.h"
 #include "game/navigation/navigation.h"
 #include "game/navigation/scene7_final.h"
 #include "game/navigation/special_scene6.h"
@@ -78,6 +79,7 @@ void RegisterGame() {
     RegisterInstantiateToPosMoving(r);
     RegisterDragableObjectMoving(r);
     RegisterEnableCameraEvents(r);
+    RegisterKeyScan(); // before the carry: it hands the carry the tap-then-tap setting
     RegisterCarry();
 }
 

@@ -2,16 +2,20 @@
 # Autoplay traces of every scene scenes/index.json lists, for a range of seeds,
 # written to one folder; with a second folder, the two are compared file by
 # file. A change that only moves code must leave every trace byte-identical.
-# With --taps every game is played by taps only (`--autoplay taps`). It exits
-# non-zero when a game did not finish.
+# With --taps every game is played by taps only (`--autoplay taps`), with
+# --keys by keys only (`--autoplay keys`). It exits non-zero when a game did
+# not finish.
 #
-#   tools/autoplay_traces.sh [--taps] HEADLESS OUT_DIR [FIRST_SEED LAST_SEED]
+#   tools/autoplay_traces.sh [--taps | --keys] HEADLESS OUT_DIR [FIRST_SEED LAST_SEED]
 #   tools/autoplay_traces.sh --compare BEFORE_DIR AFTER_DIR
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 autoplay=(--autoplay)
 if [ "${1:-}" = "--taps" ]; then
   autoplay=(--autoplay taps)
+  shift
+elif [ "${1:-}" = "--keys" ]; then
+  autoplay=(--autoplay keys)
   shift
 fi
 if [ "${1:-}" = "--compare" ]; then

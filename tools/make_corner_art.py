@@ -2,7 +2,10 @@
 """The grown-ups' corner's pictures (no words): the gear, the dots of its
 ring, the cross that closes the corner, music on and off, the loudspeaker at
 four levels, the clock for the play time (a crossed-out clock: no limit; a
-sector of 10, 20 or 30 minutes), and the sleeping panda's yawn and bubble.
+sector of 10, 20 or 30 minutes), tap-then-tap on and off (a fingertip with
+its two taps; crossed out), the scanning ring's time on a picture (the ring
+with a sector of 1, 1.5, 2.5 or 4 of its 4 seconds filled), and the
+sleeping panda's yawn and bubble.
 Writes assets/art/corner_*.svg and panda_*.svg and their catalog entries in
 assets/sprites.json.
 
@@ -93,6 +96,35 @@ def clock(minutes):
     return svg("The play time: " + what, body + ("" if minutes else slash()))
 
 
+def taps(off):
+    body = disc("#3cc0b0", "#28907f")
+    # Two taps: the rings a fingertip leaves, then the fingertip itself.
+    for r, width in ((78, 10), (56, 10)):
+        body += f'  <circle cx="120" cy="104" r="{r}" fill="none" stroke="#fff" stroke-width="{width}" opacity=".75"/>\n'
+    body += ('  <path d="M96 196 V110 a24 24 0 0 1 48 0 V196 Z" fill="#fff"/>\n'
+             '  <ellipse cx="120" cy="112" rx="12" ry="9" fill="#f6c9a8"/>\n')
+    return svg("Tap, then tap " + ("off: the fingertip and its two taps crossed out." if off
+                                   else "on: a fingertip and the two taps it makes."),
+               body + (slash() if off else ""))
+
+
+def ring_path(r, width, colour):
+    return f'  <circle cx="120" cy="120" r="{r}" fill="none" stroke="{colour}" stroke-width="{width}"/>\n'
+
+
+def scan_speed(seconds):
+    body = disc("#ffb347", "#d88a1f") + ring_path(70, 20, "#fff")
+    a = 2 * math.pi * seconds / 4
+    x, y = 120 + 58 * math.sin(a), 116 - 58 * math.cos(a)
+    if seconds >= 4:
+        body += '  <circle cx="120" cy="116" r="58" fill="#c0392b"/>\n'
+    else:
+        large = 1 if seconds > 2 else 0
+        body += f'  <path d="M120 116 L120 58 A58 58 0 {large} 1 {x:.1f} {y:.1f} Z" fill="#c0392b"/>\n'
+    body = body.replace('cy="120" r="70"', 'cy="116" r="70"')
+    return svg(f"The scanning ring stays {seconds:g} s on each picture: that part of the ring's 4 s filled.", body)
+
+
 def yawn():
     return svg("The panda's yawning mouth: a round dark mouth with a tongue.",
                '  <ellipse cx="20" cy="22" rx="12" ry="16" fill="#5a2330"/>\n'
@@ -112,6 +144,10 @@ def main():
         pictures[f"corner_sound_{level}"] = speaker(level)
     for minutes in (0, 10, 20, 30):
         pictures[f"corner_clock_{minutes}"] = clock(minutes)
+    pictures["corner_taps_on"] = taps(False)
+    pictures["corner_taps_off"] = taps(True)
+    for seconds in (1, 1.5, 2.5, 4):
+        pictures["corner_scan_" + f"{seconds:g}".replace(".", "_")] = scan_speed(seconds)
     entries = {}
     for name, text in pictures.items():
         (ART / f"{name}.svg").write_text(text)

@@ -45,8 +45,12 @@ bool ParseArgs(int argc, char** argv, RunOptions& o, std::vector<std::string>& e
                                 a == "--screenshot" || a == "--settings";
         if (a == "--autoplay") {
             o.autoplay = true;
+            // `--autoplay taps`: by taps alone; `--autoplay keys`: by the switch scanner's keys alone.
             if (i + 1 < argc && std::strcmp(argv[i + 1], "taps") == 0) {
                 o.autoplayTaps = true;
+                ++i;
+            } else if (i + 1 < argc && std::strcmp(argv[i + 1], "keys") == 0) {
+                o.autoplayKeys = true;
                 ++i;
             }
             continue;

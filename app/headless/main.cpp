@@ -1,5 +1,5 @@
 // sortplay-headless: runs a scene without a window.
-//   sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay [taps]]
+//   sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay [taps|keys]]
 //                     [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]
 //                     [--size WxH] [--from-tile] [--settings FILE | --no-settings]
 //   With no --settings it reads and keeps no settings file: the defaults.
@@ -27,7 +27,7 @@ void OnSignal(int) {
 }
 
 const char* kUsage =
-    "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay [taps]]\n"
+    "usage: sortplay-headless [--scene N] [--seed S] [--seconds T] [--input FILE] [--autoplay [taps|keys]]\n"
     "                         [--trace FILE|-] [--dump-at T] [--root DIR] [--screenshot T:FILE.png]\n"
     "                         [--size WxH] [--from-tile] [--settings FILE | --no-settings]\n";
 

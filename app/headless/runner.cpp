@@ -104,13 +104,17 @@ RunResult Run(const RunOptions& o) {
     for (double t : o.dumpAt)
         dumps.push_back(int64_t(std::llround(t * sp::Engine::kTicksPerSecond)));
     Autoplay autoplay(o.autoplayTaps);
+    KeyAutoplay keyAutoplay;
     const int64_t lastFrame = int64_t(std::llround(o.seconds * sp::Engine::kTicksPerSecond));
     shell::FrameDriver driver(engine);
     for (int64_t f = 0; f < lastFrame; ++f) {
         if (o.stop && *o.stop) break;
         // `--size` is the screenshots' size; the script turns the window.
         if (sp::Vec2 size; script.SizeAt(f, size)) driver.SetPortrait(size.y > size.x);
-        if (o.autoplay) autoplay.Plan(engine, script, f);
+        if (o.autoplay && o.autoplayKeys)
+            keyAutoplay.Plan(engine, script, f);
+        else if (o.autoplay)
+            autoplay.Plan(engine, script, f);
         if (!driver.Step(script.Frame(f))) continue; // held in portrait: the game waits, as in the shells
         if (o.afterTick) o.afterTick(engine, f);
         for (int64_t d : dumps)

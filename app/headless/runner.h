@@ -54,6 +54,22 @@ class Autoplay {
     int64_t busyUntil_ = 0;
 };
 
+/// Plays a scene by keys alone (key_autoplay.cpp): Tab moves the switch
+/// scanner's ring to the picture the game wants next, Space holds it, Tab to
+/// its container, Space carries it there. In the start scene it opens game
+/// `openScene` by the arrow and its tile (0: it stays in the start scene).
+class KeyAutoplay {
+  public:
+    int openScene = 0;
+    /// Input to add this frame (call before the tick).
+    void Plan(sp::Engine& e, InputScript& script, int64_t frame);
+
+  private:
+    int64_t busyUntil_ = 0;
+    sp::Ref<sp::SceneObject> goal_; ///< the picture being carried
+    sp::Vec2 goalTo_;               ///< where it goes, in screen pixels
+};
+
 /// A picture of the frame at a tick (`--screenshot T:FILE.png`).
 struct Screenshot {
     int64_t frame = 0;
@@ -69,6 +85,8 @@ struct RunOptions {
     /// `--autoplay taps`: the game played by taps only, a tap on each picture
     /// and then one on where it goes, not one drag.
     bool autoplayTaps = false;
+    /// With autoplay: by keys alone (`--autoplay keys`), not by drags.
+    bool autoplayKeys = false;
     /// Open the game scene the way a child does (`--from-tile`): the start
     /// scene, a tap on its arrow, then on the scene's tile. Every time of the
     /// run (input, dumps, screenshots, `seconds`) counts from the game scene's

@@ -5,6 +5,7 @@
 // history entry of its own, so the browser's Back (popstate) is reported to
 // the game (game::SystemBack); in the start scene there is none and Back
 // leaves the page as usual.
+#include "app/web/web_keys.h"
 #include "app/web/web_page.h"
 
 #include <emscripten/emscripten.h>
@@ -91,20 +92,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     Page& p = *static_cast<Page*>(user);
-    if (e->repeat) return EM_FALSE;
-    std::string key = e->key;
-    for (char& c : key)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    // The names the native shell gives (SDL's, lower case) where the browser's differ.
-    static const std::pair<const char*, const char*> kRenamed[] = {
-        {"arrowleft", "left"}, {"arrowright", "right"}, {"arrowup", "up"}, {"arrowdown", "down"},
-        {" ", "space"},        {"enter", "return"},     {"esc", "escape"},
-    };
-    for (auto& [web, native] : kRenamed)
-        if (key == web) key = native;
+    const std::string key = ::web::GameKeyName(e->key);
+    if (e->repeat) return ::web::PageKeepsKey(key) ? EM_TRUE : EM_FALSE;
     if (!key.empty()) p.driver->pending().keys.push_back(key);
     WakeUp(p);
-    return EM_FALSE; // the browser keeps its own keys (reload, full screen, ...)
+    return ::web::PageKeepsKey(key) ? EM_TRUE : EM_FALSE; // web_keys.h: which keys stay the browser's
 }
 
 } // namespace

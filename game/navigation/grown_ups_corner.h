@@ -7,10 +7,12 @@
 // only in the start scene's first view (not over the tiles, not in a game).
 //
 // The corner covers the screen (nothing behind it takes a tap) and offers, in
-// rows: music on or off; the effects' volume (off and three steps); the play
-// time (no limit, 10, 20, 30 minutes); the twelve games, each tapped on or
-// off (the last one shown stays on). The cross top right closes it. Every
-// change goes to the engine's settings service, which keeps it.
+// rows: music on or off, the effects' volume (off and three steps); tap,
+// then tap on or off, the play time (no limit, 10, 20, 30 minutes); the
+// twelve games, each tapped on or off (the last one shown stays on), beside
+// them the scanning ring's time on a picture (1, 1.5, 2.5, 4 s). The cross
+// top right closes it. Every change goes to the engine's settings service,
+// which keeps it.
 //
 // The tiles: hidden games' tiles are inactive (not drawn, not tappable) and the
 // shown ones take the first places of the grid in their order, so no gap
@@ -40,9 +42,10 @@ class GrownUpsCorner : public Singelton<GrownUpsCorner> {
 
     /// The corner's pictures, in this order: the gear, a dot of its ring, the
     /// cross, music on, music off, the effects' steps 0 to 3, the play times
-    /// none, 10, 20, 30. (The games show their own tiles' pictures.)
+    /// none, 10, 20, 30, tap-then-tap on and off, the scanning times 1, 1.5,
+    /// 2.5, 4 s. (The games show their own tiles' pictures.)
     std::vector<sp::SpriteName> pictures;
-    static constexpr int kPictures = 13;
+    static constexpr int kPictures = 19;
 
     void Update() override;
 
@@ -63,6 +66,9 @@ class GrownUpsCorner : public Singelton<GrownUpsCorner> {
     sp::Vec2 EffectsButton(int step) const;
     sp::Vec2 PlayTimeButton(int choice) const;
     sp::Vec2 GameButton(int game) const;
+    sp::Vec2 TapThenTapButton(bool on) const;
+    /// The scanning time `choice` (0 to 3: 1, 1.5, 2.5, 4 s).
+    sp::Vec2 ScanButton(int choice) const;
     sp::Vec2 CloseButton() const { return kGearCentre; }
 
   private:
@@ -97,9 +103,9 @@ class GrownUpsCorner : public Singelton<GrownUpsCorner> {
     int shownDots_ = -1;
     sp::Ref<sp::SceneObject> gear_, panel_;
     std::array<sp::Ref<sp::SceneObject>, kRingDots> dots_;
-    std::vector<Button> music_, effects_, playTime_, games_;
+    std::vector<Button> music_, effects_, playTime_, games_, taps_, scan_;
     Button close_;
-    std::array<sp::Ref<sp::SceneObject>, 3> marks_; // the chosen music, volume and play time
+    std::array<sp::Ref<sp::SceneObject>, 5> marks_; // the chosen music, volume, play time, taps and scan time
     // The tiles and the grid places they were authored at, in game order.
     std::vector<sp::Ref<sp::SceneObject>> tiles_;
     std::vector<sp::Vec3> places_;

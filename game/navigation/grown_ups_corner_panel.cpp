@@ -14,8 +14,10 @@ namespace {
 constexpr float kRowMusic = 170, kRowPlayTime = 420, kRowGames[2] = {660, 900};
 constexpr float kMusicX[2] = {200, 440};
 constexpr float kChoiceX[4] = {800, 1040, 1280, 1520};
-constexpr float kGameX0 = 360, kGameStep = 240;
+constexpr float kGameX0 = 140, kGameStep = 232;
 constexpr int kGamesPerRow = 6;
+// The scanning times, two by two right of the games.
+constexpr float kScanX[2] = {1560, 1790};
 const sp::Color kBackdrop{0.13f, 0.18f, 0.30f, 0.94f};
 const sp::Color kMark{1.0f, 0.84f, 0.25f, 1.0f};
 const sp::Color kShown{1, 1, 1, 1}, kHidden{1, 1, 1, 0.3f};
@@ -33,6 +35,13 @@ sp::Vec2 GrownUpsCorner::PlayTimeButton(int choice) const {
 sp::Vec2 GrownUpsCorner::GameButton(int game) const {
     const int i = std::clamp(game, 1, sp::Settings::kGames) - 1;
     return {kGameX0 + kGameStep * float(i % kGamesPerRow), kRowGames[i / kGamesPerRow]};
+}
+sp::Vec2 GrownUpsCorner::TapThenTapButton(bool on) const {
+    return {kMusicX[on ? 0 : 1], kRowPlayTime};
+}
+sp::Vec2 GrownUpsCorner::ScanButton(int choice) const {
+    const int i = std::clamp(choice, 0, 3);
+    return {kScanX[i % 2], kRowGames[i / 2]};
 }
 
 void GrownUpsCorner::BuildPanel() {
@@ -60,6 +69,10 @@ void GrownUpsCorner::BuildPanel() {
     }
     for (int n = 1; n <= sp::Settings::kGames; ++n)
         add(games_, "CornerGame" + std::to_string(n), GameButton(n), "tile_" + std::to_string(n));
+    add(taps_, "CornerTapsOn", TapThenTapButton(true), Picture(13));
+    add(taps_, "CornerTapsOff", TapThenTapButton(false), Picture(14));
+    for (int c = 0; c < 4; ++c)
+        add(scan_, "CornerScan" + std::to_string(c + 1), ScanButton(c), Picture(15 + c));
     std::vector<Button> close;
     add(close, "CornerClose", CloseButton(), Picture(2));
     close_ = close[0];
@@ -79,6 +92,9 @@ void GrownUpsCorner::ShowChoices() {
     markAt(1, effects_[size_t(std::clamp(s.effects, 0, sp::Settings::kEffectSteps))]);
     for (size_t c = 0; c < playTime_.size(); ++c)
         if (sp::Settings::kPlayMinuteChoices[c] == s.playMinutes) markAt(2, playTime_[c]);
+    markAt(3, taps_[s.tapThenTap ? 0 : 1]);
+    for (size_t c = 0; c < scan_.size(); ++c)
+        if (sp::Settings::kScanSecondChoices[c] == s.scanSeconds) markAt(4, scan_[c]);
     for (int n = 1; n <= sp::Settings::kGames; ++n)
         if (sp::SceneObject* g = games_[size_t(n - 1)].object.get())
             g->GetComponent<sp::UIImage>()->color = s.GameShown(n) ? kShown : kHidden;
@@ -117,6 +133,12 @@ void GrownUpsCorner::CornerTap() {
         if (auto* s = AudioManagerStartScene::Instance()) s->PlayOneShotSound(1);
     } else if (int i = hit(playTime_); i >= 0) {
         s.playMinutes = sp::Settings::kPlayMinuteChoices[i];
+        Change(s);
+    } else if (int i = hit(taps_); i >= 0) {
+        s.tapThenTap = i == 0;
+        Change(s);
+    } else if (int i = hit(scan_); i >= 0) {
+        s.scanSeconds = sp::Settings::kScanSecondChoices[i];
         Change(s);
     } else if (int i = hit(games_); i >= 0) {
         const uint32_t games = s.games ^ (1u << i);

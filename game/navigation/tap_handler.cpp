@@ -8,6 +8,7 @@
 namespace game {
 
 bool TapHandler::EndedAsTap() {
+    if (pressed_) return true;
     const sp::PanGesture* g = panGesture_.get();
     if (!g) return false;
     const float threshold = g->thresholdMillimetres * sp::engine().input().logicalPixelsPerMillimetre();
@@ -19,6 +20,14 @@ bool TapHandler::EndedAsTap() {
         if (collider->OverlapPoint({w.x, w.y})) return true;
     }
     return false;
+}
+
+void TapHandler::Press() {
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{pressed_ = true};
+    EndAction();
 }
 
 void TapHandler::OnEnable() {

@@ -36,6 +36,9 @@ class TapHandler : public sp::Component {
     GameEvent DragStarted, DragUpdated, DragEnded;
 
     sp::PanGesture* PanGesture() const { return panGesture_.get(); }
+    /// What a tap on the object does, for a switch or a key that chose it:
+    /// the end action, as after a tap lifted over the object.
+    void Press();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -53,6 +56,7 @@ class TapHandler : public sp::Component {
     std::vector<sp::Camera*> LiveCameras();
     std::shared_ptr<sp::PanGesture> panGesture_;
     float farthestPixels_ = 0; ///< how far the touch under way went from where it came down
+    bool pressed_ = false;     ///< the end action runs for a switch or a key (Press)
 };
 
 /// Registers the fields every tap handler has, on `b`.

@@ -1,5 +1,6 @@
 #include "platform/core/settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,10 @@ bool IsSmallInt(const json& v, int lo, int hi) {
 float Settings::EffectsGain() const {
     static constexpr float kGains[kEffectSteps + 1] = {0.0f, 0.25f, 0.5f, 1.0f};
     return effects >= 0 && effects <= kEffectSteps ? kGains[effects] : 1.0f;
+}
+
+int Settings::ScanTicks() const {
+    return int(std::lround(scanSeconds * 60.0f));
 }
 
 Settings ParseSettings(const std::string& text, std::string* warning) {
@@ -72,6 +77,19 @@ Settings ParseSettings(const std::string& text, std::string* warning) {
                     s.playMinutes = v.get<int>();
                 else
                     fault("playMinutes: expected 0, 10, 20 or 30");
+            } else if (key == "tapThenTap") {
+                if (v.is_boolean())
+                    s.tapThenTap = v.get<bool>();
+                else
+                    fault("tapThenTap: expected true or false");
+            } else if (key == "scanSeconds") {
+                bool ok = false;
+                for (float choice : Settings::kScanSecondChoices)
+                    ok = ok || (v.is_number() && v.get<double>() == double(choice));
+                if (ok)
+                    s.scanSeconds = v.get<float>();
+                else
+                    fault("scanSeconds: expected 1, 1.5, 2.5 or 4");
             } else {
                 fault("unknown setting '" + key + "'");
             }
@@ -85,7 +103,12 @@ std::string SettingsText(const Settings& s) {
     json games = json::array();
     for (int n = 1; n <= Settings::kGames; ++n)
         if (s.GameShown(n)) games.push_back(n);
-    json j = {{"music", s.music}, {"effects", s.effects}, {"games", games}, {"playMinutes", s.playMinutes}};
+    json j = {{"music", s.music},
+              {"effects", s.effects},
+              {"games", games},
+              {"playMinutes", s.playMinutes},
+              {"tapThenTap", s.tapThenTap},
+              {"scanSeconds", s.scanSeconds}};
     return j.dump() + "\n";
 }
 

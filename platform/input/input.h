@@ -55,6 +55,8 @@ class Input {
     const Touch& GetTouch(int i) const { return touches_[size_t(i)]; }
     const std::vector<Touch>& touches() const { return touches_; }
     bool GetKeyDown(const std::string& key) const;
+    /// The names of the keys pressed this frame, in the order they came.
+    const std::vector<std::string>& keys() const { return keys_; }
 
     bool multiTouchEnabled = true;
 

@@ -374,3 +374,69 @@ TEST(GrownUpsCorner, TheHeadlessRunnerKeepsSettingsOnlyInTheFileItIsGiven) {
     EXPECT_EQ(ReadAll(file), R"({"effects": 1})");
     fs::remove_all(dir);
 }
+
+TEST(GrownUpsCorner, TapThenTapAndTheScanTimeAreChosenByTapsMarkedAndKept) {
+    Harness h(ProjectRoot());
+    std::vector<sp::Settings> kept;
+    h.engine->settings().store = [&](const sp::Settings& s) { kept.push_back(s); };
+    h.Load(0);
+    h.Run(0.5);
+    OpenCorner(h);
+    auto markOn = [&](int mark, sp::Vec2 button) {
+        sp::SceneObject* m = h.engine->Find("CornerMark" + std::to_string(mark));
+        return m && m->GetComponent<sp::UIRect>()->ScreenPosition() == button;
+    };
+    // The defaults are marked when the corner opens.
+    EXPECT_TRUE(markOn(4, Corner()->TapThenTapButton(true)));
+    EXPECT_TRUE(markOn(5, Corner()->ScanButton(1)));
+    struct Case {
+        const char* what;
+        sp::Vec2 button;
+        bool tapThenTap;
+        float scanSeconds;
+    };
+    const Case cases[] = {
+        {"tap-then-tap off", Corner()->TapThenTapButton(false), false, 1.5f},
+        {"the slowest scan", Corner()->ScanButton(3), false, 4.0f},
+        {"the fastest scan", Corner()->ScanButton(0), false, 1.0f},
+        {"tap-then-tap on", Corner()->TapThenTapButton(true), true, 1.0f},
+        {"2.5 s", Corner()->ScanButton(2), true, 2.5f},
+    };
+    for (const Case& c : cases) {
+        Tap(h, c.button);
+        const sp::Settings& s = h.engine->settings().get();
+        EXPECT_EQ(s.tapThenTap, c.tapThenTap) << c.what;
+        EXPECT_FLOAT_EQ(s.scanSeconds, c.scanSeconds) << c.what;
+        ASSERT_FALSE(kept.empty()) << c.what;
+        EXPECT_EQ(kept.back(), s) << c.what << ": the change is kept";
+        EXPECT_TRUE(markOn(4, Corner()->TapThenTapButton(c.tapThenTap))) << c.what;
+        EXPECT_TRUE(markOn(5, Corner()->ScanButton(c.scanSeconds == 1.0f   ? 0
+                                                   : c.scanSeconds == 1.5f ? 1
+                                                   : c.scanSeconds == 2.5f ? 2
+                                                                           : 3)))
+            << c.what;
+    }
+    // The same choice again changes nothing and keeps nothing more.
+    const size_t changes = kept.size();
+    Tap(h, Corner()->ScanButton(2));
+    EXPECT_EQ(kept.size(), changes);
+    // Every button lies on the screen and no two overlap (216 pixels each).
+    std::vector<sp::Vec2> buttons = {Corner()->CloseButton(), Corner()->MusicButton(true),
+                                     Corner()->MusicButton(false), Corner()->TapThenTapButton(true),
+                                     Corner()->TapThenTapButton(false)};
+    for (int i = 0; i < 4; ++i)
+        for (sp::Vec2 b : {Corner()->EffectsButton(i), Corner()->PlayTimeButton(i), Corner()->ScanButton(i)})
+            buttons.push_back(b);
+    for (int n = 1; n <= sp::Settings::kGames; ++n)
+        buttons.push_back(Corner()->GameButton(n));
+    const float half = GrownUpsCorner::kButtonPixels / 2;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_TRUE(buttons[i].x - half >= 0 && buttons[i].x + half <= 1920 && buttons[i].y - half >= 0 &&
+                    buttons[i].y + half <= 1080)
+            << i;
+        for (size_t j = i + 1; j < buttons.size(); ++j)
+            EXPECT_TRUE(std::fabs(buttons[i].x - buttons[j].x) > 2 * half ||
+                        std::fabs(buttons[i].y - buttons[j].y) > 2 * half)
+                << i << " and " << j;
+    }
+}

@@ -48,10 +48,14 @@ TEST(SettingsFile, EveryBadFileGivesTheDefaultsAndOneWarning) {
         {"truncated", R"({"music": false, "effects": 1, "gam)"},
         {"not an object", R"([true, 2])"},
         {"wrong types", R"({"music": "no", "effects": "2", "games": "all", "playMinutes": true})"},
+        {"wrong types of the carry and the scan", R"({"tapThenTap": 1, "scanSeconds": "slow"})"},
+        {"a scan time not offered", R"({"scanSeconds": 2, "tapThenTap": null})"},
+        {"scan times out of range", R"({"scanSeconds": -1.5e308})"},
         {"unknown keys", R"({"colour": "red", "name": "Mia"})"},
         {"huge numbers",
          R"({"effects": 18446744073709551616, "playMinutes": 1e300, "games": [99999999999]})"},
         {"negative and out of range", R"({"effects": -1, "playMinutes": 15, "games": [0, 13]})"},
+        {"a scan of no time", R"({"scanSeconds": 0})"},
         {"no games at all", R"({"games": []})"},
         {"binary junk", std::string("\x00\xff\xfe{\x01", 5)},
         {"far too large", "{\"music\": true, \"pad\": \"" + std::string(200000, 'x') + "\"}"},
@@ -81,6 +85,27 @@ TEST(SettingsFile, AWrongValueLosesOnlyItselfWithOneWarning) {
     EXPECT_NE(warnings[0].find("'x'"), std::string::npos) << warnings[0];
 }
 
+TEST(SettingsFile, TheCarryAndTheScanTimeReadBackAndAFileWithoutThemGivesTheirDefaults) {
+    ScratchDir dir;
+    sp::Settings s;
+    // A file written before these settings existed: tap-then-tap on, 1.5 s.
+    EXPECT_TRUE(
+        Load(dir.Write("old.json", R"({"music": false, "effects": 2, "games": [1], "playMinutes": 10})"), s)
+            .empty());
+    EXPECT_TRUE(s.tapThenTap);
+    EXPECT_FLOAT_EQ(s.scanSeconds, 1.5f);
+    EXPECT_EQ(s.ScanTicks(), 90);
+    EXPECT_TRUE(Load(dir.Write("new.json", R"({"tapThenTap": false, "scanSeconds": 4})"), s).empty());
+    EXPECT_FALSE(s.tapThenTap);
+    EXPECT_EQ(s.ScanTicks(), 240);
+    // A wrong scan time loses only itself.
+    const auto warnings = Load(dir.Write("bad.json", R"({"tapThenTap": false, "scanSeconds": 3})"), s);
+    EXPECT_FALSE(s.tapThenTap);
+    EXPECT_FLOAT_EQ(s.scanSeconds, 1.5f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("scanSeconds"), std::string::npos) << warnings[0];
+}
+
 TEST(SettingsFile, AWrittenFileReadsBackEqualAndLeavesNoTemporaryFile) {
     ScratchDir dir;
     const std::string file = (dir.path / "sortplay" / "settings.json").string(); // its folder is made
@@ -88,14 +113,17 @@ TEST(SettingsFile, AWrittenFileReadsBackEqualAndLeavesNoTemporaryFile) {
     for (int music = 0; music < 2; ++music)
         for (int effects = 0; effects <= sp::Settings::kEffectSteps; ++effects)
             for (int minutes : sp::Settings::kPlayMinuteChoices)
-                for (uint32_t games : {sp::Settings::kAllGames, 1u, 1u << 11, 0x5a5u}) {
-                    sp::Settings s;
-                    s.music = music == 1;
-                    s.effects = effects;
-                    s.playMinutes = minutes;
-                    s.games = games;
-                    all.push_back(s);
-                }
+                for (uint32_t games : {sp::Settings::kAllGames, 1u, 1u << 11, 0x5a5u})
+                    for (float scan : sp::Settings::kScanSecondChoices) {
+                        sp::Settings s;
+                        s.music = music == 1;
+                        s.effects = effects;
+                        s.playMinutes = minutes;
+                        s.games = games;
+                        s.tapThenTap = (effects + minutes) % 2 == 0;
+                        s.scanSeconds = scan;
+                        all.push_back(s);
+                    }
     for (const sp::Settings& s : all) {
         std::string error;
         ASSERT_TRUE(sp::SaveSettingsFile(file, s, &error)) << error;

@@ -1,5 +1,6 @@
 // The native shell's input mapping, fed with SDL events made by hand.
 #include "app/native/native_input.h"
+#include "game/navigation/key_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,18 @@ TEST(NativeInputTest, KeysArriveAsLowerCaseNamesOncePerPress) {
         input.Handle(e);
     }
     EXPECT_EQ(input.Take().keys, (std::vector<std::string>{"g", "h", "f11", "escape", "left shift", "back"}));
+}
+
+TEST(NativeInputTest, TheKeysOfASwitchOrAKeyboardReachTheScannerByItsNames) {
+    const std::pair<SDL_Keycode, const char*> keys[] = {
+        {SDLK_SPACE, "space"}, {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "keypad enter"},
+        {SDLK_TAB, "tab"},     {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},
+        {SDLK_UP, "up"},       {SDLK_DOWN, "down"},     {SDLK_ESCAPE, "escape"},
+    };
+    for (auto [key, name] : keys) {
+        EXPECT_EQ(native::KeyName(key), name);
+        EXPECT_TRUE(game::KeyScan::TakesKey(native::KeyName(key))) << name;
+    }
 }
 
 TEST(NativeInputTest, TheDisplaysDensityComesWithEachFrameWhereItIsPlausible) {
