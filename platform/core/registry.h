@@ -29,6 +29,7 @@
 #include <cmath>
 #include <concepts>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -293,6 +294,20 @@ template <class T> class TypeBuilder {
         return *this;
     }
 
+    /// An authored field by name and member, an entry of Fields.
+    struct NamedField {
+        template <class M, class Owner>
+        requires(!std::is_function_v<M>) NamedField(const char* name, M Owner::*member)
+            : add([name, member](TypeBuilder& b) { b.Field(name, member); }) {}
+        std::function<void(TypeBuilder&)> add;
+    };
+    /// Several fields in the order given: `b.Fields({{"anim", &T::anim}, {"toogle", &T::toogle}})`.
+    TypeBuilder& Fields(std::initializer_list<NamedField> fields) {
+        for (const NamedField& f : fields)
+            f.add(*this);
+        return *this;
+    }
+
     /// The numbers authored for the field last added lie from `low` to `high` (above `low`, when `lowOpen`).
     TypeBuilder& Within(double low, double high, bool lowOpen = false) {
         FieldSpec& f = d_.fields.back();
@@ -305,6 +320,19 @@ template <class T> class TypeBuilder {
     }
     template <class Owner, class A> TypeBuilder& Op(const std::string& name, void (Owner::*fn)(A)) {
         return Op(name, [fn](T& t, std::decay_t<A> v) { (t.*fn)(v); });
+    }
+    /// An operation by name and member (without argument or with one), an entry of Ops.
+    struct NamedOp {
+        template <class Fn>
+        requires std::is_member_function_pointer_v<Fn> NamedOp(const char* name, Fn fn)
+            : add([name, fn](TypeBuilder& b) { b.Op(name, fn); }) {}
+        std::function<void(TypeBuilder&)> add;
+    };
+    /// Several operations: `b.Ops({{"PlayNo", &T::PlayNo}, {"PlayTickle", &T::PlayTickle}})`.
+    TypeBuilder& Ops(std::initializer_list<NamedOp> ops) {
+        for (const NamedOp& o : ops)
+            o.add(*this);
+        return *this;
     }
     /// An operation as a lambda taking the component.
     template <class F>

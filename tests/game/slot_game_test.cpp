@@ -2,7 +2,7 @@
 // slot and container flags, refills, wrong drops sliding home, completion,
 // and the short pools that used to read past the end of the pool.
 #include "game/sorting/drag_common.h"
-#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_pos.h"
 #include "harness.h"
 
