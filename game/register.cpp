@@ -1,9 +1,6 @@
 #include "game/register.h"
 
-#include "game/canvas/dragable_object.h"
-#include "game/canvas/dragable_object_from.h"
-#include "game/canvas/dragable_object_moving.h"
-#include "game/canvas/dragable_object_multiple.h"
+#include "game/canvas/canvas_pictures.h"
 #include "game/canvas/instantiate_to_pos.h"
 #include "game/canvas/instantiate_to_pos_different_sizes.h"
 #include "game/canvas/instantiate_to_pos_moving.h"
@@ -24,18 +21,13 @@
 #include "game/shared/panda.h"
 #include "game/shared/random_item_instatiater.h"
 #include "game/shared/xp_bar.h"
-#include "game/sorting/fingers_touch_default.h"
-#include "game/sorting/fingers_touch_moving.h"
-#include "game/sorting/fingers_touch_multi.h"
-#include "game/sorting/fingers_touch_pos.h"
 #include "game/sorting/manager_different_sizes.h"
 #include "game/sorting/manager_moving.h"
 #include "game/sorting/manager_multi.h"
 #include "game/sorting/manager_pos.h"
 #include "game/sorting/pointer.h"
 #include "game/sorting/pointer_starter.h"
-#include "game/sorting/sprite_touch_default.h"
-#include "game/sorting/sprite_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 
 namespace game {
 
@@ -56,28 +48,19 @@ void RegisterGame() {
     RegisterImageAnimator(r);
     RegisterNavigation(r);
     RegisterManagerPos(r);
-    RegisterFingersTouchPos(r);
-    RegisterSpriteTouchPos(r);
     RegisterShapes(r);
     RegisterManagerMoving(r);
-    RegisterFingersTouchMoving(r);
     RegisterScene7Final(r);
     RegisterManagerMulti(r);
-    RegisterFingersTouchMulti(r);
-    RegisterSpriteTouchMulti(r);
     RegisterManagerDifferentSizes(r);
-    RegisterFingersTouchDefault(r);
-    RegisterSpriteTouchDefault(r);
     RegisterSpecialScene6(r);
     RegisterInstantiateToPos(r);
-    RegisterDragableObjectFrom(r);
+    RegisterSortingPictures(r);
+    RegisterCanvasPictures(r);
     RegisterInstantiateToPosMultipleDropPoints(r);
-    RegisterDragableObjectMultiple(r);
     RegisterFingerScripts(r);
     RegisterInstantiateToPosDifferentSizes(r);
-    RegisterDragableObject(r);
     RegisterInstantiateToPosMoving(r);
-    RegisterDragableObjectMoving(r);
     RegisterEnableCameraEvents(r);
     RegisterKeyScan(); // before the carry: it hands the carry the tap-then-tap setting
     RegisterCarry();

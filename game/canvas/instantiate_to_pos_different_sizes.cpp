@@ -20,8 +20,7 @@ void RegisterInstantiateToPosDifferentSizes(sp::Registry& r) {
     RegisterSizeDealer(b, DealtPicture::CanvasImage);
     RegisterContainerNeeds(b, 3);
     b.NeedsTemplateWith<sp::UIRect>("dragablePrefab", "a UI rectangle to size")
-        .Field("prefabObject", &T::prefabObject)
-        .Field("distanceToDropPoint", &T::distanceToDropPoint);
+        .Fields({{"prefabObject", &T::prefabObject}, {"distanceToDropPoint", &T::distanceToDropPoint}});
     for (int n = 1; n <= 3; ++n)
         b.Routine("setSizeToPos" + std::to_string(n), [n](T& t) { return t.DealIntoSlot(n); });
 }

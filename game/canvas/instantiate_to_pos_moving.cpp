@@ -22,8 +22,7 @@ void RegisterInstantiateToPosMoving(sp::Registry& r) {
     b.NeedsSet("camAnim", "the camera's animation controller")
         .NeedsSet("trainTrackAnim", "the train track's animation controller")
         .NeedsSet("confettiWindow", "the completion window")
-        .Field("camAnim", &T::camAnim)
-        .Field("trainTrackAnim", &T::trainTrackAnim);
+        .Fields({{"camAnim", &T::camAnim}, {"trainTrackAnim", &T::trainTrackAnim}});
 }
 
 } // namespace game

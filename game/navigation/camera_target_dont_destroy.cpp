@@ -45,11 +45,11 @@ void CameraDontDestroyPos::Update() {
 
 void RegisterCameraRig(sp::Registry& r) {
     r.Add<CameraTargetDontDestroy>("CameraTargetDontDestroy")
-        .Field("dontDestroy", &CameraTargetDontDestroy::dontDestroy)
-        .Field("startsceneClouds", &CameraTargetDontDestroy::startsceneClouds);
+        .Fields({{"dontDestroy", &CameraTargetDontDestroy::dontDestroy},
+                 {"startsceneClouds", &CameraTargetDontDestroy::startsceneClouds}});
     r.Add<CameraScript>("CameraScript")
-        .Field("dontDestroy", &CameraScript::dontDestroy)
-        .Field("mainCamTarget", &CameraScript::mainCamTarget)
+        .Fields(
+            {{"dontDestroy", &CameraScript::dontDestroy}, {"mainCamTarget", &CameraScript::mainCamTarget}})
         .Op("Setscene1Pos", &CameraScript::Setscene1Pos);
     r.Add<CameraDontDestroyPos>("CameraDontDestroyPos").Service();
     r.Add<ResetCamera>("ResetCamera").Op("ResetCameraInfluence", &ResetCamera::ResetCameraInfluence);

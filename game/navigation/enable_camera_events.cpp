@@ -16,8 +16,8 @@ void EnableCameraEvents::EnableDragObjMovingPos3() {
 void RegisterEnableCameraEvents(sp::Registry& r) {
     r.Add<EnableCameraEvents>("EnableCameraEvents")
         .Needs<PositionGroups>("the moving game's controller, whose groups of positions it switches on")
-        .Op("EnableDragObjMovingPos2", &EnableCameraEvents::EnableDragObjMovingPos2)
-        .Op("EnableDragObjMovingPos3", &EnableCameraEvents::EnableDragObjMovingPos3);
+        .Ops({{"EnableDragObjMovingPos2", &EnableCameraEvents::EnableDragObjMovingPos2},
+              {"EnableDragObjMovingPos3", &EnableCameraEvents::EnableDragObjMovingPos3}});
 }
 
 } // namespace game

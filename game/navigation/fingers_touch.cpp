@@ -66,21 +66,20 @@ void SpriteTouch::OnMouseUp() {
 
 void RegisterTappableObjects(sp::Registry& r) {
     auto touch = r.Add<FingersTouch>("FingersTouch");
-    TapHandlerFields(touch)
-        .Field("anim", &FingersTouch::anim)
-        .Field("toogleObject", &FingersTouch::toogleObject)
-        .Field("setActiveObject", &FingersTouch::setActiveObject)
-        .Field("setInActiveObject", &FingersTouch::setInActiveObject)
-        .Field("toogle", &FingersTouch::toogle)
-        .Field("isSetActiveObject", &FingersTouch::isSetActiveObject)
-        .Field("playAudioNr", &FingersTouch::playAudioNr)
-        .Field("isPanda", &FingersTouch::isPanda);
+    TapHandlerFields(touch).Fields({{"anim", &FingersTouch::anim},
+                                    {"toogleObject", &FingersTouch::toogleObject},
+                                    {"setActiveObject", &FingersTouch::setActiveObject},
+                                    {"setInActiveObject", &FingersTouch::setInActiveObject},
+                                    {"toogle", &FingersTouch::toogle},
+                                    {"isSetActiveObject", &FingersTouch::isSetActiveObject},
+                                    {"playAudioNr", &FingersTouch::playAudioNr},
+                                    {"isPanda", &FingersTouch::isPanda}});
     r.Add<SpriteTouch>("SpriteTouch")
-        .Field("anim", &SpriteTouch::anim)
-        .Field("toogleObject", &SpriteTouch::toogleObject)
-        .Field("toogle", &SpriteTouch::toogle)
-        .Field("playAudioNr", &SpriteTouch::playAudioNr)
-        .Field("isPanda", &SpriteTouch::isPanda);
+        .Fields({{"anim", &SpriteTouch::anim},
+                 {"toogleObject", &SpriteTouch::toogleObject},
+                 {"toogle", &SpriteTouch::toogle},
+                 {"playAudioNr", &SpriteTouch::playAudioNr},
+                 {"isPanda", &SpriteTouch::isPanda}});
 }
 
 } // namespace game

@@ -52,17 +52,16 @@ void FingersTouchStartScene::EndAction() {
 void RegisterStartSceneButtons(sp::Registry& r) {
     auto buttons = r.Add<FingersTouchButtons>("FingersTouchButtons");
     TapHandlerFields(buttons)
-        .Field("camTargetAnim", &FingersTouchButtons::camTargetAnim)
-        .Field("arrowCharButtonanim", &FingersTouchButtons::arrowCharButtonanim)
-        .Field("isCharacter", &FingersTouchButtons::isCharacter)
-        .Field("playAudioNr", &FingersTouchButtons::playAudioNr)
-        .Field("isarrowButton", &FingersTouchButtons::isarrowButton)
-        .Op("EnableButton", &FingersTouchButtons::EnableButton)
-        .Op("PlayButtonSound", &FingersTouchButtons::PlayButtonSound);
+        .Fields({{"camTargetAnim", &FingersTouchButtons::camTargetAnim},
+                 {"arrowCharButtonanim", &FingersTouchButtons::arrowCharButtonanim},
+                 {"isCharacter", &FingersTouchButtons::isCharacter},
+                 {"playAudioNr", &FingersTouchButtons::playAudioNr},
+                 {"isarrowButton", &FingersTouchButtons::isarrowButton}})
+        .Ops({{"EnableButton", &FingersTouchButtons::EnableButton},
+              {"PlayButtonSound", &FingersTouchButtons::PlayButtonSound}});
     auto tiles = r.Add<FingersTouchStartScene>("FingersTouchStartScene");
-    TapHandlerFields(tiles)
-        .Field("sceneNumber", &FingersTouchStartScene::sceneNumber)
-        .Field("playAudioNr", &FingersTouchStartScene::playAudioNr);
+    TapHandlerFields(tiles).Fields({{"sceneNumber", &FingersTouchStartScene::sceneNumber},
+                                    {"playAudioNr", &FingersTouchStartScene::playAudioNr}});
 }
 
 } // namespace game

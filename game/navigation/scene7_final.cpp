@@ -32,11 +32,11 @@ void RegisterScene7Final(sp::Registry& r) {
         .Needs<sp::FollowCamera>("a follow camera")
         .NeedsSet("moveHere", "where MoveCam sends the camera")
         .Field("moveHere", &Scene7Final::moveHere)
-        .Op("RemoveCam", &Scene7Final::RemoveCam)
-        .Op("MoveCam", &Scene7Final::MoveCam)
-        .Op("PlaySoundTrain", &Scene7Final::PlaySoundTrain)
-        .Op("StopPlaySoundTrain", &Scene7Final::StopPlaySoundTrain)
-        .Op("PlaySoundBrakeTrain", &Scene7Final::PlaySoundBrakeTrain);
+        .Ops({{"RemoveCam", &Scene7Final::RemoveCam},
+              {"MoveCam", &Scene7Final::MoveCam},
+              {"PlaySoundTrain", &Scene7Final::PlaySoundTrain},
+              {"StopPlaySoundTrain", &Scene7Final::StopPlaySoundTrain},
+              {"PlaySoundBrakeTrain", &Scene7Final::PlaySoundBrakeTrain}});
 }
 
 } // namespace game

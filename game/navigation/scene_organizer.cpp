@@ -72,12 +72,11 @@ void RegisterSceneOrganizer(sp::Registry& r) {
              s.LoadSceneNumber(n);
          }).Op("Load" + nr, [n](SceneOrganizer& s) { s.LoadNumber(n); });
     }
-    b.Field("btnsAnim", &SceneOrganizer::btnsAnim)
-        .Field("buttonPressed", &SceneOrganizer::buttonPressed)
-        .Op("MoveCamera", &SceneOrganizer::MoveCamera)
-        .Op("LoadRequested", &SceneOrganizer::LoadRequested)
-        .Op("ButtonPressed", &SceneOrganizer::ButtonPressed)
-        .Op("ResetCanvas", &SceneOrganizer::ResetCanvas);
+    b.Fields({{"btnsAnim", &SceneOrganizer::btnsAnim}, {"buttonPressed", &SceneOrganizer::buttonPressed}})
+        .Ops({{"MoveCamera", &SceneOrganizer::MoveCamera},
+              {"LoadRequested", &SceneOrganizer::LoadRequested},
+              {"ButtonPressed", &SceneOrganizer::ButtonPressed},
+              {"ResetCanvas", &SceneOrganizer::ResetCanvas}});
 }
 
 } // namespace game

@@ -9,9 +9,9 @@ void SpecialScene6::Start() {
 
 void RegisterSpecialScene6(sp::Registry& r) {
     r.Add<SpecialScene6>("SpecialScene6")
-        .Field("anim1", &SpecialScene6::anim1)
-        .Field("anim2", &SpecialScene6::anim2)
-        .Field("anim3", &SpecialScene6::anim3);
+        .Fields({{"anim1", &SpecialScene6::anim1},
+                 {"anim2", &SpecialScene6::anim2},
+                 {"anim3", &SpecialScene6::anim3}});
 }
 
 } // namespace game

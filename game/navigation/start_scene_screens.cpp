@@ -24,8 +24,8 @@ void MoveToHEre::StartButton() {
 void RegisterStartSceneScreens(sp::Registry& r) {
     r.Add<CameraTargetEventHelper>("CameraTargetEventHelper")
         .Field("startButton", &CameraTargetEventHelper::startButton)
-        .Op("StartButtonOn", &CameraTargetEventHelper::StartButtonOn)
-        .Op("StartButtonOff", &CameraTargetEventHelper::StartButtonOff);
+        .Ops({{"StartButtonOn", &CameraTargetEventHelper::StartButtonOn},
+              {"StartButtonOff", &CameraTargetEventHelper::StartButtonOff}});
     r.Add<ButtonsDontDestroy>("ButtonsDontDestroy").Field("dontDestroy", &ButtonsDontDestroy::dontDestroy);
     r.Add<CanvasStartScene>("CanvasStartScene").Field("dontDestroy", &CanvasStartScene::dontDestroy);
     r.Add<MoveToHEre>("MoveToHEre").Op("StartButton", &MoveToHEre::StartButton);

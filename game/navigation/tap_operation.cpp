@@ -21,10 +21,9 @@ void StartSceneLoader::Update() {
 
 void RegisterTapOperations(sp::Registry& r) {
     auto tap = r.Add<TapOperation>("TapOperation");
-    TapHandlerFields(tap)
-        .Field("onTap", &TapOperation::onTap)
-        .Field("onBack", &TapOperation::onBack)
-        .Field("tapOnly", &TapOperation::tapOnly);
+    TapHandlerFields(tap).Fields({{"onTap", &TapOperation::onTap},
+                                  {"onBack", &TapOperation::onBack},
+                                  {"tapOnly", &TapOperation::tapOnly}});
     r.Add<StartSceneLoader>("StartSceneLoader")
         .Field("onBack", &StartSceneLoader::onBack)
         .Op("ReturnToMain", &StartSceneLoader::ReturnToMain);

@@ -200,17 +200,17 @@ void RegisterShapes(sp::Registry& r) {
     }
     board.Field("transformObjectsScript", &Manager::transformObjectsScript);
     r.Add<TransformObjects>("TransformObjects")
-        .Field("confettiWindow", &TransformObjects::confettiWindow)
-        .Field("shapeObjects", &TransformObjects::shapeObjects)
-        .Field("anim", &TransformObjects::anim)
-        .Field("pos1", &TransformObjects::pos1)
-        .Field("pos2", &TransformObjects::pos2)
-        .Field("pos3", &TransformObjects::pos3)
-        .Field("speed", &TransformObjects::speed)
-        .Field("manager", &TransformObjects::manager)
-        .Op("SendObject", &TransformObjects::SendObject)
-        .Op("SendObject2", &TransformObjects::SendObject2)
-        .Op("SendObject3", &TransformObjects::SendObject3)
+        .Fields({{"confettiWindow", &TransformObjects::confettiWindow},
+                 {"shapeObjects", &TransformObjects::shapeObjects},
+                 {"anim", &TransformObjects::anim},
+                 {"pos1", &TransformObjects::pos1},
+                 {"pos2", &TransformObjects::pos2},
+                 {"pos3", &TransformObjects::pos3},
+                 {"speed", &TransformObjects::speed},
+                 {"manager", &TransformObjects::manager}})
+        .Ops({{"SendObject", &TransformObjects::SendObject},
+              {"SendObject2", &TransformObjects::SendObject2},
+              {"SendObject3", &TransformObjects::SendObject3}})
         .Routine("StartGame", &TransformObjects::StartGame)
         .Routine("GameComplete", &TransformObjects::GameComplete);
     r.Add<OutlineFilled>("OutlineFilled").Field("onFilled", &OutlineFilled::onFilled);

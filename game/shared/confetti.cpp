@@ -86,8 +86,8 @@ void ConfettiScript::SpawnConfetti() {
 
 void RegisterConfetti(sp::Registry& r) {
     r.Add<ConfettiScript>("ConfettiScript")
-        .Field("confettiPrefab", &ConfettiScript::confettiPrefab)
-        .Field("colorArray", &ConfettiScript::colorArray);
+        .Fields({{"confettiPrefab", &ConfettiScript::confettiPrefab},
+                 {"colorArray", &ConfettiScript::colorArray}});
 }
 
 } // namespace game

@@ -104,15 +104,15 @@ sp::Routine PandaStartScene::StartWavingAgain(float time) {
 
 void RegisterPanda(sp::Registry& r) {
     r.Add<Panda>("Panda")
-        .Field("animations", &Panda::animations)
-        .Field("happysounds", &Panda::happysounds)
-        .Field("othersounds", &Panda::othersounds)
-        .Op("PlayRandomAnim", &Panda::PlayRandomAnim)
-        .Op("PlayNo", &Panda::PlayNo)
-        .Op("PlayTickle", &Panda::PlayTickle)
-        .Op("PlayCompleteGame", &Panda::PlayCompleteGame)
-        .Op("PlayHappySound", &Panda::PlayHappySound)
-        .Op("PlayOtherSound", &Panda::PlayOtherSound);
+        .Fields({{"animations", &Panda::animations},
+                 {"happysounds", &Panda::happysounds},
+                 {"othersounds", &Panda::othersounds}})
+        .Ops({{"PlayRandomAnim", &Panda::PlayRandomAnim},
+              {"PlayNo", &Panda::PlayNo},
+              {"PlayTickle", &Panda::PlayTickle},
+              {"PlayCompleteGame", &Panda::PlayCompleteGame},
+              {"PlayHappySound", &Panda::PlayHappySound},
+              {"PlayOtherSound", &Panda::PlayOtherSound}});
     r.Add<PandaStartScene>("PandaStartScene");
 }
 

@@ -48,9 +48,9 @@ void XpBar::HandleBar(float dt) {
 
 void RegisterXpBar(sp::Registry& r) {
     r.Add<XpBar>("XpBar")
-        .Field("randItem", &XpBar::randItem)
-        .Field("barImage", &XpBar::barImage)
-        .Field("isDifferentSizes", &XpBar::isDifferentSizes)
+        .Fields({{"randItem", &XpBar::randItem},
+                 {"barImage", &XpBar::barImage},
+                 {"isDifferentSizes", &XpBar::isDifferentSizes}})
         .Op("FillBar", &XpBar::FillBar);
 }
 

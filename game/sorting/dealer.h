@@ -85,11 +85,11 @@ void RegisterDealer(sp::TypeBuilder<T>& b, DealtPicture picture, const std::stri
         .template Needs<AudioManager>("the sound table AudioManager")
         .template NeedsTemplateWith<DealtItem>("dragablePrefab", templateNeed);
     if (picture == DealtPicture::Sprite)
-        b.Field("scalePrefab", &T::scalePrefab)
-            .Field("sceneStartCloud", &T::sceneStartCloud)
-            .Field("cameraSceneTarget", &T::cameraSceneTarget)
-            .Field("completeSound", &T::completeSound)
-            .Field("gameAudioTrack", &T::gameAudioTrack)
+        b.Fields({{"scalePrefab", &T::scalePrefab},
+                  {"sceneStartCloud", &T::sceneStartCloud},
+                  {"cameraSceneTarget", &T::cameraSceneTarget},
+                  {"completeSound", &T::completeSound},
+                  {"gameAudioTrack", &T::gameAudioTrack}})
             .template NeedsTemplateWith<sp::SpriteRenderer>("dragablePrefab",
                                                             "a sprite drawable for the picture")
             .NeedsSet("gameAudioTrack", "the music to switch off");

@@ -52,7 +52,9 @@
 // A moving game's controller derives from RollOutDealer instead (Drops(),
 // MoveOn(); it marks positions placed and counts the drops), a size game's
 // from SizeDealer.
-// Drag class (e.g. FingersTouchMulti, SpriteTouchMulti, DragableObjectMultiple):
+// Drag class (e.g. FingersTouchMulti, SpriteTouchMulti, DragableObjectMultiple),
+// declared beside the others of its space (sorting_pictures.h,
+// game/canvas/canvas_pictures.h):
 //   - derive from DragPicture<itself, Kind::Multi, ManagerMulti, GestureDrag or
 //     PointerDrag or CanvasPointerDrag, DragSpace::World or Canvas, N
 //     containers, slide home per frame>;
@@ -71,7 +73,7 @@
 //   - optionally ExtraSteps (what a correct drop does besides its kind's
 //     rules, FingersTouchPos) and, for the moving kind, `kMarks`;
 //   - register with RegisterPicture<T>(r, name, need) and its own fields
-//     (sorting_pictures.cpp, game/canvas/canvas_pictures.cpp).
+//     (RegisterSortingPictures, RegisterCanvasPictures).
 // How to add a kind
 // -----------------
 // Add it to Kind and give KindSteps its correct-drop steps (kind_rules.cpp):

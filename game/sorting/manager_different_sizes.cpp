@@ -21,10 +21,10 @@ sp::Routine ManagerDifferentSizes::GameComplete() {
 void RegisterManagerDifferentSizes(sp::Registry& r) {
     auto b = r.Add<ManagerDifferentSizes>("ManagerDifferentSizes");
     RegisterSizeDealer(b, DealtPicture::Sprite);
-    b.Field("effects", &ManagerDifferentSizes::effects)
-        .Field("gameFinishedGO", &ManagerDifferentSizes::gameFinishedGO)
-        .Field("distanceToDropPointX", &ManagerDifferentSizes::distanceToDropPointX)
-        .Field("distanceToDropPointY", &ManagerDifferentSizes::distanceToDropPointY);
+    b.Fields({{"effects", &ManagerDifferentSizes::effects},
+              {"gameFinishedGO", &ManagerDifferentSizes::gameFinishedGO},
+              {"distanceToDropPointX", &ManagerDifferentSizes::distanceToDropPointX},
+              {"distanceToDropPointY", &ManagerDifferentSizes::distanceToDropPointY}});
 }
 
 } // namespace game

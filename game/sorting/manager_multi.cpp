@@ -69,8 +69,8 @@ void RegisterManagerMulti(sp::Registry& r) {
     RegisterSlotDealer(b);
     RegisterContainerNeeds(b, ManagerMulti::kContainers);
     b.Needs<Panda>("the panda Panda (its completion jump)")
-        .Field("completePrefabs", &ManagerMulti::completePrefabs)
-        .Field("distanceToDropPoint", &ManagerMulti::distanceToDropPoint)
+        .Fields({{"completePrefabs", &ManagerMulti::completePrefabs},
+                 {"distanceToDropPoint", &ManagerMulti::distanceToDropPoint}})
         .SceneCheck(RefuseSharedContainerNumbers);
 }
 

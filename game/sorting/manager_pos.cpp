@@ -33,9 +33,9 @@ void RegisterManagerPos(sp::Registry& r) {
     auto b = r.Add<ManagerPos>("ManagerPos");
     RegisterSlotDealer(b);
     RegisterContainerNeeds(b, 3);
-    b.Field("objectNames", &ManagerPos::objectNames)
-        .Field("distanceToDropPoint", &ManagerPos::distanceToDropPoint)
-        .Field("completePrefabs", &ManagerPos::completePrefabs);
+    b.Fields({{"objectNames", &ManagerPos::objectNames},
+              {"distanceToDropPoint", &ManagerPos::distanceToDropPoint},
+              {"completePrefabs", &ManagerPos::completePrefabs}});
 }
 
 } // namespace game

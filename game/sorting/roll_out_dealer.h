@@ -84,12 +84,12 @@ template <class T> void RegisterRollOutDealer(sp::TypeBuilder<T>& b, DealtPictur
     // positions by name.
     RegisterContainerNeeds(b, 3);
     RegisterDealer(b, picture, "a drag handler to roll out");
-    b.Field("pos", &T::pos)
-        .Field("pos2GO", &T::pos2GO)
-        .Field("pos3GO", &T::pos3GO)
-        .Field("objectNames", &T::objectNames)
-        .Field("completePrefabs", &T::completePrefabs)
-        .Field("distanceToDropPoint", &T::distanceToDropPoint)
+    b.Fields({{"pos", &T::pos},
+              {"pos2GO", &T::pos2GO},
+              {"pos3GO", &T::pos3GO},
+              {"objectNames", &T::objectNames},
+              {"completePrefabs", &T::completePrefabs},
+              {"distanceToDropPoint", &T::distanceToDropPoint}})
         .Op("CheckPosition", [](T& t) { t.CheckPosition(); })
         .Op("EnablePosGO2", [](T& t, bool on) { t.EnablePosGO2(on); })
         .Op("EnablePosGO3", [](T& t, bool on) { t.EnablePosGO3(on); })

@@ -1,15 +1,15 @@
 // SlotDealer: what the slot-fed controllers share, in the sprite world and on
-// the canvas (Dealer). Three slots, each dealt by
-// one routine ("setToPos1" .. "setToPos3"): the slot's waiting flag goes up,
-// the deal waits, plays the deal sound, fires "PosMove" on the slot, clones
-// the draggable template into the slot with the next pool picture and its
-// container number, and marks the slot full. While `startUp` is set a
-// finished deal into slot 1 starts slot 2's and slot 2's starts slot 3's;
-// slot 3's ends the start-up. A deal that finds the pool used up leaves its
-// slot empty and tells the controller (SlotLeftEmpty). With
-// `eachPictureInEverySlot` (the size game) every run of deals is a chain
-// 1, 2, 3 that gives one pool picture to all three slots, and the pool moves
-// on after the third.
+// the canvas (Dealer). Three slots, each dealt by one routine ("setToPos1" ..
+// "setToPos3"): the slot's waiting flag goes up, the deal waits (the canvas
+// deals with no sound, the world's with its deal sound), fires "PosMove" on
+// the slot, clones the draggable template into the slot with the next pool
+// picture and its container number, and marks the slot full. While `startUp`
+// is set a finished deal into slot 1 starts slot 2's and slot 2's starts slot
+// 3's; slot 3's ends the start-up. A deal that finds the pool used up leaves
+// its slot empty and tells the controller (SlotLeftEmpty). With
+// `eachPictureInEverySlot` (the size game) every run of deals is a chain 1, 2,
+// 3 that gives one pool picture to all three slots, and the pool moves on
+// after the third.
 //
 // The multi-container games refill the first empty slot only; a refill asked
 // for while that slot's deal waits is held and asked for again (ItemInOrder)
@@ -22,12 +22,8 @@
 //
 // On start the scene opens (Dealer), the pool is taken (on the canvas also
 // the slots' animation controllers), and after the start delay the first
-// deal begins (FirstDeal). A deal plays the deal sound (none on the canvas),
-// fires "PosMove" on the slot and clones the item there (Dealer::DealClone).
-//
-// A controller derives from it and supplies its deal timing and sound
-// (Dealing), its refill and completion rules (ItemInOrder), its ending
-// (GameComplete) and what a clone shows beyond the picture (DressClone).
+// deal begins (FirstDeal). What a controller supplies is listed in
+// drag_family.h.
 #pragma once
 
 #include "game/shared/drop_point.h"

@@ -1,14 +1,7 @@
-// The sprite games' drag handlers and pointer twins, registered under their
-// names with their fields, and the little each does besides its kind's rules;
-// each is declared over DragPicture in its header.
-#include "game/sorting/fingers_touch_default.h"
-#include "game/sorting/fingers_touch_moving.h"
-#include "game/sorting/fingers_touch_multi.h"
-#include "game/sorting/fingers_touch_pos.h"
-#include "game/sorting/sprite_touch_default.h"
-#include "game/sorting/sprite_touch_moving.h"
-#include "game/sorting/sprite_touch_multi.h"
-#include "game/sorting/sprite_touch_pos.h"
+// What the sprite games' drag classes do besides their kinds' rules, and their
+// registration under their names with their fields.
+#include "game/sorting/sorting_pictures.h"
+
 #include "platform/anim/animator.h"
 
 namespace game {
@@ -21,24 +14,11 @@ void FingersTouchPos::ExtraSteps(CorrectDropSteps& steps) {
     };
 }
 
-void RegisterFingersTouchPos(sp::Registry& r) {
-    RegisterPicture<FingersTouchPos>(r, "FingersTouchPos", "the slot game's controller ManagerPos")
-        .Field("effects", &FingersTouchPos::effects)
-        .Field("isScene5", &FingersTouchPos::isScene5)
-        .Field("dropNR", &FingersTouchPos::dropNR);
-}
-
 DropRule FingersTouchMulti::Rule() {
     // Without its controller nothing is near enough to drop on.
     const ManagerMulti* manager = ManagerMulti::MyInstance();
     return DropRule::Box(manager ? manager->DistanceToDropPoint()
                                  : decltype(manager->DistanceToDropPoint()){});
-}
-
-void RegisterFingersTouchMulti(sp::Registry& r) {
-    RegisterPicture<FingersTouchMulti>(r, "FingersTouchMulti",
-                                       "the multi-container game's controller ManagerMulti")
-        .Field("effects", &FingersTouchMulti::effects);
 }
 
 DropRule FingersTouchDefault::ReleaseRule(DragSource) const {
@@ -47,42 +27,33 @@ DropRule FingersTouchDefault::ReleaseRule(DragSource) const {
     return m ? DropRule::Box(m->DistanceToDropPointX(), m->DistanceToDropPointY()) : DropRule::Box(-1, -1);
 }
 
-void RegisterFingersTouchDefault(sp::Registry& r) {
-    RegisterPicture<FingersTouchDefault>(r, "FingersTouchDefault",
-                                         "the size game's controller ManagerDifferentSizes")
+void RegisterSortingPictures(sp::Registry& r) {
+    constexpr const char* pos = "the slot game's controller ManagerPos";
+    constexpr const char* multi = "the multi-container game's controller ManagerMulti";
+    constexpr const char* sizes = "the size game's controller ManagerDifferentSizes";
+    constexpr const char* moving = "the train game's controller ManagerMoving";
+    RegisterPicture<FingersTouchPos>(r, "FingersTouchPos", pos)
+        .Fields({{"effects", &FingersTouchPos::effects},
+                 {"isScene5", &FingersTouchPos::isScene5},
+                 {"dropNR", &FingersTouchPos::dropNR}});
+    RegisterPicture<SpriteTouchPos>(r, "SpriteTouchPos", pos)
+        .Fields({{"usingComputer", &SpriteTouchPos::usingComputer},
+                 {"effects", &SpriteTouchPos::effects},
+                 {"dropNR", &SpriteTouchPos::dropNR}});
+    RegisterPicture<FingersTouchMulti>(r, "FingersTouchMulti", multi)
+        .Field("effects", &FingersTouchMulti::effects);
+    RegisterPicture<SpriteTouchMulti>(r, "SpriteTouchMulti", multi)
+        .Fields(
+            {{"usingComputer", &SpriteTouchMulti::usingComputer}, {"effects", &SpriteTouchMulti::effects}});
+    RegisterPicture<FingersTouchDefault>(r, "FingersTouchDefault", sizes)
         .Field("effects", &FingersTouchDefault::effects);
-}
-
-void RegisterFingersTouchMoving(sp::Registry& r) {
-    RegisterPicture<FingersTouchMoving>(r, "FingersTouchMoving", "the train game's controller ManagerMoving")
+    RegisterPicture<SpriteTouchDefault>(r, "SpriteTouchDefault", sizes)
+        .Fields({{"usingComputer", &SpriteTouchDefault::usingComputer},
+                 {"effects", &SpriteTouchDefault::effects},
+                 {"dropNr", &SpriteTouchDefault::dropNr}});
+    RegisterPicture<FingersTouchMoving>(r, "FingersTouchMoving", moving)
         .Field("effects", &FingersTouchMoving::effects);
-    RegisterSpriteTouchMoving(r);
-}
-
-void RegisterSpriteTouchPos(sp::Registry& r) {
-    RegisterPicture<SpriteTouchPos>(r, "SpriteTouchPos", "the slot game's controller ManagerPos")
-        .Field("usingComputer", &SpriteTouchPos::usingComputer)
-        .Field("effects", &SpriteTouchPos::effects)
-        .Field("dropNR", &SpriteTouchPos::dropNR);
-}
-
-void RegisterSpriteTouchMulti(sp::Registry& r) {
-    RegisterPicture<SpriteTouchMulti>(r, "SpriteTouchMulti",
-                                      "the multi-container game's controller ManagerMulti")
-        .Field("usingComputer", &SpriteTouchMulti::usingComputer)
-        .Field("effects", &SpriteTouchMulti::effects);
-}
-
-void RegisterSpriteTouchDefault(sp::Registry& r) {
-    RegisterPicture<SpriteTouchDefault>(r, "SpriteTouchDefault",
-                                        "the size game's controller ManagerDifferentSizes")
-        .Field("usingComputer", &SpriteTouchDefault::usingComputer)
-        .Field("effects", &SpriteTouchDefault::effects)
-        .Field("dropNr", &SpriteTouchDefault::dropNr);
-}
-
-void RegisterSpriteTouchMoving(sp::Registry& r) {
-    RegisterPicture<SpriteTouchMoving>(r, "SpriteTouchMoving", "the train game's controller ManagerMoving");
+    RegisterPicture<SpriteTouchMoving>(r, "SpriteTouchMoving", moving);
 }
 
 } // namespace game

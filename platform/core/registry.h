@@ -15,6 +15,11 @@
 //       b.Field("pos" + std::to_string(n), [n](ManagerPos& m) -> Ref<SceneObject>& { return m.pos[n - 1]; })
 //           .Routine("setToPos" + std::to_string(n), [n](ManagerPos& m) { return m.DealIntoSlot(n); });
 //
+// A run of fields or of operations may be given as one list:
+//
+//   b.Fields({{"anim", &FingersTouch::anim}, {"toogle", &FingersTouch::toogle}})
+//       .Ops({{"PlayNo", &Panda::PlayNo}, {"PlayHappySound", &Panda::PlayHappySound}});
+//
 // Field types: bool, int, float, std::string, Vec2, Vec3, Color, Ref<SceneObject>
 // (an object or transform, by name), Ref<C> for a component type C (the object
 // named, which must carry a C), Template, SpriteName, ClipName, ControllerPath,
@@ -30,6 +35,7 @@
 #include <cmath>
 #include <concepts>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -294,6 +300,24 @@ template <class T> class TypeBuilder {
         return *this;
     }
 
+    /// A name and a member, an entry of Fields (a data member) or Ops (a member
+    /// function without argument or with one), registered as Field / Op would.
+    template <bool IsOp> struct Named {
+        template <class P>
+        requires(std::is_member_function_pointer_v<P> == IsOp) Named(const char* name, P member)
+            : add([name, member](TypeBuilder& b) {
+                  if constexpr (IsOp)
+                      b.Op(name, member);
+                  else
+                      b.Field(name, member);
+              }) {}
+        std::function<void(TypeBuilder&)> add;
+    };
+    /// Several fields in the order given: `b.Fields({{"anim", &T::anim}, {"toogle", &T::toogle}})`.
+    TypeBuilder& Fields(std::initializer_list<Named<false>> fields) { return AddAll(fields); }
+    /// Several operations: `b.Ops({{"PlayNo", &T::PlayNo}, {"PlayTickle", &T::PlayTickle}})`.
+    TypeBuilder& Ops(std::initializer_list<Named<true>> ops) { return AddAll(ops); }
+
     /// The numbers authored for the field last added lie from `low` to `high` (above `low`, when `lowOpen`).
     TypeBuilder& Within(double low, double high, bool lowOpen = false) {
         FieldSpec& f = d_.fields.back();
@@ -404,6 +428,11 @@ template <class T> class TypeBuilder {
     }
 
   private:
+    template <class E> TypeBuilder& AddAll(std::initializer_list<E> entries) {
+        for (const E& e : entries)
+            e.add(*this);
+        return *this;
+    }
     template <class S> static std::function<bool(const Component&)> Accepts() {
         return [](const Component& c) { return dynamic_cast<const S*>(&c) != nullptr; };
     }

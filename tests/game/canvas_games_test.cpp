@@ -2,8 +2,7 @@
 // the real canvas pointer events: deal timings, the straight-line drop rule
 // at its bounds, the slide home, items without a container, completion, the
 // guarded second deal and short pools.
-#include "game/canvas/dragable_object_from.h"
-#include "game/canvas/dragable_object_multiple.h"
+#include "game/canvas/canvas_pictures.h"
 #include "game/canvas/instantiate_to_pos.h"
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 #include "harness.h"

@@ -2,7 +2,7 @@
 // picture that carries no container number is dealt all the same, with number
 // 0, which no container takes, and the game goes on. Each case is a project
 // scene with the DropToNr taken off every pool picture.
-#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 
 #include <filesystem>

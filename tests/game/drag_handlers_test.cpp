@@ -8,7 +8,7 @@
 #include "game/sorting/drag_family.h"
 #include "game/sorting/manager_different_sizes.h"
 #include "game/sorting/manager_multi.h"
-#include "game/sorting/sprite_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 #include "platform/anim/animator.h"
 #include "platform/core/autoplay.h"

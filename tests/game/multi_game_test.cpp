@@ -2,7 +2,7 @@
 // first-empty-slot rule, completion by the containers alone, the drop box
 // at its bounds, the two drag handlers' differences, short pools and the
 // refusal of a pool with two pictures of one container.
-#include "game/sorting/fingers_touch_multi.h"
+#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_multi.h"
 #include "game/sorting/pointer_starter.h"
 #include "harness.h"

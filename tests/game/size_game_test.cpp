@@ -3,7 +3,7 @@
 // containers are full, each axis judged against its own tolerance, what a
 // correct drop shows, completion with no panda, the pointer twin, and the
 // farmyard's animations starting with the scene.
-#include "game/sorting/fingers_touch_default.h"
+#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_different_sizes.h"
 #include "harness.h"
 

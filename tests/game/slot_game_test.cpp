@@ -3,7 +3,7 @@
 // and the short pools that used to read past the end of the pool.
 #include "game/shared/carry.h"
 #include "game/sorting/drag_common.h"
-#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_pos.h"
 #include "harness.h"
 

@@ -1,6 +1,6 @@
 // The slot item's pointer twin: grabbed by touch 0 on its collider (2.5 units
 // per axis) or by the pointer when `usingComputer` (13 units); sounds as clips.
-#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 
 using testing_support::FixtureRoot;

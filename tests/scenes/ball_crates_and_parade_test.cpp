@@ -6,8 +6,7 @@
 // the camera animation's events, short pools, completion, the tiles, the
 // home control and autoplay for twenty seeds.
 #include "app/headless/runner.h"
-#include "game/canvas/dragable_object.h"
-#include "game/canvas/dragable_object_moving.h"
+#include "game/canvas/canvas_pictures.h"
 #include "game/canvas/instantiate_to_pos_different_sizes.h"
 #include "game/canvas/instantiate_to_pos_moving.h"
 #include "harness.h"

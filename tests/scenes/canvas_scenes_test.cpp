@@ -7,7 +7,7 @@
 // reaching another container); and in every canvas game (9 to 12) a picture
 // caught on its way home stays under the finger.
 #include "app/headless/runner.h"
-#include "game/canvas/dragable_object_from.h"
+#include "game/canvas/canvas_pictures.h"
 #include "game/canvas/instantiate_to_pos.h"
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 #include "harness.h"

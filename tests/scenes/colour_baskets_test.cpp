@@ -1,6 +1,6 @@
 // Scene 1 (colours into baskets) as authored: the way home, and the rules
 // every game scene is made to for small hands.
-#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 #include "platform/core/library.h"
 #include "platform/render/sprite.h"

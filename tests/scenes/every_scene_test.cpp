@@ -6,7 +6,7 @@
 // finger and the same objects, gestures and voices after every reload.
 #include "app/headless/monkey.h"
 #include "app/headless/runner.h"
-#include "game/sorting/fingers_touch_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 #include "platform/core/library.h"
 #include "platform/ui/ui.h"

@@ -2,7 +2,7 @@
 // three sizes of a picture far enough apart to tell at a glance, the large one
 // at least 12 mm, grab areas over the slot ring that never overlap, and the
 // farmyard's windmill, rooster and dog moving from the scene's start.
-#include "game/sorting/fingers_touch_default.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 #include "platform/core/library.h"
 

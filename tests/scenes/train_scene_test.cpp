@@ -3,7 +3,7 @@
 // the train's moves, sounds and camera in order, and its pictures are big
 // enough for the fixed 6-unit tolerance to cover half a picture on screen.
 #include "app/headless/runner.h"
-#include "game/sorting/fingers_touch_moving.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 
 #include <sstream>
