@@ -186,8 +186,9 @@ std::set<std::string> SceneLibrary::NamedStrings(int index) const {
         const std::string file = files.back();
         files.pop_back();
         if (!visited.insert(file).second) continue;
-        const json doc = ReadJson(file);
-        std::vector<const json*> stack{&doc};
+        auto ahead = readAhead_.find(file);
+        const json doc = ahead != readAhead_.end() ? json() : ReadJson(file);
+        std::vector<const json*> stack{ahead != readAhead_.end() ? ahead->second.get() : &doc};
         while (!stack.empty()) {
             const json* v = stack.back();
             stack.pop_back();
@@ -233,6 +234,7 @@ void SceneLibrary::LoadIndex() {
         sceneFiles_[idx] = {s["name"].get<std::string>(), "scenes/" + s["file"].get<std::string>()};
     }
     scenes_.clear();
+    readAhead_.clear();
     templates_.clear();
     controllers_.clear();
     indexLoaded_ = true;
@@ -261,8 +263,21 @@ std::shared_ptr<const SceneDesc> SceneLibrary::Scene(int index) {
     return desc;
 }
 
+void SceneLibrary::ReadAhead(int index) {
+    auto f = sceneFiles_.find(index);
+    if (scenes_.count(index) || f == sceneFiles_.end() || readAhead_.count(f->second.second)) return;
+    readAhead_[f->second.second] = std::make_shared<const json>(ReadJson(f->second.second));
+}
+
 std::shared_ptr<const SceneDesc> SceneLibrary::SceneFile(const std::string& relPath, int index) {
-    json j = ReadJson(relPath);
+    std::shared_ptr<const json> ahead;
+    if (auto it = readAhead_.find(relPath); it != readAhead_.end()) {
+        ahead = std::move(it->second);
+        readAhead_.erase(it);
+    }
+    json read;
+    if (!ahead) read = ReadJson(relPath);
+    const json& j = ahead ? *ahead : read;
     auto desc = std::make_shared<SceneDesc>();
     desc->index = index;
     desc->file = relPath;

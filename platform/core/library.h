@@ -68,6 +68,11 @@ class SceneLibrary {
 
     /// Parsed and validated scene; cached. Throws LoadError.
     std::shared_ptr<const SceneDesc> Scene(int index);
+    /// Reads and parses scene `index`'s file now and keeps the document for
+    /// the next Scene(index), which then only builds it, and for
+    /// NamedStrings(index): a shell can spread a scene's first read over
+    /// frames. Throws LoadError as Scene would (which then says it again).
+    void ReadAhead(int index);
     /// Every string of scene `index`'s data, with those of the templates and
     /// animation controllers it names (the asset build decides the scene's
     /// art from the same strings; the shells its music). Throws LoadError.
@@ -106,6 +111,8 @@ class SceneLibrary {
     bool indexLoaded_ = false;
     std::map<int, std::pair<std::string, std::string>> sceneFiles_; // index -> (name, file)
     std::map<int, std::shared_ptr<const SceneDesc>> scenes_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>>
+        readAhead_; // file -> its document, until built
     std::map<std::string, Template> templates_;
     std::map<std::string, std::shared_ptr<const ControllerDesc>> controllers_;
     std::vector<std::string> loadingTemplates_; // cycle guard
