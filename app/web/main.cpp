@@ -36,6 +36,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,11 +88,15 @@ struct Shell {
     bool historyEntry = false;    // the page's own history entry, held while a game runs
     int64_t backFrame = -1;       // the frame the browser's Back was handed to the game
     // Pages of the scene asked for, decoded in the worker before it loads.
-    std::set<size_t> pagesDecoding; // on their way from the worker
-    std::set<size_t> pagesGivenUp;  // broken, or the worker failed: the load decodes them and says why
-    std::set<int> scenesRead;       // scenes whose data is read (the library keeps it)
-    bool uploading = false;         // staged pages still going up a slice a frame: no nap
-    bool laterPagesIn = false;      // the later pages' files came: decoded and uploaded, then drawn
+    std::set<size_t> pagesDecoding;  // on their way from the worker
+    std::set<size_t> pagesGivenUp;   // broken, or the worker failed: the load decodes them and says why
+    std::map<int, size_t> stepsDone; // steps done ahead of each scene's load (see sceneReady)
+    int pagesSent = 0;               // pages sent to the worker so far
+    int64_t displayFrames = 0;       // display frames so far
+    int64_t stepFrame = -1;          // the display frame of the last step ahead of a load
+    bool loadWaits = false;          // a tick of this frame asked whether a scene may load
+    bool uploading = false;          // staged pages still going up a slice a frame: no nap
+    bool laterPagesIn = false;       // the later pages' files came: decoded and uploaded, then drawn
 };
 Shell* g_shell = nullptr;
 
@@ -368,6 +373,7 @@ bool BringPagesAhead(Shell& s, int index, bool awaited = false) {
         if (s.renderer->Staged(i) || s.pagesDecoding.count(i)) continue;
         const sp::gl::AtlasPage& page = s.renderer->atlas().pages()[i];
         s.pagesDecoding.insert(i);
+        ++s.pagesSent;
         sp::web::DecodePageOffThread(page.file, page.width, page.height, [&s, i](sp::gl::PagePixels pixels) {
             s.pagesDecoding.erase(i);
             WakeUp(s);
@@ -421,11 +427,15 @@ void LaterPagesUp(Shell& s) {
 
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     Shell& s = *static_cast<Shell*>(user);
+    ++s.displayFrames;
     FollowCanvasSize(s);
     // In portrait the page shows the turn-the-device picture over the canvas:
     // the game waits (no ticks, no drawing, no game time) and goes on where it
     // was once turned.
+    const bool wasUploading = s.uploading;
     s.uploading = s.rendererReady && !s.contextLost && !s.renderer->UploadSlice(kUploadRowsPerFrame);
+    // The frame that reads the GL's word on the last page is a step of its own: a load waits a frame.
+    if (wasUploading && !s.uploading) s.stepFrame = s.displayFrames;
     // The later pages the running scene needs are decoded off the main thread
     // and uploaded in slices too; then they count as arrived.
     if (s.laterPagesIn && BringPagesAhead(s, s.engine->activeSceneIndex(), true)) {
@@ -448,6 +458,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
         return EM_TRUE;
     }
     const int ticks = s.clock.Frame(nowMs / 1000);
+    s.loadWaits = false;
     for (int i = 0; i < ticks; ++i) {
         s.pending.logicalPixelsPerMillimetre = s.logicalPixelsPerMm;
         if (!s.pending.fingers.empty() || !s.pending.keys.empty()) s.quietTicks = 0;
@@ -472,7 +483,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     constexpr int kQuietTicksBeforeNap = 30;
     if (s.quietTicks >= kQuietTicksBeforeNap && s.held.empty() && s.firstFrameShown && !s.redraw &&
         !s.pageHidden && s.speed == 1 && !sp::web::AudioLoading() && !s.uploading && !s.laterPagesIn &&
-        s.pagesDecoding.empty()) {
+        s.pagesDecoding.empty() && !s.loadWaits) {
         const int64_t next = s.engine->frame(); // the number of the next tick
         const int64_t pose =
             (next + sp::Engine::kPoseTicks - 1) / sp::Engine::kPoseTicks * sp::Engine::kPoseTicks;
@@ -608,18 +619,35 @@ int main() {
         });
     // A scene loads once its files are here and its pages and music decoded
     // (off the main thread), so that the load itself, all at once between two
-    // ticks, has little left to do.
+    // ticks, has little left to do. What is left for this thread before it
+    // comes a step a display frame: the pages sent to the worker, the scene's
+    // data read, the names it uses (its music) looked up, the data built (the
+    // library keeps it); then the load.
     s.engine->sceneReady = [&s](int index) {
+        s.loadWaits = true; // no nap between the steps
         if (!sp::web::SceneFilesReady(index)) return false;
         if (sp::web::SceneFetchFailed(index)) return true; // the load says so
+        if (s.stepFrame == s.displayFrames) return false;  // this frame had its step
+        const int sent = s.pagesSent;
         const bool pages = BringPagesAhead(s, index);
-        // The scene's data is read a frame before its music is looked up: two
-        // steps, each in a frame of its own.
-        if (s.scenesRead.insert(index).second) {
+        if (s.pagesSent != sent) {
+            s.stepFrame = s.displayFrames;
+            return false;
+        }
+        // The steps on this thread, each once per scene; one that throws
+        // leaves the rest to the load, which says what is wrong.
+        using Step = void (*)(Shell&, int);
+        static const Step kSteps[] = {
+            [](Shell& s, int i) { s.engine->library().ReadAhead(i); },
+            [](Shell& s, int i) { sp::web::MusicReadyFor(*s.engine, i); },
+            [](Shell& s, int i) { s.engine->library().Scene(i); },
+        };
+        if (size_t& next = s.stepsDone[index]; next < std::size(kSteps)) {
+            s.stepFrame = s.displayFrames;
             try {
-                s.engine->library().Scene(index);
+                kSteps[next++](s, index);
             } catch (const std::exception&) {
-                return true; // the load says what is wrong
+                return true;
             }
             return false;
         }
