@@ -621,8 +621,8 @@ int main() {
     // (off the main thread), so that the load itself, all at once between two
     // ticks, has little left to do. What is left for this thread before it
     // comes a step a display frame: the pages sent to the worker, the scene's
-    // data read, the names it uses (its music) looked up, the data built (the
-    // library keeps it); then the load.
+    // data read (a file a frame), the names it uses (its music) looked up, the
+    // data built (the library keeps it); then the load.
     s.engine->sceneReady = [&s](int index) {
         s.loadWaits = true; // no nap between the steps
         if (!sp::web::SceneFilesReady(index)) return false;
@@ -634,19 +634,21 @@ int main() {
             s.stepFrame = s.displayFrames;
             return false;
         }
-        // The steps on this thread, each once per scene; one that throws
-        // leaves the rest to the load, which says what is wrong.
-        using Step = void (*)(Shell&, int);
+        // The steps on this thread, each until done, once per scene (the
+        // data is read a file a frame); one that throws leaves the rest to
+        // the load, which says what is wrong.
+        using Step = bool (*)(Shell&, int);
         static const Step kSteps[] = {
-            [](Shell& s, int i) { s.engine->library().ReadAhead(i); },
-            [](Shell& s, int i) { sp::web::MusicReadyFor(*s.engine, i); },
-            [](Shell& s, int i) { s.engine->library().Scene(i); },
+            [](Shell& s, int i) { return s.engine->library().ReadAhead(i); },
+            [](Shell& s, int i) { return sp::web::MusicReadyFor(*s.engine, i) || true; },
+            [](Shell& s, int i) { return s.engine->library().Scene(i) != nullptr; },
         };
         if (size_t& next = s.stepsDone[index]; next < std::size(kSteps)) {
             s.stepFrame = s.displayFrames;
             try {
-                kSteps[next++](s, index);
+                if (kSteps[next](s, index)) ++next;
             } catch (const std::exception&) {
+                next = std::size(kSteps);
                 return true;
             }
             return false;

@@ -1,5 +1,6 @@
 // A scene's data read ahead of its load (the web shell reads it a frame
-// before the load, so that no one frame both parses and builds the scene):
+// before the load, a file a frame, so that no one frame both parses and
+// builds the scene):
 // the load that follows plays exactly as one that reads it itself, the names
 // the scene uses are the same, and a broken file read ahead is the same one
 // error, said by the load, which then fails as it would have.
@@ -20,7 +21,13 @@ namespace {
 /// The trace lines of scene `index`, loaded and left to run 3 s; read ahead first or not.
 std::vector<std::string> Played(int index, bool readAhead, std::set<std::string>* named) {
     Harness h(ProjectRoot(), 7);
-    if (readAhead) h.engine->library().ReadAhead(index);
+    h.engine->library().LoadIndex(); // as the shells do before their first scene
+    int calls = 0;
+    while (readAhead && !h.engine->library().ReadAhead(index))
+        ++calls;
+    if (readAhead) {
+        EXPECT_GT(calls, 0) << "a file a call: a scene names templates or controllers";
+    }
     if (named) *named = h.engine->library().NamedStrings(index);
     if (!h.Load(index)) return {};
     h.Run(3);
@@ -65,22 +72,22 @@ TEST(ReadAhead, ABrokenSceneFileReadAheadIsTheLoadsOneErrorAndTheRunningSceneSta
         std::ofstream(root / "scenes/music.json") << c.text;
         {
             Harness h(root.string());
+            h.engine->library().LoadIndex();
             h.Load(0);
             // As the web shell asks: the data is read ahead one frame, the load comes the next.
-            int asked = 0;
+            bool threw = false, read = false;
             h.engine->sceneReady = [&](int index) {
-                if (asked++ > 0) return true;
+                if (threw || read) return true;
                 try {
-                    h.engine->library().ReadAhead(index);
-                    EXPECT_FALSE(c.aheadThrows);
-                } catch (const sp::LoadError& e) {
-                    EXPECT_TRUE(c.aheadThrows) << e.what();
+                    read = h.engine->library().ReadAhead(index);
+                } catch (const sp::LoadError&) {
+                    threw = true;
                 }
                 return false;
             };
             h.engine->LoadScene(3);
             h.Run(0.5);
-            EXPECT_EQ(asked, 2);
+            EXPECT_EQ(threw, c.aheadThrows);
             ASSERT_EQ(h.Errors().size(), 1u);
             EXPECT_EQ(h.Errors()[0].rfind(c.expected, 0), 0u) << h.Errors()[0];
             EXPECT_EQ(h.engine->activeSceneIndex(), 0);
