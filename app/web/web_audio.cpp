@@ -27,8 +27,9 @@ int sp_web_audio_running();
 namespace sp::web {
 namespace {
 
-constexpr int kRate = 22050;        // the rate the clips are made at
-constexpr int kBufferFrames = 1024; // ~46 ms at 22.05 kHz: no gaps on slow tablets
+constexpr int kRate = 22050;          // the rate the clips are made at
+constexpr int kBufferFrames = 1024;   // ~46 ms at 22.05 kHz: no gaps on slow tablets
+constexpr int kClipsReadPerFrame = 4; // sound files read (and sent to the decoder) per display frame
 
 struct ClipFile {
     std::string name, path; ///< path: the clip's source under the folder, for messages
@@ -176,10 +177,10 @@ void SoundFilesArrived() {
 
 void AudioAfterFrame() {
     if (!g_mixer || g_backend.mixer || !g_filesHere) return;
-    // Every effect goes to the decoder worker at once, so no frame decodes
-    // one; the tunes are only read here. A clip the worker could not decode
-    // is decoded here instead, which says what is wrong with it.
-    while (g_nextClip < g_clips.size()) {
+    // The effects go to the decoder worker, a few files read a frame, so no
+    // frame decodes one; the tunes are only read here. A clip the worker
+    // could not decode is decoded here instead, which says what is wrong with it.
+    for (int sent = 0; sent < kClipsReadPerFrame && g_nextClip < g_clips.size(); ++sent) {
         const ClipFile& c = g_clips[g_nextClip++];
         std::string bytes;
         if (c.music || ReadFileIn(c.folder, c.source, FileKind::Sound, bytes) || bytes.empty()) {
