@@ -126,8 +126,21 @@ try {
     samples.push([t, profile.samples[i]]);
   }
   // The profile's microseconds to the page's milliseconds: the profiler
-  // started just before navigation (wallAtStart ~ profile.startTime).
-  const toPage = (us) => (us - profile.startTime) / 1000 + (wallAtStart - origin);
+  // started just before navigation (wallAtStart ~ profile.startTime), and
+  // the first sample in main() is matched to the start of its task (the
+  // longest one before the first frame).
+  let toPage = (us) => (us - profile.startTime) / 1000 + (wallAtStart - origin);
+  const inMain = (id) => {
+    for (let k = id; k !== undefined; k = parent.get(k)) if (nodes.get(k).callFrame.functionName === 'callMain') return true;
+    return false;
+  };
+  const mainSample = samples.find(([, id]) => inMain(id));
+  const mainTask = tasks.filter(([start]) => start < first).sort((a, b) => b[1] - a[1])[0];
+  if (mainSample && mainTask) {
+    const shift = mainTask[0] - toPage(mainSample[0]);
+    const coarse = toPage;
+    toPage = (us) => coarse(us) + shift;
+  }
   console.log(`first frame at ${first.toFixed(0)} ms (${rate}x)`);
   for (const [what, [asked, shown]] of marks)
     console.log(`${what}: asked at ${asked.toFixed(0)} ms, its first frame at ${shown.toFixed(0)} ms`);
