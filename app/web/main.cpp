@@ -50,6 +50,8 @@ constexpr const char* kRoot = "/sortplay";
 constexpr double kMaxPixelsPerLogical = 2;
 // A staged page goes up this many rows a frame (a 1024-pixel-wide page: 512 KB).
 constexpr int kUploadRowsPerFrame = 128;
+// What a scene load leaves to this thread goes in steps while a frame has used less than this.
+constexpr double kStepBudgetMs = 6;
 constexpr double kTouchCssPixelsPerMm = 150 / 25.4, kDesktopCssPixelsPerMm = 96 / 25.4;
 
 struct Shell {
@@ -94,6 +96,7 @@ struct Shell {
     int pagesSent = 0;               // pages sent to the worker so far
     int64_t displayFrames = 0;       // display frames so far
     int64_t stepFrame = -1;          // the display frame of the last step ahead of a load
+    double frameStartMs = 0;         // when this display frame began
     bool loadWaits = false;          // a tick of this frame asked whether a scene may load
     bool uploading = false;          // staged pages still going up a slice a frame: no nap
     bool laterPagesIn = false;       // the later pages' files came: decoded and uploaded, then drawn
@@ -428,6 +431,7 @@ void LaterPagesUp(Shell& s) {
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     Shell& s = *static_cast<Shell*>(user);
     ++s.displayFrames;
+    s.frameStartMs = emscripten_get_now();
     FollowCanvasSize(s);
     // In portrait the page shows the turn-the-device picture over the canvas:
     // the game waits (no ticks, no drawing, no game time) and goes on where it
@@ -620,20 +624,20 @@ int main() {
     // A scene loads once its files are here and its pages and music decoded
     // (off the main thread), so that the load itself, all at once between two
     // ticks, has little left to do. What is left for this thread before it
-    // comes a step a display frame: the pages sent to the worker, the scene's
-    // data read (a file a frame), the names it uses (its music) looked up, the
-    // data built (the library keeps it); then the load.
+    // comes in steps, as many a display frame as fit in its first few
+    // milliseconds (on a slow phone one a frame): the pages sent to the
+    // worker, the scene's data read (a file a step), the names it uses (its
+    // music) looked up, the data built (the library keeps it); then the load,
+    // in a frame with no step.
     s.engine->sceneReady = [&s](int index) {
         s.loadWaits = true; // no nap between the steps
         if (!sp::web::SceneFilesReady(index)) return false;
         if (sp::web::SceneFetchFailed(index)) return true; // the load says so
-        if (s.stepFrame == s.displayFrames) return false;  // this frame had its step
+        const auto spent = [&s] { return emscripten_get_now() - s.frameStartMs > kStepBudgetMs; };
+        if (s.stepFrame == s.displayFrames && spent()) return false; // this frame had its steps
         const int sent = s.pagesSent;
         const bool pages = BringPagesAhead(s, index);
-        if (s.pagesSent != sent) {
-            s.stepFrame = s.displayFrames;
-            return false;
-        }
+        if (s.pagesSent != sent) s.stepFrame = s.displayFrames;
         // The steps on this thread, each until done, once per scene (the
         // data is read a file a frame); one that throws leaves the rest to
         // the load, which says what is wrong.
@@ -643,7 +647,8 @@ int main() {
             [](Shell& s, int i) { return sp::web::MusicReadyFor(*s.engine, i) || true; },
             [](Shell& s, int i) { return s.engine->library().Scene(i) != nullptr; },
         };
-        if (size_t& next = s.stepsDone[index]; next < std::size(kSteps)) {
+        for (size_t& next = s.stepsDone[index]; next < std::size(kSteps);) {
+            if (spent()) return false;
             s.stepFrame = s.displayFrames;
             try {
                 if (kSteps[next](s, index)) ++next;
@@ -651,8 +656,8 @@ int main() {
                 next = std::size(kSteps);
                 return true;
             }
-            return false;
         }
+        if (s.stepFrame == s.displayFrames) return false; // the load comes in a frame of its own
         return sp::web::MusicReadyFor(*s.engine, index) && pages;
     };
     s.engine->prepareScene = [&s](int index, std::string* why) {
