@@ -6,9 +6,10 @@ linker writes there):
   manifest;
 - the data file the game reads at /sortplay before its first frame: game.data
   and its loader game.data.js, made by emscripten's file packager from
-  scenes/, the sprite and sound catalogs, the atlas table and the shared and
-  start-scene atlas pages but its "later" ones (only what the game reads: no
-  art sources);
+  scenes/ (each file without the blanks between its tokens, from copies in
+  page-data/ beside PAGE), the sprite and sound catalogs, the atlas table and
+  the shared and start-scene atlas pages but its "later" ones (only what the
+  game reads: no art sources);
 - the files the game fetches after its first frame (app/web/scene_fetch.h),
   plain under assets/: the start scene's later pages, the other scenes' atlas
   pages and the sound clips;
@@ -55,6 +56,38 @@ def read(path):
 def fail(message):
     print(f"pack_page: {message}", file=sys.stderr)
     sys.exit(1)
+
+
+def without_blanks(text):
+    """JSON text with the white space between its tokens left out (strings and
+    numbers kept byte for byte): fewer bytes to download and to parse."""
+    out, in_string, escaped = bytearray(), False, False
+    for c in text:
+        if in_string:
+            out.append(c)
+            if escaped:
+                escaped = False
+            elif c == 0x5C:  # backslash
+                escaped = True
+            elif c == 0x22:  # quote
+                in_string = False
+        elif c not in b" \t\r\n":
+            out.append(c)
+            in_string = c == 0x22
+    return bytes(out)
+
+
+def compact_scenes(files, staging):
+    """The scene files as packed: copies without blanks under STAGING."""
+    out = []
+    for src, dst in files:
+        if dst.startswith(f"{MOUNT}/scenes/") and dst.endswith(".json"):
+            copy = os.path.join(staging, dst[len(MOUNT) + 1 :])
+            os.makedirs(os.path.dirname(copy), exist_ok=True)
+            write_if_changed(copy, without_blanks(read(src)))
+            src = copy
+        out.append((src, dst))
+    return out
 
 
 def data_inputs(source, assets):
@@ -214,6 +247,7 @@ def main():
     write_if_changed(os.path.join(a.page, "manifest.webmanifest"), manifest)
 
     start, later = data_inputs(a.source, a.assets)
+    start = compact_scenes(start, os.path.join(os.path.dirname(os.path.abspath(a.page)), "page-data"))
     pack_data(a.page, start, a.file_packager)
     later_files = copy_later(a.page, later)
 

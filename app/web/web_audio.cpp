@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kRate = 22050;          // the rate the clips are made at
 constexpr int kBufferFrames = 1024;   // ~46 ms at 22.05 kHz: no gaps on slow tablets
-constexpr double kDecodeBudgetMs = 4; // clip decoding per display frame
+constexpr int kClipsReadPerFrame = 4; // sound files read (and sent to the decoder) per display frame
 
 struct ClipFile {
     std::string name, path; ///< path: the clip's source under the folder, for messages
@@ -72,7 +72,8 @@ class WebBackend : public AudioBackend {
 WebBackend g_backend;
 std::unique_ptr<Mixer> g_mixer;
 std::vector<ClipFile> g_clips;
-size_t g_nextClip = 0;
+size_t g_nextClip = 0; // clips asked for
+size_t g_clipsIn = 0;  // clips decoded (or found broken) so far
 std::vector<float> g_buffer(size_t(kBufferFrames) * 2);
 std::vector<float> g_scratch;
 double g_owedFrames = 0; // mixer frames of game time not yet mixed while silent
@@ -176,18 +177,29 @@ void SoundFilesArrived() {
 
 void AudioAfterFrame() {
     if (!g_mixer || g_backend.mixer || !g_filesHere) return;
-    // A few milliseconds of decoding per frame (always at least one clip); the
-    // tunes are only read, so they cost next to nothing here.
-    const double start = emscripten_get_now();
-    while (g_nextClip < g_clips.size()) {
-        LoadClip(*g_mixer, g_clips[g_nextClip++]);
-        if (emscripten_get_now() - start > kDecodeBudgetMs) break;
+    // The effects go to the decoder worker, a few files read a frame, so no
+    // frame decodes one; the tunes are only read here. A clip the worker
+    // could not decode is decoded here instead, which says what is wrong with it.
+    for (int sent = 0; sent < kClipsReadPerFrame && g_nextClip < g_clips.size(); ++sent) {
+        const ClipFile& c = g_clips[g_nextClip++];
+        std::string bytes;
+        if (c.music || ReadFileIn(c.folder, c.source, FileKind::Sound, bytes) || bytes.empty()) {
+            LoadClip(*g_mixer, c);
+            ++g_clipsIn;
+            continue;
+        }
+        DecodeSoundOffThread(c.path, bytes, [c](bool ok, PcmClip pcm) {
+            ++g_clipsIn;
+            if (!g_mixer) return;
+            if (ok)
+                g_mixer->AddClip(c.name, pcm);
+            else
+                LoadClip(*g_mixer, c);
+        });
     }
-    if (g_nextClip == g_clips.size()) {
-        if (!DecodeMusicAhead(g_wanted)) return;
-        KeepSceneMusic(*g_mixer);
-        g_backend.Ready(g_mixer.get());
-    }
+    if (g_clipsIn < g_clips.size() || !DecodeMusicAhead(g_wanted)) return;
+    KeepSceneMusic(*g_mixer);
+    g_backend.Ready(g_mixer.get());
 }
 
 bool AudioLoading() {

@@ -3,8 +3,8 @@
 //
 // - The mixer runs at the clips' own rate (22.05 kHz): nothing is resampled
 //   at load, and the browser converts to the device's rate on output.
-// - Clips are decoded after the first frame is on screen, a few milliseconds
-//   of them per display frame, so sound costs the first frame nothing. Music stays compressed
+// - Clips are decoded after the first frame is on screen, in the decoder
+//   worker (off_thread.h), so sound costs no frame its decoding. Music stays compressed
 //   until a scene that names it loads, and is dropped when it goes. What the game asks to play
 //   meanwhile is held: clip voices (music) start once their clips are in,
 //   one-shots of that time are dropped.
@@ -27,7 +27,7 @@ namespace sp::web {
 void StartAudio(Engine& engine, const std::string& root);
 /// Called once per tick: keeps a silent mixer in step with game time.
 void AudioAfterTick();
-/// Called once per display frame after drawing: decodes the next clips, if any.
+/// Called once per display frame after drawing: sends the clips to the decoder worker, once.
 void AudioAfterFrame();
 /// Clips still to decode (AudioAfterFrame has work for the coming frames).
 bool AudioLoading();

@@ -22,6 +22,8 @@ namespace {
 constexpr int kUploadRowsPerFrame = 128;
 // Half a second with nothing but idle motion: nap until the next pose frame.
 constexpr int kQuietTicksBeforeNap = 30;
+// What a scene load leaves to this thread goes in steps while a frame has used less than this.
+constexpr double kStepBudgetMs = 6;
 
 EM_BOOL OnAnimationFrame(double nowMs, void* user);
 
@@ -73,6 +75,7 @@ bool BringPagesAhead(Page& p, int index, bool awaited = false) {
         if (renderer->Staged(i) || p.pagesDecoding.count(i)) continue;
         const gl::AtlasPage& page = renderer->atlas().pages()[i];
         p.pagesDecoding.insert(i);
+        ++p.pagesSent;
         DecodePageOffThread(page.file, page.width, page.height, [&p, i](gl::PagePixels pixels) {
             p.pagesDecoding.erase(i);
             WakeUp(p);
@@ -119,7 +122,7 @@ bool Nap(Page& p) {
     shell::FrameDriver& d = *p.driver;
     if (d.quietTicks() < kQuietTicksBeforeNap || !p.held.empty() || !d.firstDrawn() || d.redrawDue() ||
         p.pageHidden || p.speed != 1 || AudioLoading() || p.uploading || p.laterPagesIn ||
-        !p.pagesDecoding.empty())
+        !p.pagesDecoding.empty() || p.loadWaits)
         return false;
     const int64_t next = p.engine->frame(); // the number of the next tick
     const int64_t pose = (next + Engine::kPoseTicks - 1) / Engine::kPoseTicks * Engine::kPoseTicks;
@@ -133,8 +136,13 @@ bool Nap(Page& p) {
 EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     Page& p = *static_cast<Page*>(user);
     shell::FrameDriver& d = *p.driver;
+    ++p.displayFrames;
+    p.frameStartMs = emscripten_get_now();
     FollowCanvasSize(p);
+    const bool wasUploading = p.uploading;
     p.uploading = p.ready() && !p.ready()->UploadSlice(kUploadRowsPerFrame);
+    // The frame that reads the GL's word on the last page is a step of its own: a load waits a frame.
+    if (wasUploading && !p.uploading) p.stepFrame = p.displayFrames;
     // The later pages the running scene needs are decoded off the main thread
     // and uploaded in slices too; then they count as arrived.
     if (p.laterPagesIn && BringPagesAhead(p, p.engine->activeSceneIndex(), true)) {
@@ -155,6 +163,7 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     // was once turned.
     d.SetPortrait(p.fit.portrait);
     d.pending().logicalPixelsPerMillimetre = p.logicalPixelsPerMm;
+    p.loadWaits = false;
     d.RunDue(nowMs / 1000);
     if (d.held()) {
         if (!d.firstDrawn()) Render(p);
@@ -188,21 +197,41 @@ void KeepScenesComing(Page& p) {
         });
     // A scene loads once its files are here and its pages and music decoded
     // (off the main thread), so that the load itself, all at once between two
-    // ticks, has little left to do.
+    // ticks, has little left to do. What is left for this thread before it
+    // comes in steps, as many a display frame as fit in its first few
+    // milliseconds (on a slow phone one a frame): the pages sent to the
+    // worker, the scene's data read (a file a step), the names it uses (its
+    // music) looked up, the data built (the library keeps it); then the load,
+    // in a frame with no step.
     p.engine->sceneReady = [&p](int index) {
+        p.loadWaits = true; // no nap between the steps
         if (!SceneFilesReady(index)) return false;
         if (SceneFetchFailed(index)) return true; // the load says so
+        const auto spent = [&p] { return emscripten_get_now() - p.frameStartMs > kStepBudgetMs; };
+        if (p.stepFrame == p.displayFrames && spent()) return false; // this frame had its steps
+        const int sent = p.pagesSent;
         const bool pages = BringPagesAhead(p, index);
-        // The scene's data is read a frame before its music is looked up: two
-        // steps, each in a frame of its own.
-        if (p.scenesRead.insert(index).second) {
+        if (p.pagesSent != sent) p.stepFrame = p.displayFrames;
+        // The steps on this thread, each until done, once per scene (the
+        // data is read a file a frame); one that throws leaves the rest to
+        // the load, which says what is wrong.
+        using Step = bool (*)(Page&, int);
+        static const Step kSteps[] = {
+            [](Page& p, int i) { return p.engine->library().ReadAhead(i); },
+            [](Page& p, int i) { return MusicReadyFor(*p.engine, i) || true; },
+            [](Page& p, int i) { return p.engine->library().Scene(i) != nullptr; },
+        };
+        for (size_t& next = p.stepsDone[index]; next < std::size(kSteps);) {
+            if (spent()) return false;
+            p.stepFrame = p.displayFrames;
             try {
-                p.engine->library().Scene(index);
+                if (kSteps[next](p, index)) ++next;
             } catch (const std::exception&) {
-                return true; // the load says what is wrong
+                next = std::size(kSteps);
+                return true;
             }
-            return false;
         }
+        if (p.stepFrame == p.displayFrames) return false; // the load comes in a frame of its own
         return MusicReadyFor(*p.engine, index) && pages;
     };
     // Each scene's pages become resident before its objects are made; the

@@ -13,6 +13,7 @@
 
 #include <emscripten/html5.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,11 +51,16 @@ struct Page {
     bool historyEntry = false;    // the page's own history entry, held while a game runs
     game::SystemBack back;        // the browser's Back, handed to the game
     // Pages of the scene asked for, decoded in the worker before it loads.
-    std::set<size_t> pagesDecoding; // on their way from the worker
-    std::set<size_t> pagesGivenUp;  // broken, or the worker failed: the load decodes them and says why
-    std::set<int> scenesRead;       // scenes whose data is read (the library keeps it)
-    bool uploading = false;         // staged pages still going up a slice a frame: no nap
-    bool laterPagesIn = false;      // the later pages' files came: decoded and uploaded, then drawn
+    std::set<size_t> pagesDecoding;  // on their way from the worker
+    std::set<size_t> pagesGivenUp;   // broken, or the worker failed: the load decodes them and says why
+    std::map<int, size_t> stepsDone; // steps done ahead of each scene's load (see sceneReady)
+    int pagesSent = 0;               // pages sent to the worker so far
+    int64_t displayFrames = 0;       // display frames so far
+    int64_t stepFrame = -1;          // the display frame of the last step ahead of a load
+    double frameStartMs = 0;         // when this display frame began
+    bool loadWaits = false;          // a tick of this frame asked whether a scene may load
+    bool uploading = false;          // staged pages still going up a slice a frame: no nap
+    bool laterPagesIn = false;       // the later pages' files came: decoded and uploaded, then drawn
 
     /// The renderer while it can draw, else null.
     gl::Renderer* ready() const { return driver ? driver->renderer() : nullptr; }

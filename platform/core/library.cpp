@@ -175,34 +175,41 @@ json SceneLibrary::ReadJson(const std::string& relPath) const {
                         relPath);
 }
 
+void SceneLibrary::CollectNames(const json& doc, std::set<std::string>& strings,
+                                std::vector<std::string>& files) const {
+    std::error_code missing;
+    std::vector<const json*> stack{&doc};
+    while (!stack.empty()) {
+        const json* v = stack.back();
+        stack.pop_back();
+        if (v->is_structured()) {
+            for (const auto& child : *v)
+                stack.push_back(&child);
+        } else if (v->is_string()) {
+            const std::string& text = v->get_ref<const std::string&>();
+            strings.insert(text);
+            // Templates and controllers, by their path under scenes/.
+            if (text.ends_with(".json") && PathFault(text, "scenes").empty() &&
+                std::filesystem::is_regular_file(root_ + "/scenes/" + text, missing))
+                files.push_back("scenes/" + text);
+        }
+    }
+}
+
 std::set<std::string> SceneLibrary::NamedStrings(int index) const {
     std::set<std::string> strings;
     auto it = sceneFiles_.find(index);
     if (it == sceneFiles_.end()) return strings;
     std::set<std::string> visited;
-    std::error_code missing;
     std::vector<std::string> files{it->second.second}; // already under scenes/
     while (!files.empty()) {
         const std::string file = files.back();
         files.pop_back();
         if (!visited.insert(file).second) continue;
-        const json doc = ReadJson(file);
-        std::vector<const json*> stack{&doc};
-        while (!stack.empty()) {
-            const json* v = stack.back();
-            stack.pop_back();
-            if (v->is_structured()) {
-                for (const auto& child : *v)
-                    stack.push_back(&child);
-            } else if (v->is_string()) {
-                const std::string& text = v->get_ref<const std::string&>();
-                strings.insert(text);
-                // Templates and controllers, by their path under scenes/.
-                if (text.ends_with(".json") && PathFault(text, "scenes").empty() &&
-                    std::filesystem::is_regular_file(root_ + "/scenes/" + text, missing))
-                    files.push_back("scenes/" + text);
-            }
-        }
+        if (auto ahead = readAhead_.find(file); ahead != readAhead_.end())
+            CollectNames(ahead->second, strings, files);
+        else
+            CollectNames(ReadJson(file), strings, files);
     }
     return strings;
 }
@@ -233,6 +240,8 @@ void SceneLibrary::LoadIndex() {
         sceneFiles_[idx] = {s["name"].get<std::string>(), "scenes/" + s["file"].get<std::string>()};
     }
     scenes_.clear();
+    readAhead_.clear();
+    readingAhead_.clear();
     templates_.clear();
     controllers_.clear();
     indexLoaded_ = true;
@@ -255,14 +264,57 @@ std::shared_ptr<const SceneDesc> SceneLibrary::Scene(int index) {
     auto f = sceneFiles_.find(index);
     if (f == sceneFiles_.end())
         throw LoadError("scenes/index.json: no scene with index " + std::to_string(index));
+    // What was read ahead for the scene and not taken (files whose template
+    // or controller was made before) goes once it is built, or fails to be.
+    struct Drop {
+        SceneLibrary& library;
+        int index;
+        ~Drop() {
+            auto r = library.readingAhead_.find(index);
+            if (r == library.readingAhead_.end()) return;
+            for (const std::string& file : r->second.visited)
+                library.readAhead_.erase(file);
+            library.readingAhead_.erase(r);
+        }
+    } drop{*this, index};
     auto desc = SceneFile(f->second.second, index);
     const_cast<SceneDesc&>(*desc).name = f->second.first;
     scenes_[index] = desc;
     return desc;
 }
 
+bool SceneLibrary::ReadAhead(int index) {
+    auto f = sceneFiles_.find(index);
+    if (scenes_.count(index) || f == sceneFiles_.end()) return true;
+    ReadingAhead& r = readingAhead_[index];
+    if (r.visited.empty() && r.files.empty()) r.files.push_back(f->second.second);
+    while (!r.files.empty()) {
+        const std::string file = r.files.back();
+        r.files.pop_back();
+        if (!r.visited.insert(file).second) continue;
+        std::set<std::string> strings;
+        if (auto ahead = readAhead_.find(file); ahead != readAhead_.end()) {
+            CollectNames(ahead->second, strings, r.files); // another scene's read ahead
+            continue;
+        }
+        json doc = ReadJson(file);
+        CollectNames(doc, strings, r.files);
+        readAhead_[file] = std::move(doc);
+        break; // one file a call
+    }
+    return r.files.empty();
+}
+
+json SceneLibrary::TakeJson(const std::string& relPath) {
+    auto it = readAhead_.find(relPath);
+    if (it == readAhead_.end()) return ReadJson(relPath);
+    json doc = std::move(it->second);
+    readAhead_.erase(it);
+    return doc;
+}
+
 std::shared_ptr<const SceneDesc> SceneLibrary::SceneFile(const std::string& relPath, int index) {
-    json j = ReadJson(relPath);
+    json j = TakeJson(relPath);
     auto desc = std::make_shared<SceneDesc>();
     desc->index = index;
     desc->file = relPath;
@@ -317,7 +369,7 @@ Template SceneLibrary::LoadTemplate(const std::string& relPath) {
         std::vector<std::string>& v;
         ~Pop() { v.pop_back(); }
     } pop{loadingTemplates_};
-    json j = ReadJson(rel);
+    json j = TakeJson(rel);
     if (!j.is_object() || !j.contains("object") || j.size() != 1)
         Fail(rel, "", "expected an object with one key \"object\" holding the template's root object");
     auto root = ParseObject(j["object"], rel, "/object", 1);
@@ -717,7 +769,7 @@ std::shared_ptr<const ControllerDesc> SceneLibrary::LoadController(const std::st
     if (auto it = controllers_.find(relPath); it != controllers_.end()) return it->second;
     std::string rel = "scenes/" + relPath;
     Confine(relPath, "scenes", rel);
-    auto desc = ParseController(ReadJson(rel), rel, *this);
+    auto desc = ParseController(TakeJson(rel), rel, *this);
     controllers_[relPath] = desc;
     return desc;
 }

@@ -68,6 +68,13 @@ class SceneLibrary {
 
     /// Parsed and validated scene; cached. Throws LoadError.
     std::shared_ptr<const SceneDesc> Scene(int index);
+    /// Reads and parses one more of the files scene `index` uses (its own
+    /// file, then the templates and animation controllers it names) and keeps
+    /// the documents for the next Scene(index), which then only builds them,
+    /// and for NamedStrings(index): a shell can spread a scene's first read
+    /// over frames. True once none is left. Throws LoadError as Scene would
+    /// (which then says it again).
+    bool ReadAhead(int index);
     /// Every string of scene `index`'s data, with those of the templates and
     /// animation controllers it names (the asset build decides the scene's
     /// art from the same strings; the shells its music). Throws LoadError.
@@ -106,6 +113,17 @@ class SceneLibrary {
     bool indexLoaded_ = false;
     std::map<int, std::pair<std::string, std::string>> sceneFiles_; // index -> (name, file)
     std::map<int, std::shared_ptr<const SceneDesc>> scenes_;
+    /// The strings of `doc`, and the files among them (templates, controllers) as paths under the root.
+    void CollectNames(const nlohmann::json& doc, std::set<std::string>& strings,
+                      std::vector<std::string>& files) const;
+    /// The document of `relPath`: the one read ahead (taken), else read now.
+    nlohmann::json TakeJson(const std::string& relPath);
+    struct ReadingAhead {
+        std::vector<std::string> files; // still to read
+        std::set<std::string> visited;  // read (or being read)
+    };
+    std::map<std::string, nlohmann::json> readAhead_; // file -> its document, until built
+    std::map<int, ReadingAhead> readingAhead_;        // scene -> the files it uses, read so far
     std::map<std::string, Template> templates_;
     std::map<std::string, std::shared_ptr<const ControllerDesc>> controllers_;
     std::vector<std::string> loadingTemplates_; // cycle guard

@@ -171,15 +171,20 @@ const scenePages = (n) => new RegExp(`/assets/atlas_scene_${n}_\\w+\\.(png|jpg)$
 const laterPages = /\/assets\/atlas_\w+_later_\d+\.png$/;
 
 test('the tiles come after the first frame: an arrow tap before they are in waits under the bar, and they never show missing', async () => {
-  // No service worker: its own fetches would go round the held route.
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=4&nosw' });
   let release;
   const held = new Promise((r) => (release = r));
+  // No service worker: its own fetches would go round the held route. The
+  // route is in place before the page loads: the later pages may be asked
+  // for before the page's load event.
+  const { context, page, cdp, problems } = await openGame(browser, server.url, {
+    query: 'seed=4&nosw',
+    prepare: (p) =>
+      p.route(laterPages, async (route) => {
+        await held;
+        await route.continue();
+      }),
+  });
   try {
-    await page.route(laterPages, async (route) => {
-      await held;
-      await route.continue();
-    });
     await waitTicks(page, 10, { absolute: true });
     // The first frame came without them.
     assert.ok(await page.evaluate(() => Module.sortplayFirstFrameAt > 0));
@@ -218,13 +223,17 @@ test('the tiles come after the first frame: an arrow tap before they are in wait
 });
 
 test('tiles whose fetch failed are fetched again while the game waits for them, and show once the network is back', async () => {
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=3&nosw' });
   let attempts = 0;
+  // The route is in place before the page loads (the later pages may be asked for before its load event).
+  const { context, page, cdp, problems } = await openGame(browser, server.url, {
+    query: 'seed=3&nosw',
+    prepare: (p) =>
+      p.route(laterPages, (route) => {
+        attempts++;
+        return route.abort('internetdisconnected');
+      }),
+  });
   try {
-    await page.route(laterPages, (route) => {
-      attempts++;
-      return route.abort('internetdisconnected');
-    });
     await waitTicks(page, 10, { absolute: true });
     const arrow = (await dump(page)).find((o) => o.name === 'ArrowButton');
     await touchTap(cdp, page, toCss(await fit(page), arrow.screen));
@@ -373,15 +382,19 @@ test('a scene asked for while another one’s pages hang: the bar goes with the 
 });
 
 test('offline early and back online: the prefetch resumes and the offline copy completes', async () => {
-  const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=10' });
   let offline;
   const wentOffline = new Promise((r) => (offline = r));
+  // The first files after the first frame wait until the network is gone, then
+  // fail; the route is in place before the page loads.
+  const { context, page, problems } = await openGame(browser, server.url, {
+    query: 'seed=10',
+    prepare: (p) =>
+      p.route(laterPages, async (route) => {
+        await wentOffline;
+        await route.abort('internetdisconnected');
+      }),
+  });
   try {
-    // The first files after the first frame wait until the network is gone, then fail.
-    await page.route(laterPages, async (route) => {
-      await wentOffline;
-      await route.abort('internetdisconnected');
-    });
     let failures = 0;
     page.on('console', (m) => {
       if (/fetch -?\d+ failed/.test(m.text())) failures++;

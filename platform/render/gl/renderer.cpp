@@ -325,6 +325,17 @@ bool Renderer::UploadSlice(int rows) {
             continue;
         }
         std::string error;
+        if (s.texture && s.rowsUp == page.height) {
+            // Its last rows went up a call (a frame) ago: the GL's error flag
+            // is read now, when that no longer waits for them to be copied.
+            page.rgba = std::move(s.rgba);
+            const GLuint texture = s.texture;
+            const size_t index = s.page;
+            staged_.erase(staged_.begin());
+            // Not resident after all (the GL failed): UseScene decodes it again and says so.
+            if (!AdoptPageTexture(index, texture, &error)) log_("renderer: " + error);
+            continue;
+        }
         if (!s.texture && !(s.texture = MakePageTexture(s.page, nullptr, &error))) {
             log_("renderer: " + error);
             staged_.erase(staged_.begin());
@@ -336,14 +347,7 @@ bool Renderer::UploadSlice(int rows) {
         gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, s.rowsUp, page.width, n, GL_RGBA, GL_UNSIGNED_BYTE,
                           s.rgba.data() + size_t(s.rowsUp) * size_t(page.width) * 4);
         s.rowsUp += n;
-        if (s.rowsUp < page.height) return false;
-        page.rgba = std::move(s.rgba);
-        const GLuint texture = s.texture;
-        const size_t index = s.page;
-        staged_.erase(staged_.begin());
-        // Not resident after all (the GL failed): UseScene decodes it again and says so.
-        if (!AdoptPageTexture(index, texture, &error)) log_("renderer: " + error);
-        return staged_.empty();
+        return false;
     }
     return true;
 }

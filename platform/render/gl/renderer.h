@@ -116,7 +116,8 @@ class Renderer {
     /// Whether page `page` waits in Stage for its upload.
     bool Staged(size_t page) const;
     /// Uploads up to `rows` rows of the staged pages (at least one row), the
-    /// first staged first; true when none is left.
+    /// first staged first; a page is resident from the call after its last
+    /// rows went up. True when none is left.
     bool UploadSlice(int rows);
     struct Residency {
         int pages = 0;
