@@ -1,13 +1,7 @@
 // The canvas slot game's controller; see instantiate_to_pos.h.
 #include "game/canvas/instantiate_to_pos.h"
 
-#include "game/canvas/canvas_drag.h"
-
 namespace game {
-
-float InstantiateToPos::RadiusOf(int n) const {
-    return CanvasRadius(distanceToDropPoint, n);
-}
 
 void InstantiateToPos::SlotLeftEmpty(int n) {
     // The slot stays empty with its flag raised again, so the drop that raises

@@ -7,6 +7,7 @@
 // loads six seconds later. No deal sound, no completion sound, no clouds.
 #pragma once
 
+#include "game/canvas/canvas_drag.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
 #include "game/sorting/kind_rules.h"
@@ -39,7 +40,7 @@ class InstantiateToPos : public SlotDealer {
     const std::vector<std::string>& ObjectNames() const { return objectNames; }
     const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
     /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
-    float RadiusOf(int n) const;
+    float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 
     InstantiateToPos() : SlotDealer(DealtPicture::CanvasImage) {}
     void ItemInOrder() override;

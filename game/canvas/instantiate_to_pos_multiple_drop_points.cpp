@@ -1,13 +1,7 @@
 // The canvas multi-container game's controller; see instantiate_to_pos_multiple_drop_points.h.
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 
-#include "game/canvas/canvas_drag.h"
-
 namespace game {
-
-float InstantiateToPosMultipleDropPoints::RadiusOf(int n) const {
-    return CanvasRadius(distanceToDropPoint, n);
-}
 
 void InstantiateToPosMultipleDropPoints::ItemInOrder() {
     // The whole pool is dealt.

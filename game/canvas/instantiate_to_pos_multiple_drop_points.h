@@ -12,6 +12,7 @@
 // containers its pictures name are full.
 #pragma once
 
+#include "game/canvas/canvas_drag.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
 #include "game/sorting/slot_dealer.h"
@@ -45,7 +46,7 @@ class InstantiateToPosMultipleDropPoints : public SlotDealer {
     std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
     const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
     /// The radius of container n (1 to 10); 0 when none is given, so no drop counts.
-    float RadiusOf(int n) const;
+    float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 
     InstantiateToPosMultipleDropPoints() : SlotDealer(DealtPicture::CanvasImage) {}
     void ItemInOrder() override;
