@@ -17,9 +17,7 @@ void InstantiateToPos::ItemInOrder() {
 void RegisterInstantiateToPos(sp::Registry& r) {
     auto b = r.Add<InstantiateToPos>("InstantiateToPos");
     RegisterSlotDealer(b, DealtPicture::CanvasImage);
-    b.Fields({{"objectNames", &InstantiateToPos::objectNames},
-              {"completePrefabs", &InstantiateToPos::completePrefabs},
-              {"distanceToDropPoint", &InstantiateToPos::distanceToDropPoint}});
+    RegisterContainerPictures(b);
     for (int n = 1; n <= 3; ++n) {
         const std::string field = "dpS" + std::to_string(n);
         b.NeedsSet(field, "container " + std::to_string(n) + "'s DropPoint")

@@ -19,7 +19,7 @@
 
 namespace game {
 
-class InstantiateToPos : public SlotDealer {
+class InstantiateToPos : public SlotDealer, public ContainerPictures {
   public:
     static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
 
@@ -29,16 +29,10 @@ class InstantiateToPos : public SlotDealer {
     }
 
     // Authored.
-    std::vector<std::string> objectNames;                  ///< four picture names per container
-    std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< the container pictures, in that order
-    std::vector<int> distanceToDropPoint{0, 0, 0};         ///< radius of containers 1 to 3, canvas pixels
-    std::array<sp::Ref<DropPoint>, 3> dpS;                 ///< "dpS1".."dpS3": flag N stands for slot N
+    std::array<sp::Ref<DropPoint>, 3> dpS; ///< "dpS1".."dpS3": flag N stands for slot N
 
     // Properties
     std::vector<int>& DropNrArray() { return dropNrArray; }
-    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
-    const std::vector<std::string>& ObjectNames() const { return objectNames; }
-    const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
     /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
     float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 

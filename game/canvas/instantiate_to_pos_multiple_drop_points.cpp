@@ -12,9 +12,7 @@ void RegisterInstantiateToPosMultipleDropPoints(sp::Registry& r) {
     using T = InstantiateToPosMultipleDropPoints;
     auto b = r.Add<T>("InstantiateToPosMultipleDropPoints");
     RegisterSlotDealer(b, DealtPicture::CanvasImage);
-    b.Fields({{"distanceToDropPoint", &T::distanceToDropPoint},
-              {"completePrefabs", &T::completePrefabs},
-              {"objectNames", &T::objectNames}});
+    RegisterContainerPictures(b);
     for (int n = 1; n <= T::kContainers; ++n) {
         const std::string field = "dpS" + std::to_string(n);
         b.NeedsSet(field, "container " + std::to_string(n) + "'s DropPoint")
