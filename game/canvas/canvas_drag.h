@@ -1,32 +1,16 @@
 // The canvas members of the drag family: items that are UI elements on the
 // screen-space canvas, placed in logical pixels of the 1920 x 1080 safe area.
+// The element that takes a press keeps it to the lift and only the first
+// finger drives one (the platform's canvas pointer), so one finger moves one
+// item. A canvas item keeps no grab offset: a drag puts its pivot on the point.
 //
-//   RegisterCanvasDrag the input adapter: the scene data binds the item's
-//                     CanvasPointerEvents, `onDown` to GrabObject, `onDrag`
-//                     to DragObject, `onUp` to DropObject and `onCancel` to
-//                     CancelObject: the first drag movement is the item's
-//                     Grabbed, every one its Moved, the lift or cancel its
-//                     Released (drag_item.h). The element that takes a press keeps it
-//                     to the lift and only the first finger drives one (the
-//                     platform's canvas pointer), so one finger moves one item.
-//                     A canvas item keeps no grab offset: a drag puts its
-//                     pivot on the point. A press or a drag stops a slide
-//                     home: a picture caught on its way home stays under the finger.
-//   SlideHomeOnCanvas the slide home, a fixed number of pixels per frame.
-//   DropRule::Distance(r) the drop rule: straight-line distance strictly below
-//                     r canvas pixels (drag_family.h).
-//   SlotDealer, RollOutDealer  the dealers, shared with the sprite world
-//                     (game/sorting/slot_dealer.h, roll_out_dealer.h).
-//
-// How to add a canvas game: as a sprite game (game/sorting/drag_family.h),
-// its item over DragPicture<kind, controller, CanvasPointerDrag,
-// DragSpace::Canvas, N, slide>. Its template: a UIRect, a UIImage
-// (raycastTarget on), CanvasPointerEvents whose onDown / onDrag / onUp /
-// onCancel name the template's own root object (GrabObject / DragObject /
-// DropObject / CancelObject), and the item.
-// Controller: derive from SlotDealer with DealtPicture::CanvasImage, supply
-// ItemInOrder, Dealing (CanvasDealing()) and GameComplete; register with
-// RegisterSlotDealer(b, DealtPicture::CanvasImage).
+// A canvas game is added as a sprite game (game/sorting/drag_family.h): its
+// item over DragPicture<kind, controller, CanvasPointerDrag, DragSpace::Canvas,
+// N, slide>, its controller a SlotDealer with DealtPicture::CanvasImage
+// (Dealing: CanvasDealing()). Its template: a UIRect, a UIImage (raycastTarget
+// on), CanvasPointerEvents whose onDown / onDrag / onUp / onCancel name the
+// template's own root object (GrabObject / DragObject / DropObject /
+// CancelObject), and the item.
 #pragma once
 
 #include "game/sorting/drag_family.h"

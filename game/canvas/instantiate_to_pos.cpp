@@ -1,13 +1,7 @@
 // The canvas slot game's controller; see instantiate_to_pos.h.
 #include "game/canvas/instantiate_to_pos.h"
 
-#include "game/canvas/canvas_drag.h"
-
 namespace game {
-
-float InstantiateToPos::RadiusOf(int n) const {
-    return CanvasRadius(distanceToDropPoint, n);
-}
 
 void InstantiateToPos::SlotLeftEmpty(int n) {
     // The slot stays empty with its flag raised again, so the drop that raises
@@ -23,9 +17,7 @@ void InstantiateToPos::ItemInOrder() {
 void RegisterInstantiateToPos(sp::Registry& r) {
     auto b = r.Add<InstantiateToPos>("InstantiateToPos");
     RegisterSlotDealer(b, DealtPicture::CanvasImage);
-    b.Fields({{"objectNames", &InstantiateToPos::objectNames},
-              {"completePrefabs", &InstantiateToPos::completePrefabs},
-              {"distanceToDropPoint", &InstantiateToPos::distanceToDropPoint}});
+    RegisterContainerPictures(b);
     for (int n = 1; n <= 3; ++n) {
         const std::string field = "dpS" + std::to_string(n);
         b.NeedsSet(field, "container " + std::to_string(n) + "'s DropPoint")

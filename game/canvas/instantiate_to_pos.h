@@ -7,6 +7,7 @@
 // loads six seconds later. No deal sound, no completion sound, no clouds.
 #pragma once
 
+#include "game/canvas/canvas_drag.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
 #include "game/sorting/kind_rules.h"
@@ -18,7 +19,7 @@
 
 namespace game {
 
-class InstantiateToPos : public SlotDealer {
+class InstantiateToPos : public SlotDealer, public ContainerPictures {
   public:
     static InstantiateToPos* MyInstance() { return LookupInstance<InstantiateToPos>(); }
 
@@ -28,18 +29,12 @@ class InstantiateToPos : public SlotDealer {
     }
 
     // Authored.
-    std::vector<std::string> objectNames;                  ///< four picture names per container
-    std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< the container pictures, in that order
-    std::vector<int> distanceToDropPoint{0, 0, 0};         ///< radius of containers 1 to 3, canvas pixels
-    std::array<sp::Ref<DropPoint>, 3> dpS;                 ///< "dpS1".."dpS3": flag N stands for slot N
+    std::array<sp::Ref<DropPoint>, 3> dpS; ///< "dpS1".."dpS3": flag N stands for slot N
 
     // Properties
     std::vector<int>& DropNrArray() { return dropNrArray; }
-    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
-    const std::vector<std::string>& ObjectNames() const { return objectNames; }
-    const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
     /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
-    float RadiusOf(int n) const;
+    float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 
     InstantiateToPos() : SlotDealer(DealtPicture::CanvasImage) {}
     void ItemInOrder() override;

@@ -1,13 +1,7 @@
 // The canvas size game's controller; see instantiate_to_pos_different_sizes.h.
 #include "game/canvas/instantiate_to_pos_different_sizes.h"
 
-#include "game/canvas/canvas_drag.h"
-
 namespace game {
-
-float InstantiateToPosDifferentSizes::RadiusOf(int n) const {
-    return CanvasRadius(distanceToDropPoint, n);
-}
 
 void InstantiateToPosDifferentSizes::SizeClone(sp::SceneObject& clone, const sp::Vec2& size) {
     rect = sp::RefTo(clone.GetComponent<sp::UIRect>());

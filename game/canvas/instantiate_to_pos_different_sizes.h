@@ -9,6 +9,7 @@
 // seconds later, with no completion sound and no clouds.
 #pragma once
 
+#include "game/canvas/canvas_drag.h"
 #include "game/shared/singelton.h"
 #include "game/sorting/size_dealer.h"
 
@@ -33,7 +34,7 @@ class InstantiateToPosDifferentSizes : public SizeDealer<sp::Vec2> {
     std::vector<sp::Ref<sp::SceneObject>>& PrefabObject() { return prefabObject; }
     std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
     /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
-    float RadiusOf(int n) const;
+    float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 
     InstantiateToPosDifferentSizes()
         : SizeDealer(DealtPicture::CanvasImage, {100, 100}, {150, 150}, {200, 200}) {}

@@ -1,13 +1,7 @@
 // The canvas moving game's controller; see instantiate_to_pos_moving.h.
 #include "game/canvas/instantiate_to_pos_moving.h"
 
-#include "game/canvas/canvas_drag.h"
-
 namespace game {
-
-float InstantiateToPosMoving::RadiusOf(int n) const {
-    return CanvasRadius(distanceToDropPoint, n);
-}
 
 void InstantiateToPosMoving::MoveOn(int step) {
     const char* trigger = step == 1 ? "Move1" : "Move2";

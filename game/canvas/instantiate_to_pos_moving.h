@@ -13,6 +13,7 @@
 // drop still fires).
 #pragma once
 
+#include "game/canvas/canvas_drag.h"
 #include "game/shared/singelton.h"
 #include "game/sorting/roll_out_dealer.h"
 #include "platform/anim/animator.h"
@@ -38,7 +39,7 @@ class InstantiateToPosMoving : public RollOutDealer {
                         {kFirstMoveDrops, kSecondMoveDrops, kCompleteDrops, true, true}) {}
     const std::vector<int>& DistanceToDropPoint() const { return distanceToDropPoint; }
     /// The radius of container n (1 to 3); 0 when none is given, so no drop counts.
-    float RadiusOf(int n) const;
+    float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
     sp::Routine GameComplete() override { return EndGame(kCompleteWaitSeconds); }
 
   protected:

@@ -1,13 +1,7 @@
 // The canvas multi-container game's controller; see instantiate_to_pos_multiple_drop_points.h.
 #include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
 
-#include "game/canvas/canvas_drag.h"
-
 namespace game {
-
-float InstantiateToPosMultipleDropPoints::RadiusOf(int n) const {
-    return CanvasRadius(distanceToDropPoint, n);
-}
 
 void InstantiateToPosMultipleDropPoints::ItemInOrder() {
     // The whole pool is dealt.
@@ -18,9 +12,7 @@ void RegisterInstantiateToPosMultipleDropPoints(sp::Registry& r) {
     using T = InstantiateToPosMultipleDropPoints;
     auto b = r.Add<T>("InstantiateToPosMultipleDropPoints");
     RegisterSlotDealer(b, DealtPicture::CanvasImage);
-    b.Fields({{"distanceToDropPoint", &T::distanceToDropPoint},
-              {"completePrefabs", &T::completePrefabs},
-              {"objectNames", &T::objectNames}});
+    RegisterContainerPictures(b);
     for (int n = 1; n <= T::kContainers; ++n) {
         const std::string field = "dpS" + std::to_string(n);
         b.NeedsSet(field, "container " + std::to_string(n) + "'s DropPoint")

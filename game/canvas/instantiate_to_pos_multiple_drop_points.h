@@ -12,6 +12,7 @@
 // containers its pictures name are full.
 #pragma once
 
+#include "game/canvas/canvas_drag.h"
 #include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
 #include "game/sorting/slot_dealer.h"
@@ -22,7 +23,7 @@
 
 namespace game {
 
-class InstantiateToPosMultipleDropPoints : public SlotDealer {
+class InstantiateToPosMultipleDropPoints : public SlotDealer, public ContainerPictures {
   public:
     static constexpr int kContainers = 10;
 
@@ -36,16 +37,11 @@ class InstantiateToPosMultipleDropPoints : public SlotDealer {
     }
 
     // Authored.
-    std::vector<int> distanceToDropPoint;            ///< entry k-1: radius of container k, canvas pixels
     std::array<sp::Ref<DropPoint>, kContainers> dpS; ///< "dpS1".."dpS10"
-    std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< declared; this game does not read it
-    std::vector<std::string> objectNames;                  ///< declared; this game does not read it
 
     // Properties
-    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
-    const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
     /// The radius of container n (1 to 10); 0 when none is given, so no drop counts.
-    float RadiusOf(int n) const;
+    float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 
     InstantiateToPosMultipleDropPoints() : SlotDealer(DealtPicture::CanvasImage) {}
     void ItemInOrder() override;

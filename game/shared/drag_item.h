@@ -1,10 +1,7 @@
 // The one way a picture is moved: every input that moves a picture (the pan
 // gesture, the pointer and touch 0 on a collider, the canvas pointer, a tap
-// then a tap, a key) reaches the picture's component through DragItem, with
-// three calls: Grabbed at a point, Moved to a point, Released (cancelled when
-// the system took the touch). The item does the rest by its own rules: the
-// grab (hint pauses, a slide home stops, the grab offset), the follow, the
-// judgement of the release and all its feedback.
+// then a tap, a key) reaches the picture's component through DragItem's three
+// calls; the item does the rest by its own rules.
 //
 // A point is in the item's space: world units for the sprite games and the
 // shape puzzle's conveyor, canvas pixels (logical pixels of the 1920 x 1080

@@ -100,4 +100,22 @@ void RegisterDealer(sp::TypeBuilder<T>& b, DealtPicture picture, const std::stri
     });
 }
 
+/// The authored pictures of the slot and moving games' containers, and their
+/// drop distances; a game that does not read one still takes it.
+struct ContainerPictures {
+    std::vector<std::string> objectNames;                  ///< four picture names per container
+    std::vector<sp::Ref<sp::SceneObject>> completePrefabs; ///< the container pictures, in that order
+    std::vector<int> distanceToDropPoint{0, 0, 0}; ///< entry k-1: container k's (canvas: radius in pixels)
+
+    // Properties
+    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
+    const std::vector<std::string>& ObjectNames() const { return objectNames; }
+    const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
+};
+template <class T> void RegisterContainerPictures(sp::TypeBuilder<T>& b) {
+    b.Fields({{"objectNames", &T::objectNames},
+              {"completePrefabs", &T::completePrefabs},
+              {"distanceToDropPoint", &T::distanceToDropPoint}});
+}
+
 } // namespace game

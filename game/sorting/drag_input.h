@@ -1,22 +1,17 @@
-// Input adapters of the drag family. A handler inherits one; the adapter owns
-// its input's bookkeeping and the fields that go with it, under the names the
-// handlers use, and reaches the item only through its DragItem calls
-// (game/shared/drag_item.h): Grabbed, Moved, Released.
+// The sprite world's inputs of the drag family (drag_family.h says what an
+// input is; the canvas pointer's is in game/canvas/canvas_drag.h).
 //
 //   GestureDrag: a pan gesture of the gesture service bound to the item:
 //     registered on enable, removed on disable, start-or-reset on every state
 //     change (a pan that did not begin on the item is reset), `DragScale` and
-//     `BringToFront` while dragged, the grab offset `panZ` / `panOffset`, and
-//     the depth `panZ` of the grab, and the events DragStarted / DragUpdated /
-//     DragEnded. A lift is a release; a touch the system cancelled is a
-//     cancelled release.
+//     `BringToFront` while dragged, the depth `panZ` of the grab, and the
+//     events DragStarted / DragUpdated / DragEnded. A lift is a release; a
+//     touch the system cancelled is a cancelled release.
 //   PointerDrag: pointer press / drag / release on the item's collider (only
 //     when `usingComputer`, and not while `locked`), and optionally raw touch 0
 //     whenever the point query at its world point returns the item's own
 //     collider; the grab offset `deltaX` / `deltaY` (the point less the
 //     item's place), `mousePos`. The picture moves in the plane of depth 0.
-//
-// The canvas games' pointer drag on a UI element is CanvasDrag (game/canvas/canvas_drag.h).
 #pragma once
 
 #include "game/shared/drag_item.h"

@@ -1,16 +1,8 @@
-// DragPicture: the one item template of the drag family. Every drag class of
-// the twelve games is a thin declaration over it, naming
-//   the kind     Kind::Slot / Multi / Size / Moving: its rules (kind_rules.h)
-//                and its controller, the Board they are played against;
-//   the input    GestureDrag (the pan gesture), PointerDrag (pointer + touch 0)
-//                or CanvasPointerDrag (the canvas pointer ops), each reaching the
-//                item only through its DragItem calls;
-//   the space    DragSpace::World (world units) or Canvas (canvas pixels);
-// with its container count and its slide home (a whole number of units or
-// pixels a frame, a template argument the web build's compiler takes). The
-// class reads its own constants: `kFeedback`, `kDropRule` (world; or it
-// overrides ReleaseRule), `kMarks` (moving), `kAlwaysPointer` (twins), and
-// its number from DropNRNumber / DropNrNumber.
+// DragPicture: the one item template every drag class declares itself over
+// (kind, controller, input, space, container count, slide home: drag_family.h
+// says what each is and which constants the class states). The slide home is
+// a whole number of units or pixels a frame, a template argument the web
+// build's compiler takes.
 //
 // The item finds containers 1 to N by tag on creation; on its start step it
 // takes its home (`initalPos`), its containers' DropPoints and, in the world,

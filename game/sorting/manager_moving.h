@@ -41,7 +41,6 @@ class ManagerMoving : public RollOutDealer {
         // No move of the train on the completing drop, and no completion window.
         : RollOutDealer(DealtPicture::Sprite,
                         {kFirstMoveDrops, kSecondMoveDrops, kCompleteDrops, false, false}) {}
-    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
     sp::Routine GameComplete() override;
 
   protected:

@@ -33,9 +33,7 @@ void RegisterManagerPos(sp::Registry& r) {
     auto b = r.Add<ManagerPos>("ManagerPos");
     RegisterSlotDealer(b);
     RegisterContainerNeeds(b, 3);
-    b.Fields({{"objectNames", &ManagerPos::objectNames},
-              {"distanceToDropPoint", &ManagerPos::distanceToDropPoint},
-              {"completePrefabs", &ManagerPos::completePrefabs}});
+    RegisterContainerPictures(b);
 }
 
 } // namespace game

@@ -17,7 +17,7 @@
 
 namespace game {
 
-class ManagerPos : public SlotDealer {
+class ManagerPos : public SlotDealer, public ContainerPictures {
   public:
     static ManagerPos* MyInstance() { return LookupInstance<ManagerPos>(); }
 
@@ -28,15 +28,9 @@ class ManagerPos : public SlotDealer {
 
     std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
     std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N
-    std::vector<std::string> objectNames;
-    std::vector<int> distanceToDropPoint;
-    std::vector<sp::Ref<sp::SceneObject>> completePrefabs;
 
     // Properties
     std::vector<int>& DropNrArray() { return dropNrArray; }
-    std::vector<int>& DistanceToDropPoint() { return distanceToDropPoint; }
-    const std::vector<std::string>& ObjectNames() const { return objectNames; }
-    const std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() const { return completePrefabs; }
 
     void Awake() override;
     void ItemInOrder() override;

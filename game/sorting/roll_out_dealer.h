@@ -20,16 +20,13 @@
 
 namespace game {
 
-class RollOutDealer : public Dealer, public PositionGroups {
+class RollOutDealer : public Dealer, public PositionGroups, public ContainerPictures {
   public:
     static constexpr float kRollOutDelaySeconds = 0.3f;
 
     // Authored.
     std::vector<sp::Ref<sp::SceneObject>> pos; ///< the positions in roll-out order, "POS1" first
     sp::Ref<sp::SceneObject> pos2GO, pos3GO;
-    std::vector<std::string> objectNames;
-    std::vector<sp::Ref<sp::SceneObject>> completePrefabs;
-    std::vector<int> distanceToDropPoint = std::vector<int>(3);
 
     std::vector<bool> posEmpty; ///< true once the item rolled out at the position is placed
     int currentNrObject = 0;    ///< correct drops so far
@@ -38,7 +35,6 @@ class RollOutDealer : public Dealer, public PositionGroups {
     std::vector<bool>& PosEmpty() { return posEmpty; }
     int CurrentNrObject() const { return currentNrObject; }
     void CurrentNrObject(int v) { currentNrObject = v; }
-    std::vector<sp::Ref<sp::SceneObject>>& CompletePrefabs() { return completePrefabs; }
     /// Pictures laid out by the roll-out (0 before it).
     int RolledOut() const { return rolledOut; }
 
@@ -84,13 +80,9 @@ template <class T> void RegisterRollOutDealer(sp::TypeBuilder<T>& b, DealtPictur
     // positions by name.
     RegisterContainerNeeds(b, 3);
     RegisterDealer(b, picture, "a drag handler to roll out");
-    b.Fields({{"pos", &T::pos},
-              {"pos2GO", &T::pos2GO},
-              {"pos3GO", &T::pos3GO},
-              {"objectNames", &T::objectNames},
-              {"completePrefabs", &T::completePrefabs},
-              {"distanceToDropPoint", &T::distanceToDropPoint}})
-        .Op("CheckPosition", [](T& t) { t.CheckPosition(); })
+    b.Fields({{"pos", &T::pos}, {"pos2GO", &T::pos2GO}, {"pos3GO", &T::pos3GO}});
+    RegisterContainerPictures(b);
+    b.Op("CheckPosition", [](T& t) { t.CheckPosition(); })
         .Op("EnablePosGO2", [](T& t, bool on) { t.EnablePosGO2(on); })
         .Op("EnablePosGO3", [](T& t, bool on) { t.EnablePosGO3(on); })
         .template ServesAs<PositionGroups>();
