@@ -4,8 +4,8 @@
 // when two drops land in one frame), scene 0 13.5 s later, the short pool, the
 // pointer twin, and the train sequence's camera and sound operations.
 #include "game/navigation/scene7_final.h"
-#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_moving.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 #include "platform/audio/audio.h"
 

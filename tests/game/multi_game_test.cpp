@@ -2,9 +2,9 @@
 // first-empty-slot rule, completion by the containers alone, the drop box
 // at its bounds, the two drag handlers' differences, short pools and the
 // refusal of a pool with two pictures of one container.
-#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_multi.h"
 #include "game/sorting/pointer_starter.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 
 using testing_support::FixtureRoot;

@@ -13,10 +13,10 @@
 #include "game/shared/panda.h"
 #include "game/shared/position_groups.h"
 #include "game/shared/xp_bar.h"
-#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/kind_rules.h"
 #include "game/sorting/manager_pos.h"
 #include "game/sorting/pointer_starter.h"
+#include "game/sorting/sorting_pictures.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // containers are full, each axis judged against its own tolerance, what a
 // correct drop shows, completion with no panda, the pointer twin, and the
 // farmyard's animations starting with the scene.
-#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_different_sizes.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 
 #include <array>

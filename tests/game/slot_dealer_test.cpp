@@ -2,8 +2,8 @@
 // slot ever holds two pictures, and the game completes exactly once, with no
 // picture left in a slot. Each case scripts which slots are sorted first, as
 // soon as they hold a picture, then sorts whatever appears until scene 0.
-#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // and the short pools that used to read past the end of the pool.
 #include "game/shared/carry.h"
 #include "game/sorting/drag_common.h"
-#include "game/sorting/sorting_pictures.h"
 #include "game/sorting/manager_pos.h"
+#include "game/sorting/sorting_pictures.h"
 #include "harness.h"
 
 #include <cmath>
