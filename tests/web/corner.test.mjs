@@ -5,18 +5,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { dump, fit, launchBrowser, openGame, serve, toCss, waitTicks } from './lib.mjs';
+import { dump, fit, openGame, startBrowser, stopBrowser, toCss, waitTicks } from './lib.mjs';
 
 let browser, server;
 
-before(async () => {
-  server = await serve();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ server, browser } = await startBrowser()));
+after(() => stopBrowser({ browser, server }));
 
 const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 const touch = (cdp, type, p) =>

@@ -12,9 +12,9 @@ import {
   dump,
   fit,
   goals,
-  launchBrowser,
   openGame,
-  serve,
+  startBrowser,
+  stopBrowser,
   toCss,
   toLogical,
   waitTicks,
@@ -22,14 +22,8 @@ import {
 
 let browser, server;
 
-before(async () => {
-  server = await serve();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ server, browser } = await startBrowser()));
+after(() => stopBrowser({ browser, server }));
 
 // `mm`: a millimetre in logical pixels: the phone's 1080 logical rows span 64.6 mm; the
 // 9.7-inch 4:3 tablet shows 1440 rows over 147.8 mm.

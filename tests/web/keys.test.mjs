@@ -7,18 +7,12 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { dump, goals, launchBrowser, openGame, sceneIndex, serve, waitTicks } from './lib.mjs';
+import { dump, goals, openGame, sceneIndex, startBrowser, stopBrowser, waitTicks } from './lib.mjs';
 
 let browser, server;
 
-before(async () => {
-  server = await serve();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ server, browser } = await startBrowser()));
+after(() => stopBrowser({ browser, server }));
 
 const traceCount = (page) => page.evaluate(() => Module.sortplayTraceCount());
 const traceSince = (page, n) => page.evaluate((k) => Module.sortplayTrace(k), n);

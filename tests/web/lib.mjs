@@ -47,6 +47,15 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
 }
 
+/// The page's server and a browser for a test file: `before(async () => ({ server, browser } = await startBrowser())`.
+export async function startBrowser() {
+  return { server: await serve(), browser: await launchBrowser() };
+}
+export async function stopBrowser({ browser, server }) {
+  await browser?.close();
+  await server?.close();
+}
+
 export async function serve(dir = pageDir()) {
   return startServer({ root: dir, host: '127.0.0.1', port: 0 });
 }
@@ -55,14 +64,8 @@ export async function serve(dir = pageDir()) {
 /// closed after them (`before` and `after` of node:test): `shared.browser`, `shared.server`.
 export function sharedBrowser({ before, after }) {
   const shared = { browser: null, server: null };
-  before(async () => {
-    shared.server = await serve();
-    shared.browser = await launchBrowser();
-  });
-  after(async () => {
-    await shared.browser?.close();
-    await shared.server?.close();
-  });
+  before(async () => Object.assign(shared, await startBrowser()));
+  after(() => stopBrowser(shared));
   return shared;
 }
 

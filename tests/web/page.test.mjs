@@ -14,10 +14,10 @@ import {
   expectedFit,
   fit,
   goals,
-  launchBrowser,
   openGame,
   sceneIndex,
-  serve,
+  startBrowser,
+  stopBrowser,
   toCss,
   touchDrag,
   touchTap,
@@ -26,14 +26,8 @@ import {
 
 let browser, server;
 
-before(async () => {
-  server = await serve();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ server, browser } = await startBrowser()));
+after(() => stopBrowser({ browser, server }));
 
 function sceneIndexFile() {
   return JSON.parse(readFileSync(path.join(ROOT, 'scenes/index.json'), 'utf8')).scenes;

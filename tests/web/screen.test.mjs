@@ -20,10 +20,10 @@ import {
   dump,
   expectedFit,
   fit,
-  launchBrowser,
   openGame,
   sceneIndex,
-  serve,
+  startBrowser,
+  stopBrowser,
   toCss,
   touchTap,
   waitTicks,
@@ -31,14 +31,8 @@ import {
 
 let browser, server;
 
-before(async () => {
-  server = await serve();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ server, browser } = await startBrowser()));
+after(() => stopBrowser({ browser, server }));
 
 const frame = (page) => page.evaluate(() => Module.sortplayFrame());
 
