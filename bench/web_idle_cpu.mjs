@@ -3,8 +3,10 @@
 // the CPU-seconds (user + system) of every browser process over 8 s, for a
 // blank page (the browser's own cost) and for the game idle on the start
 // scene and on the slot scene, with the frames the game drew a second (an
-// idle scene: at most 12). Read the game's figures beside the blank page's,
-// measured in the same run: the machine's load varies.
+// idle scene: at most 12), and beside them a bare WebGL canvas presenting 12
+// frames a second (the browser's own cost of that many frames, almost all of
+// it in its GPU process). Read the game's figures beside these, measured in
+// the same run: the machine's load varies.
 //
 //   node bench/web_idle_cpu.mjs [PAGE_DIR] [--seconds S]
 import { execFileSync } from 'node:child_process';
@@ -69,6 +71,33 @@ try {
   await new Promise((r) => setTimeout(r, 1000));
   results.push(await measure('blank page'));
   await blank.close();
+
+  // The browser's own cost of a canvas that shows 12 new frames a second: a
+  // full-window WebGL canvas made as the game's (its pixels kept between
+  // frames) with one pixel changed each 1/12 s. An idle game scene presents
+  // as many frames, so this is about as low as it can get without fewer.
+  const canvas = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const still = await canvas.newPage();
+  await still.setContent('<body style="margin:0"><canvas style="position:fixed;inset:0;width:100vw;height:100vh">');
+  await still.evaluate(() => {
+    const c = document.querySelector('canvas');
+    c.width = innerWidth;
+    c.height = innerHeight;
+    const gl = c.getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false,
+      premultipliedAlpha: false, preserveDrawingBuffer: true });
+    gl.clearColor(0.45, 0.77, 0.28, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT);
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(0, 0, 1, 1);
+    let n = 0;
+    setInterval(() => requestAnimationFrame(() => {
+      gl.clearColor((n++ % 2) * 0.5, 0.5, 0.5, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+    }), 1000 / 12);
+  });
+  await new Promise((r) => setTimeout(r, 1000));
+  results.push(await measure('canvas, 12 frames a second'));
+  await canvas.close();
 
   const game = await openGame(browser, server.url, { query: 'seed=1' });
   await game.page.waitForFunction(() => window.Module && Module.sortplayFrame && Module.sortplayFrame() > 120, null, {
