@@ -5,20 +5,20 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { dump, fit, openGame, startBrowser, stopBrowser, toCss, waitTicks } from './lib.mjs';
+import {
+  animationFrame,
+  dump,
+  fit,
+  openGame,
+  sharedBrowser,
+  toCss,
+  touch,
+  traceCount,
+  waitTicks,
+} from './lib.mjs';
 
-let browser, server;
+const shared = sharedBrowser({ before, after });
 
-before(async () => ({ server, browser } = await startBrowser()));
-after(() => stopBrowser({ browser, server }));
-
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-const touch = (cdp, type, p) =>
-  cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1 }] : [],
-  });
-const traceCount = (page) => page.evaluate(() => Module.sortplayTraceCount());
 const clicksSince = async (page, n, object) =>
   (await page.evaluate((k) => Module.sortplayTrace(k), n)).filter(
     (l) => l.ev === 'canvas' && l.object === object && l.event === 'click',
@@ -34,21 +34,21 @@ async function holdGear(page, cdp, ticks) {
   await touch(cdp, 'touchStart', at);
   await waitTicks(page, ticks);
   await touch(cdp, 'touchEnd');
-  await frame(page);
-  await frame(page);
+  await animationFrame(page);
+  await animationFrame(page);
 }
 
 async function tapLogical(page, cdp, xy) {
   const at = toCss(await fit(page), xy);
   await touch(cdp, 'touchStart', at);
-  await frame(page);
+  await animationFrame(page);
   await touch(cdp, 'touchEnd');
-  await frame(page);
-  await frame(page);
+  await animationFrame(page);
+  await animationFrame(page);
 }
 
 test('6.1-inch phone: the corner opens after 3 s on the gear, music off stays off after a reload', async () => {
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { width: 844, height: 390, dpr: 3 });
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, { width: 844, height: 390, dpr: 3 });
   try {
     await waitTicks(page, 60, { absolute: true });
     assert.equal(await stored(page), null, 'nothing stored before a grown-up changes something');

@@ -9,21 +9,21 @@ import { after, before, test } from 'node:test';
 
 import {
   LOGICAL_HEIGHT,
+  animationFrame,
   dump,
   fit,
   goals,
   openGame,
-  startBrowser,
-  stopBrowser,
+  sharedBrowser,
   toCss,
   toLogical,
+  touch,
+  traceCount,
+  traceFrom,
   waitTicks,
 } from './lib.mjs';
 
-let browser, server;
-
-before(async () => ({ server, browser } = await startBrowser()));
-after(() => stopBrowser({ browser, server }));
+const shared = sharedBrowser({ before, after });
 
 // `mm`: a millimetre in logical pixels: the phone's 1080 logical rows span 64.6 mm; the
 // 9.7-inch 4:3 tablet shows 1440 rows over 147.8 mm.
@@ -35,14 +35,6 @@ const DEVICES = [
 const cssOf = toCss;
 const logicalOf = toLogical;
 
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-const touch = (cdp, type, p) =>
-  cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1 }] : [],
-  });
-const traceCount = (page) => page.evaluate(() => Module.sortplayTraceCount());
-const traceFrom = (page, n) => page.evaluate((k) => Module.sortplayTrace(k), n);
 
 /// What the drop said since trace line `n`: 'right', 'wrong' or 'none'.
 async function feedbackSince(page, n) {
@@ -56,7 +48,7 @@ async function feedbackSince(page, n) {
 
 /// Opens the slot game (scene 1, key H) and waits for a picture ready to drag.
 async function openSlotGame(device) {
-  const g = await openGame(browser, server.url, { width: device.width, height: device.height, dpr: device.dpr, query: 'seed=5' });
+  const g = await openGame(shared.browser, shared.server.url, { width: device.width, height: device.height, dpr: device.dpr, query: 'seed=5' });
   await waitTicks(g.page, 5, { absolute: true });
   await g.page.keyboard.press('h');
   await g.page.waitForFunction(() => Module.sortplaySceneIndex() === 1);
@@ -93,10 +85,10 @@ for (const device of DEVICES) {
         const from = cssOf(f, item.screen);
         const to = cssOf(f, [item.goal[0] + dx, item.goal[1] + dy]);
         await touch(cdp, 'touchStart', from);
-        await frame(page);
+        await animationFrame(page);
         for (let i = 1; i <= 10; i++) {
           await touch(cdp, 'touchMove', { x: from.x + ((to.x - from.x) * i) / 10, y: from.y + ((to.y - from.y) * i) / 10 });
-          await frame(page);
+          await animationFrame(page);
         }
         await touch(cdp, 'touchEnd');
         await waitTicks(page, 3);
@@ -123,7 +115,7 @@ for (const device of DEVICES) {
       const offset = [item.screen[0] - logicalOf(f, grab)[0], item.screen[1] - logicalOf(f, grab)[1]];
       const before = (await dump(page)).filter((o) => o.name === 'Item(Clone)').map((o) => o.parent);
       await touch(cdp, 'touchStart', grab);
-      await frame(page);
+      await animationFrame(page);
       let worst = 0;
       for (let i = 1; i <= 8; i++) {
         const finger = { x: grab.x + 32 * i, y: grab.y + 8 * i };
@@ -148,7 +140,7 @@ for (const device of DEVICES) {
       const n = await traceCount(page);
       const from = cssOf(f, item.screen), to = cssOf(f, item.goal);
       await touch(cdp, 'touchStart', from);
-      await frame(page);
+      await animationFrame(page);
       for (let i = 1; i <= 3; i++)
         await touch(cdp, 'touchMove', { x: from.x + ((to.x - from.x) * i) / 3, y: from.y + ((to.y - from.y) * i) / 3 });
       await touch(cdp, 'touchEnd');
@@ -168,19 +160,19 @@ for (const device of DEVICES) {
       const at = cssOf(f, item.screen);
       let n = await traceCount(page);
       await touch(cdp, 'touchStart', at);
-      await frame(page);
+      await animationFrame(page);
       await touch(cdp, 'touchMove', { x: at.x + 3, y: at.y });
-      await frame(page);
+      await animationFrame(page);
       await touch(cdp, 'touchEnd');
       await waitTicks(page, 5);
       assert.equal(await feedbackSince(page, n), 'none', 'slip tap');
 
       n = await traceCount(page);
       await touch(cdp, 'touchStart', at);
-      await frame(page);
+      await animationFrame(page);
       for (let i = 1; i <= 4; i++) {
         await touch(cdp, 'touchMove', { x: at.x + 40 * i, y: at.y + 30 * i });
-        await frame(page);
+        await animationFrame(page);
       }
       await touch(cdp, 'touchCancel');
       await waitTicks(page, 60);
@@ -211,10 +203,10 @@ test('a turn to portrait mid-drag ends the touch: turned back, the picture slide
     const from = cssOf(f, item.screen);
     const to = cssOf(f, [(item.screen[0] + item.goal[0]) / 2, (item.screen[1] + item.goal[1]) / 2 + 60]);
     await touch(cdp, 'touchStart', from);
-    await frame(page);
+    await animationFrame(page);
     for (let i = 1; i <= 10; i++) {
       await touch(cdp, 'touchMove', { x: from.x + ((to.x - from.x) * i) / 10, y: from.y + ((to.y - from.y) * i) / 10 });
-      await frame(page);
+      await animationFrame(page);
     }
     await page.setViewportSize({ width: device.height, height: device.width });
     await page.waitForFunction(() => Module.sortplayFit().portrait === true);
@@ -245,7 +237,7 @@ test('the home control and the browser’s Back return to the start scene; Back 
     assert.ok(home, 'scene 1 has a home control');
     const at = cssOf(f, home.screen);
     await touch(cdp, 'touchStart', at);
-    await frame(page);
+    await animationFrame(page);
     await touch(cdp, 'touchEnd');
     await page.waitForFunction(() => Module.sortplaySceneIndex() === 0);
 

@@ -7,15 +7,19 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { dump, goals, openGame, sceneIndex, startBrowser, stopBrowser, waitTicks } from './lib.mjs';
+import {
+  dump,
+  goals,
+  openGame,
+  sceneIndex,
+  sharedBrowser,
+  traceCount,
+  traceFrom,
+  waitTicks,
+} from './lib.mjs';
 
-let browser, server;
+const shared = sharedBrowser({ before, after });
 
-before(async () => ({ server, browser } = await startBrowser()));
-after(() => stopBrowser({ browser, server }));
-
-const traceCount = (page) => page.evaluate(() => Module.sortplayTraceCount());
-const traceSince = (page, n) => page.evaluate((k) => Module.sortplayTrace(k), n);
 const inside = ([x, y], b) => b && x >= b[0] && x <= b[2] && y >= b[1] && y <= b[3];
 
 /// Waits (up to `seconds` of game time) until the ring's centre lies on `bounds`; false if it never does.
@@ -29,7 +33,7 @@ async function ringOn(page, bounds, seconds = 20) {
 }
 
 test('phone: Space alone sorts a picture in scene 2 by switch scanning', async () => {
-  const { context, page, problems } = await openGame(browser, server.url, { width: 844, height: 390, dpr: 2 });
+  const { context, page, problems } = await openGame(shared.browser, shared.server.url, { width: 844, height: 390, dpr: 2 });
   try {
     await waitTicks(page, 30, { absolute: true });
     await page.evaluate(() => Module.sortplayLoadScene(2));
@@ -53,7 +57,7 @@ test('phone: Space alone sorts a picture in scene 2 by switch scanning', async (
     const from = await traceCount(page);
     await page.keyboard.press('Space'); // carried there and judged
     await waitTicks(page, 60);
-    const after = await traceSince(page, from);
+    const after = await traceFrom(page, from);
     assert.equal(after.filter((l) => l.ev === 'fill').length, 1, 'the bar fills one step: a correct drop');
     assert.ok(
       after.some((l) => l.ev === 'sound'),

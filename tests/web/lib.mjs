@@ -47,15 +47,6 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args: CHROMIUM_ARGS });
 }
 
-/// The page's server and a browser for a test file: `before(async () => ({ server, browser } = await startBrowser())`.
-export async function startBrowser() {
-  return { server: await serve(), browser: await launchBrowser() };
-}
-export async function stopBrowser({ browser, server }) {
-  await browser?.close();
-  await server?.close();
-}
-
 export async function serve(dir = pageDir()) {
   return startServer({ root: dir, host: '127.0.0.1', port: 0 });
 }
@@ -64,8 +55,14 @@ export async function serve(dir = pageDir()) {
 /// closed after them (`before` and `after` of node:test): `shared.browser`, `shared.server`.
 export function sharedBrowser({ before, after }) {
   const shared = { browser: null, server: null };
-  before(async () => Object.assign(shared, await startBrowser()));
-  after(() => stopBrowser(shared));
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
   return shared;
 }
 
@@ -109,6 +106,18 @@ export async function waitTicks(page, ticks, { absolute = false, timeout = 30000
     { timeout, polling: 'raf' },
   );
 }
+
+/// Trace lines so far, and the lines from line `n` on.
+export const traceCount = (page) => page.evaluate(() => Module.sortplayTraceCount());
+export const traceFrom = (page, n) => page.evaluate((k) => Module.sortplayTrace(k), n);
+/// The next animation frame of the page.
+export const animationFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+/// One raw touch event of finger 1 at `p` (CSS pixels); none for 'touchEnd'.
+export const touch = (cdp, type, p) =>
+  cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: p ? [{ x: p.x, y: p.y, id: 1, radiusX: 8, radiusY: 8, force: 1 }] : [],
+  });
 
 export const dump = (page) => page.evaluate(() => Module.sortplayDump());
 export const sceneIndex = (page) => page.evaluate(() => Module.sortplaySceneIndex());

@@ -16,18 +16,14 @@ import {
   goals,
   openGame,
   sceneIndex,
-  startBrowser,
-  stopBrowser,
+  sharedBrowser,
   toCss,
   touchDrag,
   touchTap,
   waitTicks,
 } from './lib.mjs';
 
-let browser, server;
-
-before(async () => ({ server, browser } = await startBrowser()));
-after(() => stopBrowser({ browser, server }));
+const shared = sharedBrowser({ before, after });
 
 function sceneIndexFile() {
   return JSON.parse(readFileSync(path.join(ROOT, 'scenes/index.json'), 'utf8')).scenes;
@@ -58,7 +54,7 @@ async function hideOverlays(page) {
 
 test('the page loads with no console error and draws the first scene', async () => {
   // A window squarer than 4:3: the view (1920 x 1440 logical pixels) fills its width, thin bars above and below.
-  const { context, page, problems } = await openGame(browser, server.url, { width: 1000, height: 800, query: 'seed=1' });
+  const { context, page, problems } = await openGame(shared.browser, shared.server.url, { width: 1000, height: 800, query: 'seed=1' });
   try {
     await waitTicks(page, 10, { absolute: true });
     await hideOverlays(page);
@@ -99,7 +95,7 @@ test('the page loads with no console error and draws the first scene', async () 
 
 test('the page plays under the server’s security headers, which keep out scripts of other kinds', async () => {
   const violations = [];
-  const { context, page, problems, response } = await openGame(browser, server.url, {
+  const { context, page, problems, response } = await openGame(shared.browser, shared.server.url, {
     query: 'seed=11&nosw',
     prepare: async (page) => {
       await page.exposeFunction('sortplayViolation', (v) => violations.push(v));
@@ -140,7 +136,7 @@ test('the page plays under the server’s security headers, which keep out scrip
 });
 
 test('the page keeps working offline once loaded (service worker)', async () => {
-  const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=2' });
+  const { context, page, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=2' });
   try {
     await waitTicks(page, 5, { absolute: true });
     const cached = await page.evaluate(async () => {
@@ -167,7 +163,7 @@ test('the page keeps working offline once loaded (service worker)', async () => 
 });
 
 test('the first touch starts the sound, and the mixer then plays into Web Audio', async () => {
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=4' });
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=4' });
   try {
     await waitTicks(page, 30, { absolute: true });
     const before = await page.evaluate(() => Module.sortplayAudio());
@@ -201,7 +197,7 @@ async function setHidden(page, hidden) {
 }
 
 test('a hidden page draws nothing, ticks nothing and suspends its sound; shown again it goes on without a jump', async () => {
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=4' });
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=4' });
   try {
     await waitTicks(page, 30, { absolute: true });
     await page.waitForFunction(() => Module.sortplayAudio().ready, null, { timeout: 10000 });
@@ -248,7 +244,7 @@ test('touch drags, aimed with the page’s own dump, play every scene and return
     [1366, 1024],
     [1600, 720],
   ];
-  const { context, page, cdp, problems } = await openGame(browser, server.url, {
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, {
     width: 1280,
     height: 720,
     query: 'seed=7&speed=4',
@@ -312,7 +308,7 @@ test('touch drags, aimed with the page’s own dump, play every scene and return
 });
 
 test('resizing and rotating keep the logical screen fitted and sharp', async () => {
-  const { context, page, problems } = await openGame(browser, server.url, {
+  const { context, page, problems } = await openGame(shared.browser, shared.server.url, {
     width: 1280,
     height: 720,
     dpr: 2,

@@ -22,17 +22,13 @@ import {
   fit,
   openGame,
   sceneIndex,
-  startBrowser,
-  stopBrowser,
+  sharedBrowser,
   toCss,
   touchTap,
   waitTicks,
 } from './lib.mjs';
 
-let browser, server;
-
-before(async () => ({ server, browser } = await startBrowser()));
-after(() => stopBrowser({ browser, server }));
+const shared = sharedBrowser({ before, after });
 
 const frame = (page) => page.evaluate(() => Module.sortplayFrame());
 
@@ -57,7 +53,7 @@ for (const { what, width, height, dpr } of [
   { what: '19.5:9 phone', width: 844, height: 390, dpr: 3 },
 ]) {
   test(`a ${what} (${width}x${height} at ${dpr}x) is filled to its edges from the first frame`, async () => {
-    const { context, page, problems } = await openGame(browser, server.url, { width, height, dpr, query: 'seed=1' });
+    const { context, page, problems } = await openGame(shared.browser, shared.server.url, { width, height, dpr, query: 'seed=1' });
     try {
       const shot = await firstFrameShot(page);
       assert.equal(shot.width, width * dpr);
@@ -96,7 +92,7 @@ for (const { what, width, height, dpr } of [
 }
 
 test('a portrait phone shows the turn picture and the game waits; turned to landscape it goes on', async () => {
-  const { context, page, problems } = await openGame(browser, server.url, {
+  const { context, page, problems } = await openGame(shared.browser, shared.server.url, {
     width: 360,
     height: 740,
     dpr: 3,
@@ -170,7 +166,7 @@ test('the tiles come after the first frame: an arrow tap before they are in wait
   // No service worker: its own fetches would go round the held route. The
   // route is in place before the page loads: the later pages may be asked
   // for before the page's load event.
-  const { context, page, cdp, problems } = await openGame(browser, server.url, {
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, {
     query: 'seed=4&nosw',
     prepare: (p) =>
       p.route(laterPages, async (route) => {
@@ -219,7 +215,7 @@ test('the tiles come after the first frame: an arrow tap before they are in wait
 test('tiles whose fetch failed are fetched again while the game waits for them, and show once the network is back', async () => {
   let attempts = 0;
   // The route is in place before the page loads (the later pages may be asked for before its load event).
-  const { context, page, cdp, problems } = await openGame(browser, server.url, {
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, {
     query: 'seed=3&nosw',
     prepare: (p) =>
       p.route(laterPages, (route) => {
@@ -256,7 +252,7 @@ test('tiles whose fetch failed are fetched again while the game waits for them, 
 
 test('a tile whose scene is still loading shows the bar over the start scene, then the scene', async () => {
   // No service worker: its own fetches would go round the held route.
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=5&nosw' });
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=5&nosw' });
   let release;
   const held = new Promise((r) => (release = r));
   try {
@@ -300,7 +296,7 @@ async function startSceneAgain(page, from, timeout) {
 }
 
 test('a fetch that fails shows the start scene again with the tiles tappable; the next tap fetches again', async () => {
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=6&nosw' });
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=6&nosw' });
   try {
     await page.route(scenePages(1), (route) => route.abort('internetdisconnected'));
     await waitTicks(page, 10, { absolute: true });
@@ -321,7 +317,7 @@ test('a fetch that fails shows the start scene again with the tiles tappable; th
 
 test('a page fetch that never answers gives up: the start scene again, the bar gone, and the prefetch goes on', async () => {
   // ?fetchtimeout: the page gives up on a silent fetch after 1.5 s here (15 s by default).
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=9&nosw&fetchtimeout=1500' });
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=9&nosw&fetchtimeout=1500' });
   let stalled = 0;
   try {
     await page.route(scenePages(1), () => {
@@ -352,7 +348,7 @@ test('a page fetch that never answers gives up: the start scene again, the bar g
 });
 
 test('a scene asked for while another one’s pages hang: the bar goes with the scene that loads', async () => {
-  const { context, page, cdp, problems } = await openGame(browser, server.url, { query: 'seed=12&nosw' });
+  const { context, page, cdp, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=12&nosw' });
   try {
     await page.route(scenePages(1), () => {}); // never answered (given up on after 15 s)
     await waitTicks(page, 10, { absolute: true });
@@ -380,7 +376,7 @@ test('offline early and back online: the prefetch resumes and the offline copy c
   const wentOffline = new Promise((r) => (offline = r));
   // The first files after the first frame wait until the network is gone, then
   // fail; the route is in place before the page loads.
-  const { context, page, problems } = await openGame(browser, server.url, {
+  const { context, page, problems } = await openGame(shared.browser, shared.server.url, {
     query: 'seed=10',
     prepare: (p) =>
       p.route(laterPages, async (route) => {
@@ -428,7 +424,7 @@ test('offline early and back online: the prefetch resumes and the offline copy c
 });
 
 test('after one full visit, an offline reload plays every scene present', async () => {
-  const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=8' });
+  const { context, page, problems } = await openGame(shared.browser, shared.server.url, { query: 'seed=8' });
   try {
     await waitTicks(page, 5, { absolute: true });
     await page.waitForFunction(() => Module.sortplayFetchesLeft() === 0, null, { timeout: 30000 });

@@ -6,7 +6,17 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { fit, goals, openGame, sharedBrowser, toCss, touchTap, waitTicks } from './lib.mjs';
+import {
+  fit,
+  goals,
+  openGame,
+  sharedBrowser,
+  toCss,
+  touchTap,
+  traceCount,
+  traceFrom,
+  waitTicks,
+} from './lib.mjs';
 
 const shared = sharedBrowser({ before, after });
 
@@ -19,8 +29,6 @@ const SCENES = [
   { index: 9, name: 'the clothes lines' },
 ];
 
-const traceCount = (page) => page.evaluate(() => Module.sortplayTraceCount());
-const traceFrom = (page, n) => page.evaluate((k) => Module.sortplayTrace(k), n);
 
 /// What was judged since trace line `n`: 'right', 'wrong' or 'none' (the correct
 /// sound is number 0 and the wrong one number 1 in every game's sound table).
