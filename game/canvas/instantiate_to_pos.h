@@ -49,6 +49,4 @@ class InstantiateToPos : public SlotDealer, public ContainerPictures {
     std::vector<int> dropNrArray;
 };
 
-void RegisterInstantiateToPos(sp::Registry& r);
-
 } // namespace game

@@ -50,6 +50,4 @@ class InstantiateToPosDifferentSizes : public SizeDealer<sp::Vec2> {
     sp::Ref<sp::UIRect> rect;
 };
 
-void RegisterInstantiateToPosDifferentSizes(sp::Registry& r);
-
 } // namespace game

@@ -46,6 +46,4 @@ class InstantiateToPosMoving : public RollOutDealer {
     void MoveOn(int step) override;
 };
 
-void RegisterInstantiateToPosMoving(sp::Registry& r);
-
 } // namespace game

@@ -52,6 +52,4 @@ class InstantiateToPosMultipleDropPoints : public SlotDealer, public ContainerPi
     void SlotLeftEmpty(int) override { ItemInOrder(); }
 };
 
-void RegisterInstantiateToPosMultipleDropPoints(sp::Registry& r);
-
 } // namespace game

@@ -61,6 +61,4 @@ class ResetCamera : public sp::Component {
     void ResetCameraInfluence() {}
 };
 
-void RegisterCameraRig(sp::Registry& r);
-
 } // namespace game

@@ -49,6 +49,4 @@ class SpriteTouch : public sp::Component {
     void OnMouseUp() override;
 };
 
-void RegisterTappableObjects(sp::Registry& r);
-
 } // namespace game

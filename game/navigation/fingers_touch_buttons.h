@@ -53,6 +53,4 @@ class FingersTouchStartScene : public TapHandler {
     void EndAction() override;
 };
 
-void RegisterStartSceneButtons(sp::Registry& r);
-
 } // namespace game

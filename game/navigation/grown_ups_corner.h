@@ -112,6 +112,4 @@ class GrownUpsCorner : public Singelton<GrownUpsCorner> {
     sp::Ref<sp::SceneObject> sleptPanda_;
 };
 
-void RegisterGrownUpsCorner(sp::Registry& r);
-
 } // namespace game

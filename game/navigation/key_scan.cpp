@@ -262,8 +262,8 @@ void KeyScan::ShowRing() {
     ring_.Show(on ? &around : nullptr);
 }
 
-void RegisterKeyScan() {
-    sp::Registry::Get().AddFrameReader([] { return std::make_shared<KeyScan>(); });
+void RegisterKeyScan(sp::Registry& r) {
+    r.AddFrameReader([] { return std::make_shared<KeyScan>(); });
 }
 
 } // namespace game

@@ -40,6 +40,4 @@ class MoveToHEre : public sp::Component {
 
 class StartSceneHelper : public sp::Component {};
 
-void RegisterStartSceneScreens(sp::Registry& r);
-
 } // namespace game

@@ -39,6 +39,4 @@ class MyItem : public sp::Component {
 /// The tag of container `n` (1 to 10): "DropPoint", "DropPoint2", ...
 std::string ContainerTag(int n);
 
-void RegisterDropPoint(sp::Registry& r);
-
 } // namespace game

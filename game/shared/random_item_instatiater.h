@@ -18,6 +18,4 @@ class RandomItemInstatiater : public sp::Component {
     void ArrayRandomize();
 };
 
-void RegisterRandomItemInstatiater(sp::Registry& r);
-
 } // namespace game

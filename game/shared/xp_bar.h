@@ -43,6 +43,4 @@ class XpBar : public sp::Component {
     bool barFull = false;
 };
 
-void RegisterXpBar(sp::Registry& r);
-
 } // namespace game

@@ -47,6 +47,4 @@ class ManagerMoving : public RollOutDealer {
     void MoveOn(int step) override { movingAnim->SetTrigger(step == 1 ? "Trigger1" : "Trigger2"); }
 };
 
-void RegisterManagerMoving(sp::Registry& r);
-
 } // namespace game

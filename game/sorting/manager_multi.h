@@ -54,6 +54,4 @@ class ManagerMulti : public SlotDealer {
     void SlotLeftEmpty(int n) override;
 };
 
-void RegisterManagerMulti(sp::Registry& r);
-
 } // namespace game

@@ -48,6 +48,4 @@ class ManagerPos : public SlotDealer, public ContainerPictures {
     std::vector<int> dropNrArray;
 };
 
-void RegisterManagerPos(sp::Registry& r);
-
 } // namespace game

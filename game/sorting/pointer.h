@@ -35,6 +35,4 @@ class Pointer : public sp::Component {
     bool run1 = false, run2 = false, run3 = false;
 };
 
-void RegisterPointer(sp::Registry& r);
-
 } // namespace game

@@ -63,6 +63,4 @@ class PointerStarter : public sp::Component {
     bool activeTimer = true;
 };
 
-void RegisterPointerStarter(sp::Registry& r);
-
 } // namespace game

@@ -174,7 +174,4 @@ class SpriteTouchMoving
                                             .hint = false};
 };
 
-/// Registers the eight classes above under their names with their fields.
-void RegisterSortingPictures(sp::Registry& r);
-
 } // namespace game

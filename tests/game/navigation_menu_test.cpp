@@ -119,9 +119,9 @@ TEST(SceneOrganizer, TwoPendingLoadsTheFirstToFireWinsAndTheOtherGoesWithTheOrga
         h.Load(0);
         h.Tick();
         const int64_t asked = h.engine->frame();
-        game::SceneOrganizer::MyInstance()->LoadScene5();
+        game::SceneOrganizer::MyInstance()->LoadSceneNumber(5);
         h.Run(between);
-        game::SceneOrganizer::MyInstance()->LoadScene1();
+        game::SceneOrganizer::MyInstance()->LoadSceneNumber(1);
         h.Run(4);
         ASSERT_EQ(SceneLoads(h).size(), 2u) << between;
         EXPECT_EQ(SceneLoads(h)[1], (std::pair<int64_t, int>{asked + 102, 5})) << between;
