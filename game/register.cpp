@@ -7,13 +7,13 @@ namespace game {
 /// Registers the component types of one file under their names, with their
 /// fields and operations; each is defined in the file of its types.
 using Registration = void(sp::Registry&);
-Registration RegisterDropPoint, RegisterRandomItemInstatiater, RegisterAudioManagers, RegisterPanda,
-    RegisterXpBar, RegisterPointerStarter, RegisterPointer, RegisterEffects, RegisterCameraRig,
-    RegisterStartSceneScreens, RegisterSceneOrganizer, RegisterStartSceneButtons, RegisterTappableObjects,
-    RegisterTapOperations, RegisterGrownUpsCorner, RegisterManagerPos, RegisterShapes, RegisterManagerMoving,
-    RegisterSceneScripts, RegisterManagerMulti, RegisterManagerDifferentSizes, RegisterInstantiateToPos,
-    RegisterSortingPictures, RegisterCanvasPictures, RegisterInstantiateToPosMultipleDropPoints,
-    RegisterInstantiateToPosDifferentSizes, RegisterInstantiateToPosMoving, RegisterKeyScan, RegisterCarry;
+Registration RegisterDropPoint, RegisterAudioManagers, RegisterPanda, RegisterXpBar, RegisterPointerStarter,
+    RegisterPointer, RegisterEffects, RegisterStartScene, RegisterSceneOrganizer, RegisterStartSceneButtons,
+    RegisterTappableObjects, RegisterTapOperations, RegisterGrownUpsCorner, RegisterManagerPos,
+    RegisterShapes, RegisterManagerMoving, RegisterSceneScripts, RegisterManagerMulti,
+    RegisterManagerDifferentSizes, RegisterInstantiateToPos, RegisterSortingPictures, RegisterCanvasPictures,
+    RegisterInstantiateToPosMultipleDropPoints, RegisterInstantiateToPosDifferentSizes,
+    RegisterInstantiateToPosMoving, RegisterKeyScan, RegisterCarry;
 
 void RegisterGame() {
     static bool done = false;
@@ -21,15 +21,13 @@ void RegisterGame() {
     done = true;
     sp::Registry& r = sp::Registry::Get();
     RegisterDropPoint(r);
-    RegisterRandomItemInstatiater(r);
     RegisterAudioManagers(r);
     RegisterPanda(r);
     RegisterXpBar(r);
     RegisterPointerStarter(r);
     RegisterPointer(r);
     RegisterEffects(r);
-    RegisterCameraRig(r);
-    RegisterStartSceneScreens(r);
+    RegisterStartScene(r);
     RegisterSceneOrganizer(r);
     RegisterStartSceneButtons(r);
     RegisterTappableObjects(r);

@@ -83,9 +83,6 @@ class ImageAnimator : public sp::Component {
     /// One update of `dt` seconds.
     void Step(float dt);
 
-    int CurrentFrame() const { return currentframe; }
-    float Framerate() const { return framerate; }
-
   private:
     int currentframe = 0;
     float timer = 0;

@@ -23,7 +23,6 @@ template <class Size> class SizeDealer : public SlotDealer {
     Size smallSize, mediumSize, largeSize;
     sp::Ref<DropPoint> dpS1, dpS2, dpS3; ///< the small, medium and large containers
 
-    int IndexNr() const { return indexNr; }
     const std::array<int, 3>& SizeArrayOrder() const { return sizeArrayOrder; }
 
     void Update() override {

@@ -11,14 +11,9 @@
 // 3 that gives one pool picture to all three slots, and the pool moves on
 // after the third.
 //
-// The multi-container games refill the first empty slot only; a refill asked
-// for while that slot's deal waits is held and asked for again (ItemInOrder)
-// once the deal has been made (RefillFirstEmptySlot).
-//
 // A slot never holds two pictures: a deal whose slot still holds one when its
 // wait ends waits for the slot to be emptied and then deals like a refill, and
-// a deal started while another waits for the same slot is dropped. A game
-// completes once, with no picture left in a slot (CompleteOnce).
+// a deal started while another waits for the same slot is dropped.
 //
 // On start the scene opens (Dealer), the pool is taken (on the canvas also
 // the slots' animation controllers), and after the start delay the first
@@ -53,7 +48,6 @@ class SlotDealer : public Dealer {
     void Pos3Full(bool v) { posFull[2] = v; }
     bool& PosFull(int n) { return posFull[size_t(n - 1)]; }
     bool SettingPos(int n) const { return settingPos[size_t(n - 1)]; }
-    sp::SceneObject* TempGo(int n) const { return tempGo[size_t(n - 1)].get(); }
     int ArrayItemNr() const { return arrayItemNr; }
     bool StartUp() const { return startUp; }
 

@@ -1,10 +1,9 @@
 // The start scene's menu on a small fixture: scene tiles and the 1.7 s load,
 // the arrow button and its lock, the camera rig's persistence and keys, the
 // clouds flag, the start button.
-#include "game/navigation/camera_target_dont_destroy.h"
 #include "game/navigation/fingers_touch_buttons.h"
 #include "game/navigation/scene_organizer.h"
-#include "game/navigation/start_scene_screens.h"
+#include "game/navigation/start_scene.h"
 #include "harness.h"
 #include "platform/tween/tween.h"
 
