@@ -8,12 +8,11 @@ namespace game {
 /// fields and operations; each is defined in the file of its types.
 using Registration = void(sp::Registry&);
 Registration RegisterDropPoint, RegisterAudioManagers, RegisterPanda, RegisterXpBar, RegisterPointerStarter,
-    RegisterPointer, RegisterEffects, RegisterStartScene, RegisterSceneOrganizer, RegisterStartSceneButtons,
-    RegisterTappableObjects, RegisterTapOperations, RegisterGrownUpsCorner, RegisterManagerPos,
-    RegisterShapes, RegisterManagerMoving, RegisterSceneScripts, RegisterManagerMulti,
-    RegisterManagerDifferentSizes, RegisterInstantiateToPos, RegisterSortingPictures, RegisterCanvasPictures,
-    RegisterInstantiateToPosMultipleDropPoints, RegisterInstantiateToPosDifferentSizes,
-    RegisterInstantiateToPosMoving, RegisterKeyScan, RegisterCarry;
+    RegisterEffects, RegisterStartScene, RegisterSceneOrganizer, RegisterTapHandlers, RegisterTapOperations,
+    RegisterGrownUpsCorner, RegisterManagerPos, RegisterShapes, RegisterManagerMoving, RegisterSceneScripts,
+    RegisterManagerMulti, RegisterManagerDifferentSizes, RegisterSortingPictures, RegisterCanvasGames,
+
+    RegisterKeyScan, RegisterCarry;
 
 void RegisterGame() {
     static bool done = false;
@@ -25,12 +24,10 @@ void RegisterGame() {
     RegisterPanda(r);
     RegisterXpBar(r);
     RegisterPointerStarter(r);
-    RegisterPointer(r);
     RegisterEffects(r);
     RegisterStartScene(r);
     RegisterSceneOrganizer(r);
-    RegisterStartSceneButtons(r);
-    RegisterTappableObjects(r);
+    RegisterTapHandlers(r);
     RegisterTapOperations(r);
     RegisterGrownUpsCorner(r);
     RegisterManagerPos(r);
@@ -39,12 +36,8 @@ void RegisterGame() {
     RegisterSceneScripts(r);
     RegisterManagerMulti(r);
     RegisterManagerDifferentSizes(r);
-    RegisterInstantiateToPos(r);
     RegisterSortingPictures(r);
-    RegisterCanvasPictures(r);
-    RegisterInstantiateToPosMultipleDropPoints(r);
-    RegisterInstantiateToPosDifferentSizes(r);
-    RegisterInstantiateToPosMoving(r);
+    RegisterCanvasGames(r);
     // The frame readers, made with every engine: the scanner first, as it hands
     // the carry the tap-then-tap setting.
     RegisterKeyScan(r);

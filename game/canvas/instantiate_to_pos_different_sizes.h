@@ -42,7 +42,10 @@ class InstantiateToPosDifferentSizes : public SizeDealer<sp::Vec2> {
 
   protected:
     /// The size dealt as the rectangle's size.
-    void SizeClone(sp::SceneObject& clone, const sp::Vec2& size) override;
+    void SizeClone(sp::SceneObject& clone, const sp::Vec2& size) override {
+        rect = sp::RefTo(clone.GetComponent<sp::UIRect>());
+        if (rect) rect->size = size;
+    }
 
   private:
     sp::Ref<sp::UIRect> rect;

@@ -36,7 +36,11 @@ class InstantiateToPosMoving : public RollOutDealer {
     sp::Routine GameComplete() override { return EndGame(kCompleteWaitSeconds); }
 
   protected:
-    void MoveOn(int step) override;
+    void MoveOn(int step) override {
+        const char* trigger = step == 1 ? "Move1" : "Move2";
+        camAnim->SetTrigger(trigger);
+        trainTrackAnim->SetTrigger(trigger);
+    }
 };
 
 } // namespace game

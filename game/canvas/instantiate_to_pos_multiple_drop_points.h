@@ -41,7 +41,8 @@ class InstantiateToPosMultipleDropPoints : public SlotDealer, public ContainerPi
     float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 
     InstantiateToPosMultipleDropPoints() : SlotDealer(DealtPicture::CanvasImage) {}
-    void ItemInOrder() override;
+    /// The whole pool is dealt.
+    void ItemInOrder() override { MultiGameInOrder(dpS, PoolSize()); }
     sp::Routine GameComplete() override { return EndGame(6.0f); }
 
   protected:

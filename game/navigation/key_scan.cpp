@@ -1,6 +1,6 @@
 #include "game/navigation/key_scan.h"
 
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
 #include "game/navigation/grown_ups_corner.h"
 #include "game/navigation/tap_operation.h"
 #include "game/shared/carry.h"

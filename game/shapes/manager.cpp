@@ -128,16 +128,7 @@ void Manager::Drop(int i) {
         TransformObjects* conveyor = transformObjectsScript.get();
         if (!conveyor) return;
         const std::string position = s->parent() ? s->parent()->name : "";
-        if (position == "POS1") {
-            conveyor->IsEmpty(true);
-            conveyor->SendObject();
-        } else if (position == "POS2") {
-            conveyor->IsEmpty2(true);
-            conveyor->SendObject2();
-        } else {
-            conveyor->IsEmpty3(true);
-            conveyor->SendObject3();
-        }
+        conveyor->Freed(position == "POS1" ? 1 : position == "POS2" ? 2 : 3);
         return;
     }
     SendBack(i);

@@ -31,9 +31,4 @@ inline void ShowEntry(const std::vector<sp::Ref<sp::SceneObject>>& entries, int 
         if (sp::SceneObject* e = entries[size_t(k - 1)].get()) e->SetActive(true);
 }
 
-/// Marks position n (1 to the flags' count) placed.
-inline void MarkPlaced(std::vector<bool>& placed, int n) {
-    if (n >= 1 && size_t(n) <= placed.size()) placed[size_t(n - 1)] = true;
-}
-
 } // namespace game

@@ -23,11 +23,13 @@
 
 #include "game/shared/drop_point.h"
 #include "game/sorting/dealer.h"
+#include "game/sorting/kind_rules.h"
 #include "platform/anim/animator.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -96,13 +98,6 @@ class SlotDealer : public Dealer {
     void Complete();
     /// Starts the deal into slot n by name.
     void StartDeal(int n);
-    /// The slot games' ItemInOrder, over their three containers (the flag of
-    /// container N stands for slot N). While pictures are left, the first slot
-    /// (in the order 1, 2, 3) that gave its item to its container has its flag
-    /// cleared and is dealt; nothing is started while that slot's deal waits
-    /// (that deal fills it). Once the pool is used up, the game completes when
-    /// all three flags are up.
-    void SlotGameInOrder(const std::array<sp::Ref<DropPoint>, kSlots>& containers);
     /// The multi-container games' ItemInOrder: while fewer than `deals`
     /// pictures are dealt, a refill (RefillFirstEmptySlot); then the game
     /// completes once every container that one of the first `deals` pool
@@ -122,6 +117,41 @@ class SlotDealer : public Dealer {
     bool startUp = true;
     bool completed = false; ///< the completion has run
     int heldRefills = 0;    ///< refills waiting for a deal in its wait to be made
+};
+
+/// The slot games' controller (ManagerPos, InstantiateToPos): three slots,
+/// three containers matched by the picture's container number.
+class SlotGame : public SlotDealer, public ContainerPictures {
+  public:
+    /// Containers 1 to 3's DropPoints; the flag of container N stands for slot N.
+    std::array<sp::Ref<DropPoint>, kSlots> dpS;
+
+    // Properties
+    std::vector<int>& DropNrArray() { return dropNrArray; }
+
+    // The board of the slot game's rules.
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
+    /// While pictures are left, the first slot (in the order 1, 2, 3) that
+    /// gave its item to its container has its flag cleared and is dealt;
+    /// nothing is started while that slot's deal waits (that deal fills it).
+    /// Once the pool is used up, the game completes when all three flags are up.
+    void ItemInOrder() override;
+
+  protected:
+    using SlotDealer::SlotDealer;
+    void SlotLeftEmpty(int n) override {
+        // The slot stays empty with its flag raised again, so the drop that
+        // raises the last flag still completes the game; the completion test
+        // runs as a drop would run it.
+        if (DropPoint* dp = dpS[size_t(n - 1)].get()) dp->containerfull = true;
+        ItemInOrder();
+    }
+    void SlotClaimed(int n) override { dpS[size_t(n - 1)]->containerfull = false; }
+
+  private:
+    std::vector<int> dropNrArray; ///< exposed, never filled
 };
 
 /// Registers the dealer's authored fields, its deal routines and its needs on a controller's type.

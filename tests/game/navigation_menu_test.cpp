@@ -1,7 +1,7 @@
 // The start scene's menu on a small fixture: scene tiles and the 1.7 s load,
 // the arrow button and its lock, the camera rig's persistence and keys, the
 // clouds flag, the start button.
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
 #include "game/navigation/scene_organizer.h"
 #include "game/navigation/start_scene.h"
 #include "harness.h"

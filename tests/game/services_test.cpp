@@ -6,7 +6,7 @@
 
 #include "../harness.h"
 #include "game/canvas/instantiate_to_pos_moving.h"
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
 #include "game/navigation/scene_scripts.h"
 #include "game/navigation/start_scene.h"
 #include "game/shared/audio_manager.h"
