@@ -12,8 +12,8 @@
 
 #include "game/shared/audio_manager.h"
 #include "game/shared/drop_point.h"
-#include "game/sorting/board.h"
 #include "game/sorting/drag_family.h"
+#include "game/sorting/kind_rules.h"
 #include "platform/core/registry.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui.h"

@@ -11,7 +11,7 @@
 //   drag_picture.h  DragPicture<kind, controller, input, space, N, slide>: the
 //                   one item template every drag class declares itself over
 //   kind_rules.h    the four kinds' rules (slot, multi, size, moving), once,
-//                   against the controller's Board (board.h)
+//                   against the controller's Board
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
 //   drag_common.h   mechanics: box / distance tests, slide home, lookups
 //   dealer.h        Dealer: the pool, the clone dressed with its picture and

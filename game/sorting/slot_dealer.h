@@ -96,7 +96,6 @@ class SlotDealer : public Dealer {
     bool CompleteOnce();
     /// The completion window on and "GameComplete" started, once per game (CompleteOnce).
     void Complete();
-    /// Starts the deal into slot n by name.
     void StartDeal(int n);
     /// The multi-container games' ItemInOrder: while fewer than `deals`
     /// pictures are dealt, a refill (RefillFirstEmptySlot); then the game
@@ -157,8 +156,6 @@ class SlotGame : public SlotDealer, public ContainerPictures {
 /// Registers the dealer's authored fields, its deal routines and its needs on a controller's type.
 template <class T>
 void RegisterSlotDealer(sp::TypeBuilder<T>& b, DealtPicture picture = DealtPicture::Sprite) {
-    // A deal reads the pool on its own object, clones the template (a picture and
-    // a dealt item) under the slot and fires "PosMove" there.
     RegisterDealer(b, picture, "a drag handler to deal");
     using SlotRef = sp::Ref<sp::SceneObject>;
     using AnimRef = sp::Ref<sp::Animator>;
@@ -168,7 +165,6 @@ void RegisterSlotDealer(sp::TypeBuilder<T>& b, DealtPicture picture = DealtPictu
         b.NeedsSet("pos" + nr, "slot " + nr)
             .Field("pos" + nr, [k](T& t) -> SlotRef& { return t.pos[k]; })
             .Routine("setToPos" + nr, [n](T& t) { return t.DealIntoSlot(n); });
-        // Canvas controllers take the slots' animation controllers on start.
         if (picture == DealtPicture::Sprite)
             b.NeedsSet("pos" + nr + "Anim", "slot " + nr + "'s animation controller")
                 .Field("pos" + nr + "Anim", [k](T& t) -> AnimRef& { return t.posAnim[k]; });
