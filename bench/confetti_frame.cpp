@@ -14,7 +14,7 @@
 #if defined(SORTPLAY_HAS_GL_OFFSCREEN)
 
 #include "game/register.h"
-#include "game/shared/confetti.h"
+#include "game/shared/effects.h"
 #include "platform/core/engine.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/atlas.h"

@@ -8,7 +8,7 @@
 //   BM_SlotSceneTickConfettiSteady: after 30 s of rain, when pieces fall out as
 //     fast as they come in (~460 pieces); the upper bound.
 #include "game/register.h"
-#include "game/shared/confetti.h"
+#include "game/shared/effects.h"
 #include "platform/core/engine.h"
 
 #include <benchmark/benchmark.h>

@@ -1,35 +1,18 @@
 #include "game/register.h"
 
-#include "game/canvas/canvas_pictures.h"
-#include "game/canvas/instantiate_to_pos.h"
-#include "game/canvas/instantiate_to_pos_different_sizes.h"
-#include "game/canvas/instantiate_to_pos_moving.h"
-#include "game/canvas/instantiate_to_pos_multiple_drop_points.h"
-#include "game/navigation/enable_camera_events.h"
-#include "game/navigation/finger_scripts.h"
-#include "game/navigation/key_scan.h"
-#include "game/navigation/navigation.h"
-#include "game/navigation/scene7_final.h"
-#include "game/navigation/special_scene6.h"
-#include "game/shapes/manager.h"
-#include "game/shared/audio_manager.h"
-#include "game/shared/carry.h"
-#include "game/shared/confetti.h"
-#include "game/shared/disable_go.h"
-#include "game/shared/drop_point.h"
-#include "game/shared/image_animator.h"
-#include "game/shared/panda.h"
-#include "game/shared/random_item_instatiater.h"
-#include "game/shared/xp_bar.h"
-#include "game/sorting/manager_different_sizes.h"
-#include "game/sorting/manager_moving.h"
-#include "game/sorting/manager_multi.h"
-#include "game/sorting/manager_pos.h"
-#include "game/sorting/pointer.h"
-#include "game/sorting/pointer_starter.h"
-#include "game/sorting/sorting_pictures.h"
+#include "platform/core/registry.h"
 
 namespace game {
+
+/// Registers the component types of one file under their names, with their
+/// fields and operations; each is defined in the file of its types.
+using Registration = void(sp::Registry&);
+Registration RegisterDropPoint, RegisterAudioManagers, RegisterPanda, RegisterXpBar, RegisterPointerStarter,
+    RegisterEffects, RegisterStartScene, RegisterSceneOrganizer, RegisterTapHandlers, RegisterTapOperations,
+    RegisterGrownUpsCorner, RegisterManagerPos, RegisterShapes, RegisterManagerMoving, RegisterSceneScripts,
+    RegisterManagerMulti, RegisterManagerDifferentSizes, RegisterSortingPictures, RegisterCanvasGames,
+
+    RegisterKeyScan, RegisterCarry;
 
 void RegisterGame() {
     static bool done = false;
@@ -37,33 +20,28 @@ void RegisterGame() {
     done = true;
     sp::Registry& r = sp::Registry::Get();
     RegisterDropPoint(r);
-    RegisterRandomItemInstatiater(r);
     RegisterAudioManagers(r);
     RegisterPanda(r);
     RegisterXpBar(r);
     RegisterPointerStarter(r);
-    RegisterPointer(r);
-    RegisterConfetti(r);
-    RegisterDisableGo(r);
-    RegisterImageAnimator(r);
-    RegisterNavigation(r);
+    RegisterEffects(r);
+    RegisterStartScene(r);
+    RegisterSceneOrganizer(r);
+    RegisterTapHandlers(r);
+    RegisterTapOperations(r);
+    RegisterGrownUpsCorner(r);
     RegisterManagerPos(r);
     RegisterShapes(r);
     RegisterManagerMoving(r);
-    RegisterScene7Final(r);
+    RegisterSceneScripts(r);
     RegisterManagerMulti(r);
     RegisterManagerDifferentSizes(r);
-    RegisterSpecialScene6(r);
-    RegisterInstantiateToPos(r);
     RegisterSortingPictures(r);
-    RegisterCanvasPictures(r);
-    RegisterInstantiateToPosMultipleDropPoints(r);
-    RegisterFingerScripts(r);
-    RegisterInstantiateToPosDifferentSizes(r);
-    RegisterInstantiateToPosMoving(r);
-    RegisterEnableCameraEvents(r);
-    RegisterKeyScan(); // before the carry: it hands the carry the tap-then-tap setting
-    RegisterCarry();
+    RegisterCanvasGames(r);
+    // The frame readers, made with every engine: the scanner first, as it hands
+    // the carry the tap-then-tap setting.
+    RegisterKeyScan(r);
+    RegisterCarry(r);
 }
 
 } // namespace game

@@ -57,7 +57,4 @@ class DragableObjectMoving : public DragPicture<DragableObjectMoving, Kind::Movi
     static constexpr MovingMarks kMarks{.lastMarkedPosition = 18, .showPicture = false};
 };
 
-/// Registers the four classes above under their names with their fields.
-void RegisterCanvasPictures(sp::Registry& r);
-
 } // namespace game

@@ -39,17 +39,16 @@ class InstantiateToPosDifferentSizes : public SizeDealer<sp::Vec2> {
     InstantiateToPosDifferentSizes()
         : SizeDealer(DealtPicture::CanvasImage, {100, 100}, {150, 150}, {200, 200}) {}
     sp::Routine GameComplete() override { return EndGame(6.0f); }
-    /// Waits `time` seconds, then ItemInOrder (an empty pool completes at once).
-    sp::Routine ExecuteAfterTime(float time) { return StartGameAfterTime(time); }
 
   protected:
     /// The size dealt as the rectangle's size.
-    void SizeClone(sp::SceneObject& clone, const sp::Vec2& size) override;
+    void SizeClone(sp::SceneObject& clone, const sp::Vec2& size) override {
+        rect = sp::RefTo(clone.GetComponent<sp::UIRect>());
+        if (rect) rect->size = size;
+    }
 
   private:
     sp::Ref<sp::UIRect> rect;
 };
-
-void RegisterInstantiateToPosDifferentSizes(sp::Registry& r);
 
 } // namespace game

@@ -5,12 +5,7 @@
 // fires "Move1" and the 9th "Move2" on the camera and the train track, the
 // 18th shows the completion window and scene 0 loads six seconds later. The
 // second and third groups of positions come on from the camera animation's
-// events (EnableCameraEvents). Drops after the 18th count and fire nothing.
-//
-// A pool shorter than the positions fills as many positions as it has
-// pictures, leaves the rest empty, and completes on the drop that places the
-// last rolled-out picture when that comes before the 18th (a move due on that
-// drop still fires).
+// events (EnableCameraEvents).
 #pragma once
 
 #include "game/canvas/canvas_drag.h"
@@ -23,8 +18,6 @@ namespace game {
 class InstantiateToPosMoving : public RollOutDealer {
   public:
     static InstantiateToPosMoving* MyInstance() { return LookupInstance<InstantiateToPosMoving>(); }
-
-    // The board of the moving game's rules.
 
     /// Correct drops that move the scene on, and the one that completes the game.
     static constexpr int kFirstMoveDrops = 3, kSecondMoveDrops = 9, kCompleteDrops = 18;
@@ -43,9 +36,11 @@ class InstantiateToPosMoving : public RollOutDealer {
     sp::Routine GameComplete() override { return EndGame(kCompleteWaitSeconds); }
 
   protected:
-    void MoveOn(int step) override;
+    void MoveOn(int step) override {
+        const char* trigger = step == 1 ? "Move1" : "Move2";
+        camAnim->SetTrigger(trigger);
+        trainTrackAnim->SetTrigger(trigger);
+    }
 };
-
-void RegisterInstantiateToPosMoving(sp::Registry& r);
 
 } // namespace game

@@ -4,12 +4,9 @@
 // each correct drop). A correct drop puts the item's picture into its
 // container. Once everything is dealt, the drop that fills the last
 // container a pool picture names shows the completion window; scene 0 loads
-// six seconds later.
-//
-// A slot whose deal still waits is not dealt again (only the first free slot
-// is looked at); a drop in that wait has its refill once that deal has been
-// made (RefillFirstEmptySlot). A pool shorter than ten completes once the
-// containers its pictures name are full.
+// six seconds later. The refill and the completion test are the
+// multi-container games' (RefillFirstEmptySlot, MultiGameInOrder): a pool
+// shorter than ten completes once the containers its pictures name are full.
 #pragma once
 
 #include "game/canvas/canvas_drag.h"
@@ -44,14 +41,13 @@ class InstantiateToPosMultipleDropPoints : public SlotDealer, public ContainerPi
     float RadiusOf(int n) const { return CanvasRadius(distanceToDropPoint, n); }
 
     InstantiateToPosMultipleDropPoints() : SlotDealer(DealtPicture::CanvasImage) {}
-    void ItemInOrder() override;
+    /// The whole pool is dealt.
+    void ItemInOrder() override { MultiGameInOrder(dpS, PoolSize()); }
     sp::Routine GameComplete() override { return EndGame(6.0f); }
 
   protected:
     DealRules Dealing() const override { return CanvasDealing(); }
     void SlotLeftEmpty(int) override { ItemInOrder(); }
 };
-
-void RegisterInstantiateToPosMultipleDropPoints(sp::Registry& r);
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/navigation/fingers_touch.h"
 
+#include "game/navigation/grown_ups_corner.h"
+#include "game/navigation/scene_organizer.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/panda.h"
 
@@ -34,6 +36,10 @@ void Tickle() {
     if (Panda* panda = Panda::MyInstance()) panda->PlayTickle();
 }
 
+void Trigger(const sp::Ref<sp::Animator>& a, const char* name) {
+    if (sp::Animator* anim = a.get()) anim->SetTrigger(name);
+}
+
 } // namespace
 
 void FingersTouch::EndAction() {
@@ -64,7 +70,44 @@ void SpriteTouch::OnMouseUp() {
     if (isPanda) Tickle();
 }
 
-void RegisterTappableObjects(sp::Registry& r) {
+void FingersTouchButtons::EnableButton() {
+    disableButton = false;
+}
+
+void FingersTouchButtons::PlayButtonSound() {
+    if (auto* s = AudioManagerStartScene::Instance()) s->PlayOneShotSound(0);
+}
+
+void FingersTouchButtons::EndAction() {
+    if (isarrowButton && !disableButton) {
+        disableButton = true;
+        Trigger(camTargetAnim, "MoveDown");
+        Trigger(arrowCharButtonanim, "button");
+        if (auto* s = AudioManagerStartScene::Instance()) s->PlaySound(playAudioNr);
+    }
+    if (isCharacter) {
+        Trigger(arrowCharButtonanim, "activate");
+        if (auto* s = AudioManagerStartScene::Instance()) s->PlaySound(playAudioNr);
+    }
+}
+
+void FingersTouchStartScene::Start() {
+    anim = sp::RefTo(GetComponent<sp::Animator>());
+}
+
+void FingersTouchStartScene::EndAction() {
+    if (GrownUpsCorner::TilesLocked()) return; // the panda sleeps: play time is over
+    if (!FingersTouchButtons::disableButton) {
+        if (SceneOrganizer::IsGameScene(sceneNumber))
+            if (SceneOrganizer* organizer = SceneOrganizer::MyInstance())
+                organizer->LoadSceneNumber(sceneNumber);
+        Trigger(anim, "Activate");
+        if (auto* s = AudioManagerStartScene::Instance()) s->PlaySound(playAudioNr);
+    }
+    FingersTouchButtons::disableButton = true;
+}
+
+void RegisterTapHandlers(sp::Registry& r) {
     auto touch = r.Add<FingersTouch>("FingersTouch");
     TapHandlerFields(touch).Fields({{"anim", &FingersTouch::anim},
                                     {"toogleObject", &FingersTouch::toogleObject},
@@ -80,6 +123,18 @@ void RegisterTappableObjects(sp::Registry& r) {
                  {"toogle", &SpriteTouch::toogle},
                  {"playAudioNr", &SpriteTouch::playAudioNr},
                  {"isPanda", &SpriteTouch::isPanda}});
+    auto buttons = r.Add<FingersTouchButtons>("FingersTouchButtons");
+    TapHandlerFields(buttons)
+        .Fields({{"camTargetAnim", &FingersTouchButtons::camTargetAnim},
+                 {"arrowCharButtonanim", &FingersTouchButtons::arrowCharButtonanim},
+                 {"isCharacter", &FingersTouchButtons::isCharacter},
+                 {"playAudioNr", &FingersTouchButtons::playAudioNr},
+                 {"isarrowButton", &FingersTouchButtons::isarrowButton}})
+        .Ops({{"EnableButton", &FingersTouchButtons::EnableButton},
+              {"PlayButtonSound", &FingersTouchButtons::PlayButtonSound}});
+    auto tiles = r.Add<FingersTouchStartScene>("FingersTouchStartScene");
+    TapHandlerFields(tiles).Fields({{"sceneNumber", &FingersTouchStartScene::sceneNumber},
+                                    {"playAudioNr", &FingersTouchStartScene::playAudioNr}});
 }
 
 } // namespace game

@@ -3,7 +3,7 @@
 // buttons are in grown_ups_corner_panel.cpp.
 #include "game/navigation/grown_ups_corner.h"
 
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
 #include "game/navigation/tap_handler.h"
 #include "platform/anim/animator.h"
 #include "platform/camera/camera.h"

@@ -59,8 +59,6 @@ class GrownUpsCorner : public Singelton<GrownUpsCorner> {
     bool asleep() const { return asleep_; }
     /// No tile opens: the panda sleeps, or the corner is open.
     static bool TilesLocked();
-    /// Game time counted towards the play-time limit, in ticks.
-    int64_t playTicks() const { return playTicks_; }
     /// The screen centres of the corner's buttons, for tests and the browser hooks.
     sp::Vec2 MusicButton(bool on) const;
     sp::Vec2 EffectsButton(int step) const;
@@ -111,7 +109,5 @@ class GrownUpsCorner : public Singelton<GrownUpsCorner> {
     std::vector<sp::Vec3> places_;
     sp::Ref<sp::SceneObject> sleptPanda_;
 };
-
-void RegisterGrownUpsCorner(sp::Registry& r);
 
 } // namespace game

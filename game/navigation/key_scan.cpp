@@ -1,6 +1,6 @@
 #include "game/navigation/key_scan.h"
 
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
 #include "game/navigation/grown_ups_corner.h"
 #include "game/navigation/tap_operation.h"
 #include "game/shared/carry.h"
@@ -262,8 +262,8 @@ void KeyScan::ShowRing() {
     ring_.Show(on ? &around : nullptr);
 }
 
-void RegisterKeyScan() {
-    sp::Registry::Get().AddFrameReader([] { return std::make_shared<KeyScan>(); });
+void RegisterKeyScan(sp::Registry& r) {
+    r.AddFrameReader([] { return std::make_shared<KeyScan>(); });
 }
 
 } // namespace game

@@ -88,8 +88,4 @@ class KeyScan : public sp::FrameReader {
     ScanRing ring_;
 };
 
-/// Registers the scanner's maker, so every engine made from now on has one
-/// (before the carry's: the carry reads the tap-then-tap setting it hands over).
-void RegisterKeyScan();
-
 } // namespace game

@@ -1,7 +1,7 @@
 #include "game/navigation/scene_organizer.h"
 
-#include "game/navigation/camera_target_dont_destroy.h"
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
+#include "game/navigation/start_scene.h"
 #include "platform/camera/camera.h"
 #include "platform/core/library.h"
 

@@ -42,6 +42,4 @@ class StartSceneLoader : public sp::Component {
     void Update() override;
 };
 
-void RegisterTapOperations(sp::Registry& r);
-
 } // namespace game

@@ -1,8 +1,5 @@
 #include "game/shapes/manager.h"
 
-#include "game/canvas/canvas_drag.h"
-
-#include "game/shapes/outline_filled.h"
 #include "game/shapes/transform_objects.h"
 #include "platform/ui/ui.h"
 
@@ -14,34 +11,23 @@ namespace game {
 namespace {
 using ShapeField = sp::Ref<sp::SceneObject> Manager::*;
 using HomeField = sp::Vec2 Manager::*;
-using ShapeOp = void (Manager::*)();
-
 struct Member {
     const char* shapeName; // the shape's field; its outline and home fields add Empty and InitalPos
     const char* conveyorName;
     ShapeField shape, outline;
     HomeField home;
-    ShapeOp drag, drop; // the operations "Drag<Shape>" and "Drop<Shape>"
 };
 const Member kMembers[Manager::kShapes] = {
-    {"pentagon", "PentagonAnim", &Manager::pentagon, &Manager::pentagonEmpty, &Manager::pentagonInitalPos,
-     &Manager::DragPentagon, &Manager::DropPentagon},
-    {"square", "SquareAnim", &Manager::square, &Manager::squareEmpty, &Manager::squareInitalPos,
-     &Manager::DragSquare, &Manager::DropSquare},
-    {"triangle", "TriangleAnim", &Manager::triangle, &Manager::triangleEmpty, &Manager::triangleInitalPos,
-     &Manager::DragTriangle, &Manager::DropTriangle},
+    {"pentagon", "PentagonAnim", &Manager::pentagon, &Manager::pentagonEmpty, &Manager::pentagonInitalPos},
+    {"square", "SquareAnim", &Manager::square, &Manager::squareEmpty, &Manager::squareInitalPos},
+    {"triangle", "TriangleAnim", &Manager::triangle, &Manager::triangleEmpty, &Manager::triangleInitalPos},
     {"rectangle", "RectangleAnim", &Manager::rectangle, &Manager::rectangleEmpty,
-     &Manager::rectangleInitalPos, &Manager::DragRectangle, &Manager::DropRectangle},
-    {"heart", "HeartAnim", &Manager::heart, &Manager::heartEmpty, &Manager::heartInitalPos,
-     &Manager::DragHeart, &Manager::DropHeart},
-    {"oval", "OvalAnim", &Manager::oval, &Manager::ovalEmpty, &Manager::ovalInitalPos, &Manager::DragOval,
-     &Manager::DropOval},
-    {"circle", "CircleAnim", &Manager::circle, &Manager::circleEmpty, &Manager::circleInitalPos,
-     &Manager::DragCircle, &Manager::DropCircle},
-    {"star", "StarAnim", &Manager::star, &Manager::starEmpty, &Manager::starInitalPos, &Manager::DragStar,
-     &Manager::DropStar},
-    {"hexagon", "HexagonAnim", &Manager::hexagon, &Manager::hexagonEmpty, &Manager::hexagonInitalPos,
-     &Manager::DragHexagon, &Manager::DropHexagon},
+     &Manager::rectangleInitalPos},
+    {"heart", "HeartAnim", &Manager::heart, &Manager::heartEmpty, &Manager::heartInitalPos},
+    {"oval", "OvalAnim", &Manager::oval, &Manager::ovalEmpty, &Manager::ovalInitalPos},
+    {"circle", "CircleAnim", &Manager::circle, &Manager::circleEmpty, &Manager::circleInitalPos},
+    {"star", "StarAnim", &Manager::star, &Manager::starEmpty, &Manager::starInitalPos},
+    {"hexagon", "HexagonAnim", &Manager::hexagon, &Manager::hexagonEmpty, &Manager::hexagonInitalPos},
 };
 
 float Distance(sp::Vec2 a, sp::Vec2 b) {
@@ -142,16 +128,7 @@ void Manager::Drop(int i) {
         TransformObjects* conveyor = transformObjectsScript.get();
         if (!conveyor) return;
         const std::string position = s->parent() ? s->parent()->name : "";
-        if (position == "POS1") {
-            conveyor->IsEmpty(true);
-            conveyor->SendObject();
-        } else if (position == "POS2") {
-            conveyor->IsEmpty2(true);
-            conveyor->SendObject2();
-        } else {
-            conveyor->IsEmpty3(true);
-            conveyor->SendObject3();
-        }
+        conveyor->Freed(position == "POS1" ? 1 : position == "POS2" ? 2 : 3);
         return;
     }
     SendBack(i);
@@ -191,12 +168,14 @@ void OutlineFilled::OnDisable() {
 
 void RegisterShapes(sp::Registry& r) {
     auto board = r.Add<Manager>("Manager");
-    for (const Member& m : kMembers) {
+    for (int i = 0; i < Manager::kShapes; ++i) {
+        const Member& m = kMembers[i];
         board.Field(m.shapeName, m.shape);
         board.Field(std::string(m.shapeName) + "Empty", m.outline);
         // "PentagonAnim" names the conveyor's copy; "DragPentagon", "DropPentagon" the operations.
         const std::string shape = std::string(m.conveyorName).substr(0, std::strlen(m.conveyorName) - 4);
-        board.Op("Drag" + shape, m.drag).Op("Drop" + shape, m.drop);
+        board.Op("Drag" + shape, [i](Manager& b) { b.Drag(i); });
+        board.Op("Drop" + shape, [i](Manager& b) { b.Release(i); });
     }
     board.Field("transformObjectsScript", &Manager::transformObjectsScript);
     r.Add<TransformObjects>("TransformObjects")

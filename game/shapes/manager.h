@@ -20,6 +20,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -64,25 +65,10 @@ class Manager : public sp::Component,
     sp::Ref<TransformObjects> transformObjectsScript;
 
     void Start() override;
-
-    void DragPentagon() { Drag(0); }
-    void DragSquare() { Drag(1); }
-    void DragTriangle() { Drag(2); }
-    void DragRectangle() { Drag(3); }
-    void DragHeart() { Drag(4); }
-    void DragOval() { Drag(5); }
-    void DragCircle() { Drag(6); }
-    void DragStar() { Drag(7); }
-    void DragHexagon() { Drag(8); }
-    void DropPentagon() { Release(0); }
-    void DropSquare() { Release(1); }
-    void DropTriangle() { Release(2); }
-    void DropRectangle() { Release(3); }
-    void DropHeart() { Release(4); }
-    void DropOval() { Release(5); }
-    void DropCircle() { Release(6); }
-    void DropStar() { Release(7); }
-    void DropHexagon() { Release(8); }
+    /// The operations "DragPentagon" ... (every move of a drag: Grabbed at
+    /// the first, then Moved) and "DropPentagon" ... (Released) of shape i.
+    void Drag(int i);
+    void Release(int i) { Piece(i).Released(DragSource::Pointer, false); }
 
     /// The family member i (0 to 8, in the order pentagon ... hexagon).
     sp::SceneObject* Shape(int i) const;
@@ -106,14 +92,21 @@ class Manager : public sp::Component,
     void SendBack(int i);
 
   private:
-    void Drag(int i);
-    void Release(int i) { Piece(i).Released(DragSource::Pointer, false); }
     ShapePiece& Piece(int i);
 
     std::array<bool, kShapes> parked_{}, placed_{};
     std::array<ShapePiece, kShapes> pieces_;
 };
 
-void RegisterShapes(sp::Registry& r);
+/// A cue on a shape's outline: when the board switches the outline off because
+/// its shape was placed there, the bound operations run (a short placement
+/// animation with its sound, in scene data). Switching off by a scene unload
+/// or a destruction calls nothing.
+class OutlineFilled : public sp::Component {
+  public:
+    std::vector<sp::OpBinding> onFilled;
+
+    void OnDisable() override;
+};
 
 } // namespace game

@@ -52,6 +52,11 @@ class TransformObjects : public sp::Component {
     void Start() override;
     void Update() override;
 
+    /// Position n (1 to 3) gave its shape to the board: empty, and sent a new copy.
+    void Freed(int n) {
+        EmptyFlag(n) = true;
+        Send(n);
+    }
     void SendObject() { Send(1); }
     void SendObject2() { Send(2); }
     void SendObject3() { Send(3); }

@@ -36,6 +36,4 @@ class AudioManager : public SoundTable<sp::Component> {
 
 class AudioManagerStartScene : public SoundTable<Singelton<AudioManagerStartScene>> {};
 
-void RegisterAudioManagers(sp::Registry& r);
-
 } // namespace game

@@ -237,8 +237,8 @@ void Carry::ReadFrame(sp::Engine& e) {
         finger_ = -1;
 }
 
-void RegisterCarry() {
-    sp::Registry::Get().AddFrameReader([] { return std::make_shared<Carry>(); });
+void RegisterCarry(sp::Registry& r) {
+    r.AddFrameReader([] { return std::make_shared<Carry>(); });
 }
 
 } // namespace game

@@ -117,7 +117,4 @@ class Carry : public sp::FrameReader {
     bool dragged_ = false; ///< it slipped past the drag threshold
 };
 
-/// Registers the carry's maker, so every engine made from now on has one.
-void RegisterCarry();
-
 } // namespace game

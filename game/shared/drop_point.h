@@ -1,8 +1,15 @@
-// Containers and the pieces of the item pool.
+// Containers, the item pool of a game scene and its pictures' numbers.
+//
+// RandomItemInstatiater, the pool: every active object tagged "PopUpObjects",
+// gathered on creation and shuffled once on start into a random cycle (no
+// picture keeps its place when there are two or more).
 #pragma once
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+
+#include <string>
+#include <vector>
 
 namespace game {
 
@@ -36,9 +43,16 @@ class MyItem : public sp::Component {
     int itemId = 0;
 };
 
+class RandomItemInstatiater : public sp::Component {
+  public:
+    std::vector<sp::Ref<sp::SceneObject>> popUpObjects;
+
+    void Awake() override;
+    void Start() override;
+    void ArrayRandomize();
+};
+
 /// The tag of container `n` (1 to 10): "DropPoint", "DropPoint2", ...
 std::string ContainerTag(int n);
-
-void RegisterDropPoint(sp::Registry& r);
 
 } // namespace game

@@ -65,6 +65,4 @@ class PandaStartScene : public sp::Component {
     void Wave();
 };
 
-void RegisterPanda(sp::Registry& r);
-
 } // namespace game

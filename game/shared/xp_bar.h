@@ -6,7 +6,7 @@
 // sorted in three sizes.
 #pragma once
 
-#include "game/shared/random_item_instatiater.h"
+#include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
 #include "platform/ui/ui.h"
 
@@ -27,8 +27,6 @@ class XpBar : public sp::Component {
     void Update() override;
     void FillBar();
 
-    float NrOfObjects() const { return nrOfObjects; }
-    float OnePiece() const { return onePiece; }
     float CurrentValue() const { return currentValue; }
     float CurrentFill() const { return currentFill; }
     bool BarFull() const { return barFull; }
@@ -42,7 +40,5 @@ class XpBar : public sp::Component {
     float currentFill = 0;
     bool barFull = false;
 };
-
-void RegisterXpBar(sp::Registry& r);
 
 } // namespace game

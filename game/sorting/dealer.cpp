@@ -1,7 +1,7 @@
 // What the dealing controllers share; see dealer.h.
 #include "game/sorting/dealer.h"
 
-#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/navigation/start_scene.h"
 #include "game/shared/drop_point.h"
 #include "platform/camera/camera.h"
 

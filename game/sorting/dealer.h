@@ -8,17 +8,12 @@
 // hands the picture's container number to every dealt handler on the clone
 // in that same step, before the clone's own start step reads it. A pool
 // picture without a DropToNr gives number 0, which no container takes.
-//
-// In the world a game opens with its start cloud shown and the follow camera
-// on the scene's target alone, and ends with the clouds flag set, its music
-// off and its completion sound; on the canvas it does neither. Either way
-// scene 0 loads after the game's wait.
 #pragma once
 
 #include "game/shared/audio_manager.h"
-#include "game/shared/random_item_instatiater.h"
-#include "game/sorting/board.h"
+#include "game/shared/drop_point.h"
 #include "game/sorting/drag_family.h"
+#include "game/sorting/kind_rules.h"
 #include "platform/core/registry.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/ui.h"

@@ -5,10 +5,6 @@
 
 namespace game {
 
-bool BoxDrop(sp::Vec3 item, sp::Vec3 target, float tol) {
-    return BoxDrop(item, target, tol, tol);
-}
-
 namespace {
 // Logical pixels per world unit on the main camera (1 without a camera).
 double PixelsPerWorldUnit() {

@@ -14,11 +14,9 @@
 
 namespace game {
 
-/// |dx| <= tolerance, then |dy| <= tolerance (world units, inclusive). The
+/// |dx| <= toleranceX, then |dy| <= toleranceY (world units, inclusive). The
 /// differences are judged in the main camera's logical pixels with 1/1000 px
 /// to spare, so a release at the authored bound counts on every side.
-bool BoxDrop(sp::Vec3 item, sp::Vec3 target, float toleranceWorldUnits);
-/// The box with its own tolerance per axis (world units, inclusive).
 bool BoxDrop(sp::Vec3 item, sp::Vec3 target, float toleranceX, float toleranceY);
 /// Straight-line distance in x and y strictly below `radius` (canvas pixels).
 bool DistanceDrop(sp::Vec3 item, sp::Vec3 target, float radius);

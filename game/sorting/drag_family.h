@@ -11,7 +11,7 @@
 //   drag_picture.h  DragPicture<kind, controller, input, space, N, slide>: the
 //                   one item template every drag class declares itself over
 //   kind_rules.h    the four kinds' rules (slot, multi, size, moving), once,
-//                   against the controller's Board (board.h)
+//                   against the controller's Board
 //   drag_family.h   this file: drop rules, the feedback routine, the dealt-item interface
 //   drag_common.h   mechanics: box / distance tests, slide home, lookups
 //   dealer.h        Dealer: the pool, the clone dressed with its picture and
@@ -30,15 +30,15 @@
 //
 // How to add a game of an existing kind
 // -------------------------------------
-// Controller (e.g. ManagerMulti): derive from SlotDealer (DealtPicture::Sprite
-// or CanvasImage for the space) and supply
+// Controller (e.g. ManagerMulti): derive from SlotDealer, or from SlotGame for
+// a slot game (DealtPicture::Sprite or CanvasImage for the space), and supply
 //   - Dealing(): the start delay and the wait per deal in seconds and the deal
 //     sound (kNoSound for none; CanvasDealing() on the canvas);
 //   - GameComplete(): the ending, EndGame(waitSeconds) after what is the game's own;
 //   - ItemInOrder(): which slot to refill (start it with StartDeal(n)) and the
 //     completion test, ending in Complete() (CompleteOnce()) so a game completes
-//     once and only with no picture left in a slot (SlotGameInOrder and
-//     MultiGameInOrder are the slot and multi-container games' rules);
+//     once and only with no picture left in a slot (SlotGame has the slot
+//     games' own; MultiGameInOrder is the multi-container games' rules);
 //   - optionally DressClone() (what the clone shows and the number it is handed;
 //     the default copies the pool picture's sprite and its DropToNr through
 //     DealtItem), SlotLeftEmpty() (a deal found the pool used up) and
@@ -46,10 +46,11 @@
 //   - ShowSorted, the Board's call for what a container shows for a sorted
 //     picture (SlotDealer already frees the slot and deals again: FreeSlot,
 //     ItemSorted);
-//   - in its Register function RegisterSlotDealer(builder, space) for "pos1".."pos3",
+//   - in its Register function (listed in game/register.cpp)
+//     RegisterSlotDealer(builder, space) for "pos1".."pos3",
 //     "pos1Anim".."pos3Anim", scalePrefab, dragablePrefab, the scene's opening and
 //     ending fields, "setToPos1".."setToPos3", ItemInOrder, ReturnToMain and GameComplete.
-// A moving game's controller derives from RollOutDealer instead (Drops(),
+// A moving game's controller derives from RollOutDealer instead (its Counts,
 // MoveOn(); it marks positions placed and counts the drops), a size game's
 // from SizeDealer.
 // Drag class (e.g. FingersTouchMulti, SpriteTouchMulti, DragableObjectMultiple),
@@ -73,7 +74,7 @@
 //   - optionally ExtraSteps (what a correct drop does besides its kind's
 //     rules, FingersTouchPos) and, for the moving kind, `kMarks`;
 //   - register with RegisterPicture<T>(r, name, need) and its own fields
-//     (RegisterSortingPictures, RegisterCanvasPictures).
+//     (RegisterSortingPictures, RegisterCanvasGames).
 // How to add a kind
 // -----------------
 // Add it to Kind and give KindSteps its correct-drop steps (kind_rules.cpp):

@@ -198,7 +198,6 @@ class DragPicture : public sp::Component,
   protected:
     /// The item's container number (1 to N; anything else is none).
     int OwnContainer() const { return Number(static_cast<const Self&>(*this)); }
-    /// The item's feedback constant.
     static constexpr const DropFeedback& Feedback() { return Self::kFeedback; }
     /// The rule a world item's release is judged by: its `kDropRule` unless
     /// it says otherwise (canvas items: the radius the controller authors for

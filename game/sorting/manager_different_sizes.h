@@ -45,6 +45,4 @@ class ManagerDifferentSizes : public SizeDealer<sp::Vec3> {
     sp::Ref<sp::SceneObject> sizeTransform;
 };
 
-void RegisterManagerDifferentSizes(sp::Registry& r);
-
 } // namespace game

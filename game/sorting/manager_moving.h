@@ -3,13 +3,7 @@
 // its container number; nothing is refilled (RollOutDealer). Correct drops
 // are counted by the drag handlers: the 4th and the 8th move the train on
 // ("Trigger1", "Trigger2"), the 12th plays "Final", switches the music off,
-// plays the completion sound and loads scene 0 13.5 s later. Drops after that
-// still count and fire nothing.
-//
-// A pool shorter than the positions fills as many positions as it has
-// pictures, leaves the rest empty, and then completes on the drop that places
-// the last rolled-out picture when that comes before the 12th (with no move
-// of the train on that drop).
+// plays the completion sound and loads scene 0 13.5 s later.
 #pragma once
 
 #include "game/shared/singelton.h"
@@ -46,7 +40,5 @@ class ManagerMoving : public RollOutDealer {
   protected:
     void MoveOn(int step) override { movingAnim->SetTrigger(step == 1 ? "Trigger1" : "Trigger2"); }
 };
-
-void RegisterManagerMoving(sp::Registry& r);
 
 } // namespace game

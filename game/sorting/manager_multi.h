@@ -1,13 +1,10 @@
 // ManagerMulti, the multi-container game: ten containers fed through three
 // slots. Slots fill 0.6 s apart after a 1.1 s start, each deal with sound 8
-// and "PosMove"; a correct drop refills the first empty slot (slots after it
-// are not looked at). A drop made while that slot's deal waits is not lost:
-// its refill comes once that deal has been made (RefillFirstEmptySlot), so
-// quick sorting never leaves a slot empty for the rest of the game. After
-// the tenth deal nothing more is dealt, and the drop that fills the last
-// container completes the game: confetti at once, the panda's completion
-// jump, music off, the completion sound, scene 0 five seconds later. It
-// completes once, with no picture left in a slot and no deal waiting.
+// and "PosMove"; a correct drop refills the first empty slot
+// (RefillFirstEmptySlot). After the tenth deal nothing more is dealt, and the
+// drop that fills the last container completes the game: confetti at once,
+// the panda's completion jump, music off, the completion sound, scene 0 five
+// seconds later.
 //
 // A pool shorter than ten is dealt to its end and the game completes once
 // the containers its pictures name are full. Two pictures of one container
@@ -53,7 +50,5 @@ class ManagerMulti : public SlotDealer {
     void TakeContainers() override { DropPointsOf(dropPoint, dpS); }
     void SlotLeftEmpty(int n) override;
 };
-
-void RegisterManagerMulti(sp::Registry& r);
 
 } // namespace game

@@ -9,19 +9,9 @@ void ManagerPos::Awake() {
 
 void ManagerPos::TakeContainers() {
     DropPointsOf(dropPoint, dpS);
+    // The authored distances give way to one 0 per pool picture, as the
+    // property reads them after the start; no rule of this game reads them.
     distanceToDropPoint.assign(size_t(PoolSize()), 0);
-}
-
-void ManagerPos::SlotLeftEmpty(int n) {
-    // The slot stays empty with its flag raised again, so the drop that raises
-    // the last flag still completes the game; the completion test runs as a
-    // drop would run it.
-    if (DropPoint* dp = Container(n)) dp->containerfull = true;
-    ItemInOrder();
-}
-
-void ManagerPos::ItemInOrder() {
-    SlotGameInOrder(dpS);
 }
 
 sp::Routine ManagerPos::GameComplete() {

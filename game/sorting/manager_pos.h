@@ -7,47 +7,26 @@
 // the completion sound, scene 0 six seconds later.
 #pragma once
 
-#include "game/shared/drop_point.h"
 #include "game/shared/singelton.h"
-#include "game/sorting/kind_rules.h"
 #include "game/sorting/slot_dealer.h"
 
-#include <string>
-#include <vector>
+#include <array>
 
 namespace game {
 
-class ManagerPos : public SlotDealer, public ContainerPictures {
+class ManagerPos : public SlotGame {
   public:
     static ManagerPos* MyInstance() { return LookupInstance<ManagerPos>(); }
 
-    // The board of the slot game's rules.
-    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
-        ShowContainerPicture(objectNames, completePrefabs, k, picture);
-    }
-
-    std::array<sp::Ref<sp::SceneObject>, 3> dropPoint; ///< containers 1 to 3, by tag on creation
-    std::array<sp::Ref<DropPoint>, 3> dpS;             ///< their DropPoints; flag N stands for slot N
-
-    // Properties
-    std::vector<int>& DropNrArray() { return dropNrArray; }
+    /// Containers 1 to 3, by tag on creation (their DropPoints, `dpS`, on start).
+    std::array<sp::Ref<sp::SceneObject>, 3> dropPoint;
 
     void Awake() override;
-    void ItemInOrder() override;
     sp::Routine GameComplete() override;
 
   protected:
     DealRules Dealing() const override { return {.dealWaitSeconds = 0.5f, .dealSound = 2}; }
     void TakeContainers() override;
-    void SlotLeftEmpty(int n) override;
-    void SlotClaimed(int n) override { Container(n)->containerfull = false; }
-
-  private:
-    DropPoint* Container(int n) const { return dpS[size_t(n - 1)].get(); }
-
-    std::vector<int> dropNrArray;
 };
-
-void RegisterManagerPos(sp::Registry& r);
 
 } // namespace game

@@ -1,4 +1,7 @@
+// The idle hint; see pointer_starter.h.
 #include "game/sorting/pointer_starter.h"
+
+#include "platform/render/sprite.h"
 
 namespace game {
 
@@ -7,6 +10,35 @@ void Report(const char* field, sp::TraceEvent e) {
     sp::engine().Emit(e.Str("field", field));
 }
 } // namespace
+
+// ---- Pointer -------------------------------------------------------------------------
+
+void Pointer::Start() {
+    from = gameObject().ref();
+}
+
+void Pointer::Update() {
+    if (!run1 && !run2 && !run3) return;
+    ++currentLerpTime;
+    // Counted in whole ticks like the engine's waits: 3.05 s is 183 ticks.
+    const int64_t life = sp::TicksForSeconds(lerpTime - 27);
+    if (currentLerpTime > life) sp::engine().Destroy(&gameObject()); // at the end of this frame
+    // Drawn on the pose clock (its template says so), it leaves on the last pose frame of its life.
+    if (sp::engine().poseFrame() && currentLerpTime + sp::Engine::kPoseTicks > life)
+        if (auto* sprite = GetComponent<sp::SpriteRenderer>()) sprite->color.a = 0;
+    sp::SceneObject* target = to.get();
+    sp::SceneObject* self = from.get();
+    if (!target || !self) return;
+    // From is the hand itself: each frame covers the fraction t of what is left.
+    const float t = CurrentLerpTime() / lerpTime;
+    const sp::Vec3 here = self->transform.position();
+    const sp::Vec3 there = target->transform.position();
+    self->transform.SetPosition(here + (there - here) * t);
+}
+
+void Pointer::DestroyNow() {
+    sp::engine().Destroy(&gameObject());
+}
 
 // ---- PointerStarter -------------------------------------------------------------------
 
@@ -68,6 +100,7 @@ void PointerStarter::CheckPositions() {
 }
 
 void RegisterPointerStarter(sp::Registry& r) {
+    r.Add<Pointer>("Pointer").Op("DestroyNow", &Pointer::DestroyNow);
     auto b = r.Add<PointerStarter>("PointerStarter");
     for (size_t k = 0; k < 3; ++k)
         b.Field("pos" + std::to_string(k + 1),

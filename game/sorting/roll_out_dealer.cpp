@@ -1,8 +1,6 @@
 // The moving games' roll-out; see roll_out_dealer.h.
 #include "game/sorting/roll_out_dealer.h"
 
-#include "game/sorting/moving_rules.h"
-
 #include <algorithm>
 
 namespace game {
@@ -30,8 +28,9 @@ void RollOutDealer::RollOutItemsToPos() {
 }
 
 int RollOutDealer::CompletionDrops() const {
-    return CompletionDropsFor(randomItem ? randomItem->popUpObjects.size() : pos.size(), pos.size(),
-                              rolledOut, counts_.completeDrops);
+    const size_t poolSize = randomItem ? randomItem->popUpObjects.size() : pos.size();
+    const int drops = counts_.completeDrops;
+    return poolSize < pos.size() && rolledOut > 0 ? std::min(rolledOut, drops) : drops;
 }
 
 void RollOutDealer::CheckPosition() {

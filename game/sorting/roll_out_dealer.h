@@ -42,7 +42,9 @@ class RollOutDealer : public Dealer, public PositionGroups, public ContainerPict
     void CheckPosition();
 
     // The board of the moving games: a placed picture marks its position and counts.
-    void FreeSlot(int n) override { MarkPlaced(posEmpty, n); }
+    void FreeSlot(int n) override {
+        if (n >= 1 && size_t(n) <= posEmpty.size()) posEmpty[size_t(n - 1)] = true;
+    }
     void ItemSorted() override {
         ++currentNrObject;
         CheckPosition();

@@ -10,10 +10,10 @@
 #pragma once
 
 #include "game/shared/drop_point.h"
-#include "game/sorting/size_rules.h"
 #include "game/sorting/slot_dealer.h"
 
 #include <array>
+#include <utility>
 
 namespace game {
 
@@ -23,7 +23,6 @@ template <class Size> class SizeDealer : public SlotDealer {
     Size smallSize, mediumSize, largeSize;
     sp::Ref<DropPoint> dpS1, dpS2, dpS3; ///< the small, medium and large containers
 
-    int IndexNr() const { return indexNr; }
     const std::array<int, 3>& SizeArrayOrder() const { return sizeArrayOrder; }
 
     void Update() override {
@@ -67,14 +66,24 @@ template <class Size> class SizeDealer : public SlotDealer {
     /// Gives the clone the size dealt.
     virtual void SizeClone(sp::SceneObject& clone, const Size& size) = 0;
 
-    void ShuffleSizeArray() { ShuffleSizeOrder(sizeArrayOrder); }
-    /// The size of this deal of the set; its number (1, 2 or 3) in `tempSizeValue`.
+    /// A forward Fisher-Yates shuffle of the set's sizes for slots 1 to 3:
+    /// entry i swaps with a random r, i <= r < 3.
+    void ShuffleSizeArray() {
+        for (int i = 0; i < 3; ++i) {
+            const int r = sp::engine().random().Range(i, 3);
+            std::swap(sizeArrayOrder[size_t(i)], sizeArrayOrder[size_t(r)]);
+        }
+    }
+    /// The size of this deal of the set; its number (1, 2, or 3 for any other
+    /// value) in `tempSizeValue`.
     Size SizeOfBox() {
-        boxSize = SizeOfDeal(sizeArrayOrder, indexNr, smallSize, mediumSize, largeSize, tempSizeValue);
+        const int n = sizeArrayOrder[size_t(indexNr)];
+        tempSizeValue = n == 1 || n == 2 ? n : 3;
+        boxSize = tempSizeValue == 1 ? smallSize : tempSizeValue == 2 ? mediumSize : largeSize;
         return boxSize;
     }
     void ResetArrayPos() {
-        ResetSizeOrder(sizeArrayOrder);
+        sizeArrayOrder = {1, 2, 3};
         indexNr = 0;
     }
 

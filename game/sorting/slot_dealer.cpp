@@ -34,10 +34,10 @@ void SlotDealer::Complete() {
     StartRoutineByName("GameComplete");
 }
 
-void SlotDealer::SlotGameInOrder(const std::array<sp::Ref<DropPoint>, kSlots>& containers) {
+void SlotGame::ItemInOrder() {
     if (arrayItemNr < PoolSize()) {
         for (int n = 1; n <= kSlots; ++n) {
-            DropPoint* container = containers[size_t(n - 1)].get();
+            DropPoint* container = dpS[size_t(n - 1)].get();
             if (PosFull(n) || !container->IsFull()) continue;
             if (SettingPos(n)) return;
             container->containerfull = false;
@@ -46,7 +46,7 @@ void SlotDealer::SlotGameInOrder(const std::array<sp::Ref<DropPoint>, kSlots>& c
         }
         return;
     }
-    for (const sp::Ref<DropPoint>& dp : containers)
+    for (const sp::Ref<DropPoint>& dp : dpS)
         if (!dp->IsFull()) return;
     Complete();
 }

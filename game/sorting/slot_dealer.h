@@ -11,14 +11,9 @@
 // 3 that gives one pool picture to all three slots, and the pool moves on
 // after the third.
 //
-// The multi-container games refill the first empty slot only; a refill asked
-// for while that slot's deal waits is held and asked for again (ItemInOrder)
-// once the deal has been made (RefillFirstEmptySlot).
-//
 // A slot never holds two pictures: a deal whose slot still holds one when its
 // wait ends waits for the slot to be emptied and then deals like a refill, and
-// a deal started while another waits for the same slot is dropped. A game
-// completes once, with no picture left in a slot (CompleteOnce).
+// a deal started while another waits for the same slot is dropped.
 //
 // On start the scene opens (Dealer), the pool is taken (on the canvas also
 // the slots' animation controllers), and after the start delay the first
@@ -28,11 +23,13 @@
 
 #include "game/shared/drop_point.h"
 #include "game/sorting/dealer.h"
+#include "game/sorting/kind_rules.h"
 #include "platform/anim/animator.h"
 
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -53,7 +50,6 @@ class SlotDealer : public Dealer {
     void Pos3Full(bool v) { posFull[2] = v; }
     bool& PosFull(int n) { return posFull[size_t(n - 1)]; }
     bool SettingPos(int n) const { return settingPos[size_t(n - 1)]; }
-    sp::SceneObject* TempGo(int n) const { return tempGo[size_t(n - 1)].get(); }
     int ArrayItemNr() const { return arrayItemNr; }
     bool StartUp() const { return startUp; }
 
@@ -100,15 +96,7 @@ class SlotDealer : public Dealer {
     bool CompleteOnce();
     /// The completion window on and "GameComplete" started, once per game (CompleteOnce).
     void Complete();
-    /// Starts the deal into slot n by name.
     void StartDeal(int n);
-    /// The slot games' ItemInOrder, over their three containers (the flag of
-    /// container N stands for slot N). While pictures are left, the first slot
-    /// (in the order 1, 2, 3) that gave its item to its container has its flag
-    /// cleared and is dealt; nothing is started while that slot's deal waits
-    /// (that deal fills it). Once the pool is used up, the game completes when
-    /// all three flags are up.
-    void SlotGameInOrder(const std::array<sp::Ref<DropPoint>, kSlots>& containers);
     /// The multi-container games' ItemInOrder: while fewer than `deals`
     /// pictures are dealt, a refill (RefillFirstEmptySlot); then the game
     /// completes once every container that one of the first `deals` pool
@@ -130,11 +118,44 @@ class SlotDealer : public Dealer {
     int heldRefills = 0;    ///< refills waiting for a deal in its wait to be made
 };
 
+/// The slot games' controller (ManagerPos, InstantiateToPos): three slots,
+/// three containers matched by the picture's container number.
+class SlotGame : public SlotDealer, public ContainerPictures {
+  public:
+    /// Containers 1 to 3's DropPoints; the flag of container N stands for slot N.
+    std::array<sp::Ref<DropPoint>, kSlots> dpS;
+
+    // Properties
+    std::vector<int>& DropNrArray() { return dropNrArray; }
+
+    // The board of the slot game's rules.
+    void ShowSorted(int k, const std::string& picture, sp::SceneObject&) override {
+        ShowContainerPicture(objectNames, completePrefabs, k, picture);
+    }
+    /// While pictures are left, the first slot (in the order 1, 2, 3) that
+    /// gave its item to its container has its flag cleared and is dealt;
+    /// nothing is started while that slot's deal waits (that deal fills it).
+    /// Once the pool is used up, the game completes when all three flags are up.
+    void ItemInOrder() override;
+
+  protected:
+    using SlotDealer::SlotDealer;
+    void SlotLeftEmpty(int n) override {
+        // The slot stays empty with its flag raised again, so the drop that
+        // raises the last flag still completes the game; the completion test
+        // runs as a drop would run it.
+        if (DropPoint* dp = dpS[size_t(n - 1)].get()) dp->containerfull = true;
+        ItemInOrder();
+    }
+    void SlotClaimed(int n) override { dpS[size_t(n - 1)]->containerfull = false; }
+
+  private:
+    std::vector<int> dropNrArray; ///< exposed, never filled
+};
+
 /// Registers the dealer's authored fields, its deal routines and its needs on a controller's type.
 template <class T>
 void RegisterSlotDealer(sp::TypeBuilder<T>& b, DealtPicture picture = DealtPicture::Sprite) {
-    // A deal reads the pool on its own object, clones the template (a picture and
-    // a dealt item) under the slot and fires "PosMove" there.
     RegisterDealer(b, picture, "a drag handler to deal");
     using SlotRef = sp::Ref<sp::SceneObject>;
     using AnimRef = sp::Ref<sp::Animator>;
@@ -144,7 +165,6 @@ void RegisterSlotDealer(sp::TypeBuilder<T>& b, DealtPicture picture = DealtPictu
         b.NeedsSet("pos" + nr, "slot " + nr)
             .Field("pos" + nr, [k](T& t) -> SlotRef& { return t.pos[k]; })
             .Routine("setToPos" + nr, [n](T& t) { return t.DealIntoSlot(n); });
-        // Canvas controllers take the slots' animation controllers on start.
         if (picture == DealtPicture::Sprite)
             b.NeedsSet("pos" + nr + "Anim", "slot " + nr + "'s animation controller")
                 .Field("pos" + nr + "Anim", [k](T& t) -> AnimRef& { return t.posAnim[k]; });

@@ -1,7 +1,8 @@
 // The sprite games' drag classes: for each game a drag handler that follows a
 // pan gesture and its pointer twin (pointer press, drag and release on its
-// collider). Each is a declaration over DragPicture of its own constants;
-// what one does besides its kind's rules is in sorting_pictures.cpp.
+// collider). Each is a declaration over DragPicture of its own constants (its
+// kind's rules: kind_rules.h; the feedback they name: DropFeedback); what one
+// does besides its kind's rules is in sorting_pictures.cpp.
 #pragma once
 
 #include "game/shared/singelton.h"
@@ -13,13 +14,8 @@
 
 namespace game {
 
-// FingersTouchPos, the slot game's drag handler: on release an item within 13
-// world units per axis of its own container is sorted (container picture
-// shown, slot handed back, a new item dealt, bar step, cheer, one-shot sound
-// 0, hint restart at 5.5 s) and destroyed; any other release slides it home
-// at 2 units per frame with one-shot sound 1, a head shake and the hint one
-// second later. With `isScene5` a correct drop also fires "Activate" on the
-// container.
+// FingersTouchPos, the slot game's drag handler. With `isScene5` a correct
+// drop also fires "Activate" on the container.
 class FingersTouchPos
     : public DragPicture<FingersTouchPos, Kind::Slot, ManagerPos, GestureDrag, DragSpace::World, 3, 2>,
       public DropNRNumber {
@@ -34,10 +30,8 @@ class FingersTouchPos
 };
 
 // SpriteTouchPos, the slot item's pointer twin: grabbed by a pointer press
-// (when `usingComputer`) or by touch 0 coming down on its collider; released
-// with a tolerance of 13 world units per axis for the pointer (and a tap or a
-// key) and 2.5 for a touch; sounds as the player's clip; no gesture, scale,
-// drawing order or hint pointer; `locked` after a correct drop.
+// (when `usingComputer`) or by touch 0 coming down on its collider, with a
+// tighter box for a touch than for the pointer.
 class SpriteTouchPos
     : public DragPicture<SpriteTouchPos, Kind::Slot, ManagerPos, PointerDrag, DragSpace::World, 3, 2>,
       public DropNRNumber {
@@ -59,13 +53,8 @@ class SpriteTouchPos
     }
 };
 
-// FingersTouchMulti, the multi-container game's drag handler: on release an
-// item within ManagerMulti.DistanceToDropPoint world units per axis of its own
-// container (one of ten) fills it (filled picture shown, empty one hidden,
-// slot handed back, a new item dealt, bar step, cheer, one-shot sound 0, hint
-// restart at 5.5 s) and is destroyed; any other release slides it home at 1
-// unit per frame with one-shot sound 1, a head shake and the hint one second
-// later.
+// FingersTouchMulti, the multi-container game's drag handler: its box is the
+// controller's authored DistanceToDropPoint.
 class FingersTouchMulti
     : public DragPicture<FingersTouchMulti, Kind::Multi, ManagerMulti, GestureDrag, DragSpace::World, 10, 1>,
       public DropNRNumber {
@@ -80,12 +69,9 @@ class FingersTouchMulti
     DropRule ReleaseRule(DragSource) const override { return Rule(); }
 };
 
-// SpriteTouchMulti, the multi-container item's pointer twin (when
-// `usingComputer`, which its start step sets): a fixed 2.5 world units per
-// axis; sounds as the player's clip; effects cloned on every correct drop; no
-// gesture, scale, drawing order or hint pointer; `locked` after a correct
-// drop; slides home at 2 units per frame. ManagerMulti hands it its container
-// number as it does its gesture twin, so a template may carry either or both.
+// SpriteTouchMulti, the multi-container item's pointer twin. ManagerMulti
+// hands it its container number as it does its gesture twin, so a template
+// may carry either or both.
 class SpriteTouchMulti
     : public DragPicture<SpriteTouchMulti, Kind::Multi, ManagerMulti, PointerDrag, DragSpace::World, 10, 2>,
       public DropNRNumber {
@@ -96,13 +82,8 @@ class SpriteTouchMulti
         .soundCall = SoundCall::Clip, .hint = false, .lockAfterCorrect = true};
 };
 
-// FingersTouchDefault, the size game's drag handler: on release an item within
-// DistanceToDropPointX of its own container along x and DistanceToDropPointY
-// along y (each axis on its own, bounds included) is sorted (container full,
-// its pictures and effect shown, bar step, cheer, one-shot sounds 0 and 2
-// layered, hint restart at 5.5 s) and destroyed; any other release slides it
-// home at 2 units per frame with one-shot sound 1, a head shake and the hint
-// one second later. The controller is not called.
+// FingersTouchDefault, the size game's drag handler: its correct sounds 0
+// and 2 are layered.
 class FingersTouchDefault : public DragPicture<FingersTouchDefault, Kind::Size, ManagerDifferentSizes,
                                                GestureDrag, DragSpace::World, 3, 2>,
                             public DropNrNumber {
@@ -115,12 +96,9 @@ class FingersTouchDefault : public DragPicture<FingersTouchDefault, Kind::Size, 
     DropRule ReleaseRule(DragSource) const override;
 };
 
-// SpriteTouchDefault, the size item's pointer twin (`usingComputer` is set on
-// start; no raw touches): released with a fixed 5.5 world units per axis;
-// sounds 0 then 2 as the player's clip, so 2 cuts 0 off; no gesture, scale,
-// drawing order or hint pointer; `locked` after a correct drop. Its container
-// number is handed over by the controller's deal like the gesture handler's;
-// an item placed in the scene by hand takes it from scene data (`dropNr`).
+// SpriteTouchDefault, the size item's pointer twin (no raw touches): sounds 0
+// then 2 as the player's clip, so 2 cuts 0 off. An item placed in the scene
+// by hand takes its container number from scene data (`dropNr`).
 class SpriteTouchDefault : public DragPicture<SpriteTouchDefault, Kind::Size, ManagerDifferentSizes,
                                               PointerDrag, DragSpace::World, 3, 2>,
                            public DropNrNumber {
@@ -131,13 +109,8 @@ class SpriteTouchDefault : public DragPicture<SpriteTouchDefault, Kind::Size, Ma
         .soundCall = SoundCall::Clip, .correctSounds = {0, 2}, .hint = false, .lockAfterCorrect = true};
 };
 
-// FingersTouchMoving, the train game's drag handler: a release within 6 world
-// units per axis of its container (where the wagon is now) marks its position
-// empty, shows the matching picture on the container, clones `effects`,
-// counts the drop in ManagerMoving, fills the bar, plays one-shot sound 0 and
-// removes the item; any other release plays one-shot sound 1, shakes the
-// panda's head and slides the item home at 2 units per frame. No cheer, no
-// snap, no hint pointer.
+// FingersTouchMoving, the train game's drag handler, judged where the wagon
+// is now. It declares `deltaX`, `deltaY` and `mousePos` and never uses them.
 class FingersTouchMoving : public DragPicture<FingersTouchMoving, Kind::Moving, ManagerMoving, GestureDrag,
                                               DragSpace::World, 3, 2>,
                            public DropNRNumber {
@@ -151,14 +124,8 @@ class FingersTouchMoving : public DragPicture<FingersTouchMoving, Kind::Moving, 
         .soundCall = SoundCall::OneShot, .cheer = false, .snap = false, .hint = false};
 };
 
-// SpriteTouchMoving, the train item's pointer twin (when `usingComputer`, set
-// at start-up, and not `locked`): the item's depth is 0 while dragged; a
-// release within 2.5 world units per axis of its container marks "POS1" ..
-// "POS18" empty, counts the drop, fills the bar and plays sound 0 as the
-// player's clip; any other release plays sound 1 the same way and slides the
-// item home. No gesture, scale, drawing order, effect, container picture or
-// head shake. Its number comes from the controller like the gesture
-// handler's; without one it has no target and every release slides it home.
+// SpriteTouchMoving, the train item's pointer twin: without a container
+// number it has no target and every release slides it home.
 class SpriteTouchMoving
     : public DragPicture<SpriteTouchMoving, Kind::Moving, ManagerMoving, PointerDrag, DragSpace::World, 3, 2>,
       public DropNRNumber {
@@ -173,8 +140,5 @@ class SpriteTouchMoving
                                             .snap = false,
                                             .hint = false};
 };
-
-/// Registers the eight classes above under their names with their fields.
-void RegisterSortingPictures(sp::Registry& r);
 
 } // namespace game

@@ -1,7 +1,5 @@
 // Confetti over the completion window, the flip-book and the self switch-off.
-#include "game/shared/confetti.h"
-#include "game/shared/disable_go.h"
-#include "game/shared/image_animator.h"
+#include "game/shared/effects.h"
 #include "harness.h"
 
 #include <map>

@@ -1,7 +1,6 @@
 // The idle hint: when it appears, when it does not, how the hand glides and
 // when it goes. The fixture's drag handlers are the test itself: it writes to
 // PointerStarter exactly what the slot game's handlers write, between frames.
-#include "game/sorting/pointer.h"
 #include "game/sorting/pointer_starter.h"
 #include "harness.h"
 

@@ -3,7 +3,7 @@
 // 4th and 8th correct drop and the completion after the 12th (each once, also
 // when two drops land in one frame), scene 0 13.5 s later, the short pool, the
 // pointer twin, and the train sequence's camera and sound operations.
-#include "game/navigation/scene7_final.h"
+#include "game/navigation/scene_scripts.h"
 #include "game/sorting/manager_moving.h"
 #include "game/sorting/sorting_pictures.h"
 #include "harness.h"

@@ -1,10 +1,9 @@
 // The start scene's menu on a small fixture: scene tiles and the 1.7 s load,
 // the arrow button and its lock, the camera rig's persistence and keys, the
 // clouds flag, the start button.
-#include "game/navigation/camera_target_dont_destroy.h"
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
 #include "game/navigation/scene_organizer.h"
-#include "game/navigation/start_scene_screens.h"
+#include "game/navigation/start_scene.h"
 #include "harness.h"
 #include "platform/tween/tween.h"
 
@@ -119,9 +118,9 @@ TEST(SceneOrganizer, TwoPendingLoadsTheFirstToFireWinsAndTheOtherGoesWithTheOrga
         h.Load(0);
         h.Tick();
         const int64_t asked = h.engine->frame();
-        game::SceneOrganizer::MyInstance()->LoadScene5();
+        game::SceneOrganizer::MyInstance()->LoadSceneNumber(5);
         h.Run(between);
-        game::SceneOrganizer::MyInstance()->LoadScene1();
+        game::SceneOrganizer::MyInstance()->LoadSceneNumber(1);
         h.Run(4);
         ASSERT_EQ(SceneLoads(h).size(), 2u) << between;
         EXPECT_EQ(SceneLoads(h)[1], (std::pair<int64_t, int>{asked + 102, 5})) << between;

@@ -2,8 +2,7 @@
 // scene staying out of the games' sight, and a whole trip from launch through
 // the slot game and back, driven by the headless runner.
 #include "app/headless/runner.h"
-#include "game/navigation/camera_target_dont_destroy.h"
-#include "game/navigation/start_scene_screens.h"
+#include "game/navigation/start_scene.h"
 #include "harness.h"
 #include "platform/render/sprite.h"
 

@@ -6,9 +6,9 @@
 
 #include "../harness.h"
 #include "game/canvas/instantiate_to_pos_moving.h"
-#include "game/navigation/camera_target_dont_destroy.h"
-#include "game/navigation/enable_camera_events.h"
-#include "game/navigation/fingers_touch_buttons.h"
+#include "game/navigation/fingers_touch.h"
+#include "game/navigation/scene_scripts.h"
+#include "game/navigation/start_scene.h"
 #include "game/shared/audio_manager.h"
 #include "game/shared/panda.h"
 #include "game/shared/position_groups.h"

@@ -1,6 +1,6 @@
 // Single-instance lookups, the pool shuffle and the multi-touch switch.
-#include "game/navigation/camera_target_dont_destroy.h"
-#include "game/shared/random_item_instatiater.h"
+#include "game/navigation/start_scene.h"
+#include "game/shared/drop_point.h"
 #include "game/sorting/manager_pos.h"
 #include "harness.h"
 

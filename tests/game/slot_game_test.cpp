@@ -67,7 +67,7 @@ TEST(SlotGame, BoxDropBoundsAreInclusive) {
     } cases[] = {
         {13, 13, true}, {-13, -13, true}, {13.01f, 0, false}, {0, 13.01f, false}, {0, -13.01f, false}};
     for (auto c : cases)
-        EXPECT_EQ(game::BoxDrop({100 + c.dx, 50 + c.dy, 3}, {100, 50, 0}, 13), c.correct)
+        EXPECT_EQ(game::BoxDrop({100 + c.dx, 50 + c.dy, 3}, {100, 50, 0}, 13, 13), c.correct)
             << c.dx << "," << c.dy;
 }
 

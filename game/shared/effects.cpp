@@ -1,4 +1,5 @@
-#include "game/shared/confetti.h"
+// The small effects; see effects.h.
+#include "game/shared/effects.h"
 
 #include <algorithm>
 
@@ -84,10 +85,41 @@ void ConfettiScript::SpawnConfetti() {
     confettiList.emplace_back(confettiPrefab, transform(), position, color, -h / 2);
 }
 
-void RegisterConfetti(sp::Registry& r) {
+// ---- ImageAnimator ----------------------------------------------------------------------
+
+void ImageAnimator::Awake() {
+    image = sp::RefTo(GetComponent<sp::UIImage>());
+}
+
+void ImageAnimator::Update() {
+    Step(sp::Engine::deltaTime);
+}
+
+void ImageAnimator::Step(float dt) {
+    timer += dt;
+    if (timer < framerate) return;
+    timer -= framerate;
+    // No frames: nothing to show (and no division by zero).
+    if (frameArray.empty()) return;
+    currentframe = (currentframe + 1) % int(frameArray.size());
+    if (sp::UIImage* shown = image.get()) shown->SetSprite(frameArray[size_t(currentframe)].name);
+}
+
+// ---- DisableGo --------------------------------------------------------------------------
+
+void DisableGo::Update() {
+    if (++runTime > sp::TicksForSeconds(maxTime)) {
+        runTime = 0;
+        gameObject().SetActive(false);
+    }
+}
+
+void RegisterEffects(sp::Registry& r) {
     r.Add<ConfettiScript>("ConfettiScript")
         .Fields({{"confettiPrefab", &ConfettiScript::confettiPrefab},
                  {"colorArray", &ConfettiScript::colorArray}});
+    r.Add<ImageAnimator>("ImageAnimator").Field("frameArray", &ImageAnimator::frameArray);
+    r.Add<DisableGo>("DisableGo").Field("maxTime", &DisableGo::maxTime);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
-// The camera rig: the pieces that keep the camera and its targets alive from
-// the start scene through every game scene and back.
+// The start scene's rig and screens: the pieces that keep the camera, its
+// targets and the start scene's screens alive from the start scene through
+// every game scene and back.
 //
 // CameraTargetDontDestroy: the persistent camera target rig. It owns the
 //   clouds that part over the start scene on the way back from a game, and the
@@ -13,10 +14,21 @@
 //   in any scene (both in one frame: 0 is asked for first, then 1, and the
 //   later request is the one that loads).
 // ResetCamera: an entry point for scene data that does nothing.
+// CameraTargetEventHelper: shows the start button (only while the start scene
+//   is the active scene: the camera target outlives it, and an animation event
+//   that arrives late in a game scene must not show the button there) or
+//   hides it (in any scene). Called from the camera target's animation events.
+// ButtonsDontDestroy, CanvasStartScene: Singelton markers that keep one
+//   instance of the start scene's button set and of its canvas.
+// MoveToHEre: StartButton() slides its own object to world y 67 with an
+//   ease-out cubic, 0.1 s after the call, over the tween service's default
+//   duration; x and z stay as they are.
+// StartSceneHelper: a component without behaviour.
 //
-// The first two are Singelton components: the first instance registers (and
-// becomes persistent when authored with `dontDestroy`); a copy in a reloaded
-// start scene destroys its own object on creation.
+// CameraTargetDontDestroy, CameraScript and the two markers are Singelton
+// components: the first instance registers (and becomes persistent when
+// authored with `dontDestroy`); a copy in a reloaded start scene destroys its
+// own object on creation.
 #pragma once
 
 #include "game/shared/singelton.h"
@@ -61,6 +73,28 @@ class ResetCamera : public sp::Component {
     void ResetCameraInfluence() {}
 };
 
-void RegisterCameraRig(sp::Registry& r);
+class CameraTargetEventHelper : public sp::Component {
+  public:
+    sp::Ref<sp::SceneObject> startButton;
+
+    static constexpr const char* kStartSceneName = "StartScene";
+
+    void StartButtonOn();
+    void StartButtonOff();
+};
+
+class ButtonsDontDestroy : public Singelton<ButtonsDontDestroy> {};
+
+class CanvasStartScene : public Singelton<CanvasStartScene> {};
+
+class MoveToHEre : public sp::Component {
+  public:
+    static constexpr float kTargetWorldY = 67.0f;
+    static constexpr float kDelaySeconds = 0.1f;
+
+    void StartButton();
+};
+
+class StartSceneHelper : public sp::Component {};
 
 } // namespace game

@@ -1,6 +1,7 @@
-#include "game/navigation/camera_target_dont_destroy.h"
+#include "game/navigation/start_scene.h"
 
 #include "platform/camera/camera.h"
+#include "platform/tween/tween.h"
 
 namespace game {
 
@@ -43,7 +44,24 @@ void CameraDontDestroyPos::Update() {
     if (in.GetKeyDown("h")) sp::engine().LoadScene(1);
 }
 
-void RegisterCameraRig(sp::Registry& r) {
+void CameraTargetEventHelper::StartButtonOn() {
+    if (sp::engine().activeSceneName() != kStartSceneName) return;
+    if (sp::SceneObject* button = startButton.get()) button->SetActive(true);
+}
+
+void CameraTargetEventHelper::StartButtonOff() {
+    if (sp::SceneObject* button = startButton.get()) button->SetActive(false);
+}
+
+void MoveToHEre::StartButton() {
+    sp::Tweens::Options move;
+    move.ease = sp::Ease::OutCubic;
+    move.loop = false;
+    move.delay = kDelaySeconds;
+    sp::engine().tweens().MoveY(gameObject(), kTargetWorldY, move);
+}
+
+void RegisterStartScene(sp::Registry& r) {
     r.Add<CameraTargetDontDestroy>("CameraTargetDontDestroy")
         .Fields({{"dontDestroy", &CameraTargetDontDestroy::dontDestroy},
                  {"startsceneClouds", &CameraTargetDontDestroy::startsceneClouds}});
@@ -53,6 +71,14 @@ void RegisterCameraRig(sp::Registry& r) {
         .Op("Setscene1Pos", &CameraScript::Setscene1Pos);
     r.Add<CameraDontDestroyPos>("CameraDontDestroyPos").Service();
     r.Add<ResetCamera>("ResetCamera").Op("ResetCameraInfluence", &ResetCamera::ResetCameraInfluence);
+    r.Add<CameraTargetEventHelper>("CameraTargetEventHelper")
+        .Field("startButton", &CameraTargetEventHelper::startButton)
+        .Ops({{"StartButtonOn", &CameraTargetEventHelper::StartButtonOn},
+              {"StartButtonOff", &CameraTargetEventHelper::StartButtonOff}});
+    r.Add<ButtonsDontDestroy>("ButtonsDontDestroy").Field("dontDestroy", &ButtonsDontDestroy::dontDestroy);
+    r.Add<CanvasStartScene>("CanvasStartScene").Field("dontDestroy", &CanvasStartScene::dontDestroy);
+    r.Add<MoveToHEre>("MoveToHEre").Op("StartButton", &MoveToHEre::StartButton);
+    r.Add<StartSceneHelper>("StartSceneHelper");
 }
 
 } // namespace game
