@@ -13,8 +13,9 @@ if [ ! -f "$page/index.html" ] || [ ! -f "$page/game.wasm" ]; then
   echo "web_size: no built page in $page (cmake --preset web && cmake --build --preset web)" >&2
   exit 1
 fi
-# What the first frame waits for: the page, the shell and the start package.
-first=(index.html game.data.js game.js game.wasm game.data)
+# What the first frame waits for: the page, the shell, the start package and
+# the decoder worker (the start scene's pages are decoded there).
+first=(index.html game.data.js game.js game.wasm game.data decoder.js decoder.wasm)
 # Everything a full visit fetches (the service worker caches the same set).
 files=("${first[@]}" manifest.webmanifest icon.svg icon-maskable.svg sw.js sky.svg meadow.svg)
 for f in icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png apple-touch-icon.png; do

@@ -97,6 +97,15 @@ int main() {
     KeepTrace(*p.engine);
     UseStoredSettings(*p.engine);
 
+    // The start scene's pages first, to the decoder worker: decoded there while
+    // this thread reads the catalogs and the scene (the first frame waits for them).
+    FollowCanvasSize(p);
+    if (!CreateContext(p)) return 1;
+    Mark("sortplay-context");
+    if (!InitRenderer(p, true)) return 1;
+    StartPagesUp(p);
+    Mark("sortplay-renderer");
+
     // The catalogs first: the mixer decodes the clips before scene 0 can play one.
     try {
         p.engine->library().LoadIndex();
@@ -116,11 +125,6 @@ int main() {
     AudioForScene(*p.engine, 0); // its music, once the clips are in
 
     Mark("sortplay-scene");
-    FollowCanvasSize(p);
-    if (!CreateContext(p)) return 1;
-    Mark("sortplay-context");
-    if (!InitRenderer(p)) return 1;
-    Mark("sortplay-renderer");
     KeepScenesComing(p);
     ListenForInput(p);
     StartFrames(p);

@@ -130,7 +130,8 @@ function sortplayDecoderFailAll() {
 Module['sortplayDecodeOffThread'] = function (token, kind, name, bytes, width, height) {
   if (!sortplayDecoder && !sortplayDecoderDead) {
     try {
-      sortplayDecoder = new Worker('decoder.js');
+      // The page's own (index.html makes it first thing), else one now.
+      sortplayDecoder = Module['sortplayDecoderWorker'] || new Worker('decoder.js');
       sortplayDecoder.onmessage = function (e) {
         var m = e.data;
         if (!sortplayDecoderAsked[m.token]) return;
@@ -151,6 +152,10 @@ Module['sortplayDecodeOffThread'] = function (token, kind, name, bytes, width, h
         if (e && e.preventDefault) e.preventDefault();
         sortplayDecoderFailAll();
       };
+      if (sortplayDecoder.sortplayFailed) { // it failed before this was listening
+        console.warn('sortplay: no decoder worker (' + sortplayDecoder.sortplayFailed + ')');
+        sortplayDecoderDead = true;
+      }
     } catch (e) {
       sortplayDecoderDead = true;
     }

@@ -99,20 +99,35 @@ bool CreateContext(Page& p) {
     return true;
 }
 
-bool InitRenderer(Page& p) {
+bool InitRenderer(Page& p, bool startPagesOffThread) {
     std::string error;
     p.driver->UseRenderer(nullptr);
     p.renderer = std::make_unique<gl::Renderer>();
     // The shared pages and the running scene's; each scene load brings its own.
     gl::Atlas atlas;
+    const int pages = startPagesOffThread ? gl::Atlas::kNoPages : p.engine->activeSceneIndex();
+    p.startPagesUp = !startPagesOffThread;
     if (!p.renderer->Init(gl::LinkedLoader(), &error) ||
-        !atlas.Load(std::string(kRoot) + "/assets", &error, p.engine->activeSceneIndex(),
-                    !LaterPagesHere()) ||
+        !atlas.Load(std::string(kRoot) + "/assets", &error, pages, !LaterPagesHere()) ||
         !p.renderer->UseAtlas(std::move(atlas), &error)) {
         Fail("renderer: " + error);
         return false;
     }
     p.driver->UseRenderer(p.renderer.get());
+    return true;
+}
+
+bool StartPagesUp(Page& p) {
+    if (p.startPagesUp) return true;
+    if (p.startFailed || !BringPagesAhead(p, 0)) return false;
+    std::string error;
+    if (gl::Renderer* r = p.ready(); r && !r->UseScene(0, &error)) {
+        p.startFailed = true;
+        Fail("renderer: " + error);
+        return false;
+    }
+    p.pagesGivenUp.clear();
+    p.startPagesUp = true;
     return true;
 }
 

@@ -26,6 +26,7 @@ constexpr int kQuietTicksBeforeNap = 30;
 constexpr double kStepBudgetMs = 6;
 
 EM_BOOL OnAnimationFrame(double nowMs, void* user);
+void BringPage(Page& p, size_t i, bool atOnce);
 
 /// What the page adds to the frames: sound after each tick, frames held back
 /// while their pictures are on their way, and each scene's files and music.
@@ -40,10 +41,20 @@ class PageHooks final : public shell::FrameHooks {
     // page came): the canvas keeps the last frame and the game waits under the
     // loading bar until they are in, so they never show missing.
     bool HoldBack(const DrawList& list) override {
-        if (!page->renderer->Awaits(list, page->fit)) return false;
-        page->awaitingPages = true;
-        HurryLaterPages();
-        return true;
+        gl::Renderer& r = *page->renderer;
+        if (r.Awaits(list, page->fit)) {
+            page->awaitingPages = true;
+            HurryLaterPages();
+            return true;
+        }
+        // Pictures on a page this scene did not make resident (a persistent
+        // object's, of the scene before): the last frame stays up while the
+        // worker decodes it, rather than a frame decoding it here. One it
+        // could not give is decoded on demand, which says what is wrong.
+        bool missing = false;
+        for (size_t i : r.PagesMissing(list, page->fit))
+            if (!page->pagesGivenUp.count(i)) missing = true, BringPage(*page, i, true);
+        return missing;
     }
     bool BeforeScene(int index, std::string* why) override {
         if (!SceneFetchOk(index, why)) return false;
@@ -60,32 +71,27 @@ void OnNapOver(void* user) {
     emscripten_request_animation_frame_loop(OnAnimationFrame, &p);
 }
 
-/// Brings the pages scene `index` needs in ahead of its load: each file is
-/// checked whole and decoded in the worker and uploaded a slice per frame
-/// (OnAnimationFrame), while the running scene goes on. True once none is
-/// left to wait for; a page that failed is left to the load, which keeps the
-/// running scene and says which file is broken.
-bool BringPagesAhead(Page& p, int index, bool awaited = false) {
+/// Sends page `i` to the worker unless it is on its way or staged already.
+/// With `atOnce` (nothing on screen moves meanwhile: before the first frame,
+/// or a frame held for it) it goes up whole as it comes back.
+void BringPage(Page& p, size_t i, bool atOnce) {
     gl::Renderer* renderer = p.ready();
-    if (!renderer) return true;
-    bool ready = true;
-    for (size_t i : renderer->PagesToBring(index, awaited)) {
-        if (p.pagesGivenUp.count(i)) continue;
-        ready = false;
-        if (renderer->Staged(i) || p.pagesDecoding.count(i)) continue;
-        const gl::AtlasPage& page = renderer->atlas().pages()[i];
-        p.pagesDecoding.insert(i);
-        ++p.pagesSent;
-        DecodePageOffThread(page.file, page.width, page.height, [&p, i](gl::PagePixels pixels) {
-            p.pagesDecoding.erase(i);
-            WakeUp(p);
-            if (pixels.empty())
-                p.pagesGivenUp.insert(i);
-            else if (gl::Renderer* r = p.ready())
-                r->Stage(i, std::move(pixels));
-        });
-    }
-    return ready;
+    if (!renderer || renderer->Staged(i) || p.pagesDecoding.count(i)) return;
+    const gl::AtlasPage& page = renderer->atlas().pages()[i];
+    p.pagesDecoding.insert(i);
+    ++p.pagesSent;
+    DecodePageOffThread(page.file, page.width, page.height, [&p, i, atOnce](gl::PagePixels pixels) {
+        p.pagesDecoding.erase(i);
+        WakeUp(p);
+        if (pixels.empty()) {
+            p.pagesGivenUp.insert(i);
+        } else if (gl::Renderer* r = p.ready()) {
+            r->Stage(i, std::move(pixels));
+            if (atOnce)
+                while (!r->UploadSlice(1 << 20)) {
+                }
+        }
+    });
 }
 
 /// The page's own history entry while a game runs; Back not yet taken keeps it away.
@@ -139,6 +145,12 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     ++p.displayFrames;
     p.frameStartMs = emscripten_get_now();
     FollowCanvasSize(p);
+    if (!StartPagesUp(p)) {
+        // Touches on the loading screen are not meant for the game.
+        d.pending().fingers.clear();
+        d.pending().keys.clear();
+        return p.startFailed ? EM_FALSE : EM_TRUE;
+    }
     const bool wasUploading = p.uploading;
     p.uploading = p.ready() && !p.ready()->UploadSlice(kUploadRowsPerFrame);
     // The frame that reads the GL's word on the last page is a step of its own: a load waits a frame.
@@ -177,6 +189,18 @@ EM_BOOL OnAnimationFrame(double nowMs, void* user) {
     return Nap(p) ? EM_FALSE : EM_TRUE;
 }
 } // namespace
+
+bool BringPagesAhead(Page& p, int index, bool awaited) {
+    gl::Renderer* renderer = p.ready();
+    if (!renderer) return true;
+    bool ready = true;
+    for (size_t i : renderer->PagesToBring(index, awaited)) {
+        if (p.pagesGivenUp.count(i)) continue;
+        ready = false;
+        BringPage(p, i, !p.startPagesUp);
+    }
+    return ready;
+}
 
 void WakeUp(Page& p) {
     p.driver->Wake();

@@ -61,6 +61,10 @@ struct Page {
     bool loadWaits = false;          // a tick of this frame asked whether a scene may load
     bool uploading = false;          // staged pages still going up a slice a frame: no nap
     bool laterPagesIn = false;       // the later pages' files came: decoded and uploaded, then drawn
+    // The start scene's pages, decoded in the worker while main() reads the
+    // catalogs and the scene: no frame runs until they are resident.
+    bool startPagesUp = false;
+    bool startFailed = false; // one of them could not be read: the page says why, no frame runs
 
     /// The renderer while it can draw, else null.
     gl::Renderer* ready() const { return driver ? driver->renderer() : nullptr; }
@@ -82,8 +86,14 @@ bool FollowCanvasSize(Page& p);
 /// A position in CSS pixels of the canvas as logical pixels.
 Vec2 ToLogical(const Page& p, double cssX, double cssY);
 bool CreateContext(Page& p);
-/// A renderer with the shared pages and the running scene's; each scene load brings its own.
-bool InitRenderer(Page& p);
+/// A renderer with the shared pages and the running scene's; each scene load
+/// brings its own. With `startPagesOffThread` it reads the atlas table alone:
+/// the start scene's pages then come through StartPagesUp.
+bool InitRenderer(Page& p, bool startPagesOffThread = false);
+/// Sends the start scene's pages to the decoder worker (each goes up as it
+/// comes back); true once all are resident. A page the worker could not give
+/// is decoded here, and a broken one stops the page with its name (startFailed).
+bool StartPagesUp(Page& p);
 /// Draws the frame when one is due; the first one starts fetching the rest of the game.
 void Render(Page& p);
 
@@ -92,6 +102,13 @@ void Render(Page& p);
 void ListenForInput(Page& p);
 
 // web_frame.cpp
+/// Brings the pages scene `index` needs in ahead of its load (with
+/// `awaited`, its later pages once their files came): each file is checked
+/// whole and decoded in the worker, then uploaded a slice per frame while the
+/// running scene goes on (before the first frame, whole as it comes). True
+/// once none is left to wait for; a page that failed is left to the load,
+/// which keeps the running scene and says which file is broken.
+bool BringPagesAhead(Page& p, int index, bool awaited = false);
 /// The child did something (or the page changed): frames every display frame again.
 void WakeUp(Page& p);
 /// The page's hooks into the frames (sound after each tick, frames held back

@@ -176,6 +176,64 @@ TEST_F(ScenePagesTest, TheStartScenesTilesAreAwaitedOnlyOnceTheCameraComesToThem
     EXPECT_EQ(renderer.onDemandPages(), 0);
 }
 
+TEST_F(ScenePagesTest, PagesDecodedElsewhereAndStagedDrawTheFrameAnOnDemandLoadDraws) {
+    // The browser reads the atlas table alone, the start scene's pages
+    // decoded in its worker meanwhile; a frame whose pictures lie on a page
+    // not resident (the start scene's buttons in a game, from a page its load
+    // released) is held while the worker brings the page. PagesMissing names
+    // what a draw would otherwise decode on demand; staged and uploaded, the
+    // frame is the one the on-demand load gives, and nothing loads on demand.
+    std::string err;
+    ASSERT_TRUE(shot_.Resize(844, 390, &err)) << err;
+    const sp::gl::ScreenFit fit = sp::gl::FitScreen(844, 390);
+    game::RegisterGame();
+    sp::Engine engine({SORTPLAY_SOURCE_ROOT, 1});
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
+    engine.Tick();
+    sp::DrawList list;
+    sp::BuildDrawList(engine, list);
+
+    const auto frame = [&](bool stage, std::vector<size_t>& missing, std::vector<uint8_t>& rgba) {
+        sp::gl::Atlas atlas;
+        ASSERT_TRUE(atlas.Load(SORTPLAY_ATLAS_DIR, &err, sp::gl::Atlas::kNoPages, /*laterPagesAwaited=*/true))
+            << err;
+        for (const auto& page : atlas.pages())
+            EXPECT_TRUE(page.rgba.empty()) << page.file;
+        sp::gl::Renderer& renderer = shot_.renderer();
+        ASSERT_TRUE(renderer.UseAtlas(std::move(atlas), &err)) << err;
+        EXPECT_EQ(renderer.residency().pages, 0);
+        missing = renderer.PagesMissing(list, fit);
+        if (stage) {
+            for (size_t i : missing) {
+                sp::gl::AtlasPage page = renderer.atlas().pages()[i];
+                ASSERT_TRUE(page.Decode(&error)) << error;
+                renderer.Stage(i, std::move(page.rgba));
+            }
+            while (!renderer.UploadSlice(64)) {
+            }
+            EXPECT_EQ(renderer.PagesMissing(list, fit), std::vector<size_t>());
+        }
+        const int before = renderer.onDemandPages();
+        ASSERT_TRUE(shot_.Render(list, rgba));
+        EXPECT_EQ(renderer.onDemandPages() - before, stage ? 0 : int(missing.size()));
+    };
+    std::vector<size_t> staged, onDemand;
+    std::vector<uint8_t> stagedPicture, onDemandPicture;
+    frame(true, staged, stagedPicture);
+    frame(false, onDemand, onDemandPicture);
+    EXPECT_EQ(staged, onDemand);
+    // The shared page and the start scene's first-view pages; not its later (awaited) one.
+    std::set<std::string> named;
+    for (size_t i : staged) {
+        EXPECT_TRUE(sp::gl::PageNeeded(table_.pages()[i].scene, 0)) << table_.pages()[i].file;
+        EXPECT_FALSE(table_.pages()[i].later) << table_.pages()[i].file;
+        named.insert(fs::path(table_.pages()[i].file).filename().string());
+    }
+    EXPECT_TRUE(named.count("atlas_shared_0.png") && named.count("atlas_scene_0_0.png")) << staged.size();
+    EXPECT_TRUE(stagedPicture == onDemandPicture);
+}
+
 TEST_F(ScenePagesTest, AMissingOrBrokenPageIsOneErrorAndTheRunningSceneStays) {
     struct Case {
         const char* what;

@@ -87,3 +87,52 @@ test('a scene whose page file is broken gives one error naming it, and the start
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test('a game opened from the start scene draws with no page decoded on the main thread', { timeout: 120000 }, async () => {
+  // The start scene's persistent pictures (its buttons) lie on its own page,
+  // which a game scene's load releases: the worker brings it back while the
+  // last frame stays up, instead of the game's first frame decoding it.
+  const server = await serve(pageDir());
+  try {
+    for (const scene of [1, 9]) {
+      const { context, page, problems } = await openGame(browser, server.url, { query: 'seed=1&nosw' });
+      const said = [];
+      page.on('console', (m) => said.push(m.text()));
+      try {
+        await page.waitForFunction(() => window.Module && Module.sortplayFirstFrameAt, null, { timeout: 30000 });
+        await page.waitForFunction(() => Module.sortplayFetchesLeft() === 0, null, { timeout: 30000 });
+        const drawn = await page.evaluate(() => Module.sortplayFramesDrawn());
+        await page.evaluate((n) => Module.sortplayLoadScene(n), scene);
+        await page.waitForFunction(
+          ([n, d]) => Module.sortplaySceneIndex() === n && Module.sortplayFramesDrawn() > d,
+          [scene, drawn],
+          { timeout: 30000, polling: 'raf' },
+        );
+        await waitTicks(page, 60);
+        assert.deepEqual(said.filter((t) => /on demand/.test(t)), [], `scene ${scene}`);
+        assert.deepEqual(problems, [], `scene ${scene}`);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await server.close();
+  }
+});
+
+test('without the decoder worker the start scene comes up all the same', { timeout: 120000 }, async () => {
+  const server = await serve(pageDir());
+  const { context, page } = await openGame(browser, server.url, {
+    query: 'seed=1&nosw',
+    prepare: (p) => p.route('**/decoder.js', (r) => r.fulfill({ status: 404, body: '' })),
+  });
+  try {
+    await page.waitForFunction(() => window.Module && Module.sortplayFirstFrameAt, null, { timeout: 30000 });
+    await waitTicks(page, 30);
+    assert.equal(await page.evaluate(() => Module.sortplaySceneIndex()), 0);
+    assert.ok((await page.evaluate(() => Module.sortplayFramesDrawn())) > 0);
+  } finally {
+    await context.close();
+    await server.close();
+  }
+});

@@ -239,7 +239,8 @@ bool Atlas::Load(const std::string& dir, std::string* error, int scene, bool lat
                             std::to_string(kMaxPageSide) + ")");
         }
         page.awaited = page.later && laterPagesAwaited;
-        const bool wanted = (scene == kAllPages || PageNeeded(page.scene, scene)) && !page.awaited;
+        const bool wanted =
+            scene != kNoPages && (scene == kAllPages || PageNeeded(page.scene, scene)) && !page.awaited;
         if ((wanted || page.width == 0) && !page.Decode(error)) return false;
         if (!wanted) page.rgba.clear();
         pages.push_back(std::move(page));

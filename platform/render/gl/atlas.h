@@ -124,8 +124,12 @@ class Atlas {
   public:
     /// Every page, whatever its set (Load's default).
     static constexpr int kAllPages = -100;
+    /// No page: the table alone, the pages decoded elsewhere (the browser's
+    /// decoder worker) and staged, or by UseScene (a bare file name's page
+    /// is still read for its size).
+    static constexpr int kNoPages = -101;
     /// Reads `dir`/atlas.json and decodes the pages of the shared set and of
-    /// `scene` (kAllPages: all of them). With `laterPagesAwaited` the "later"
+    /// `scene` (kAllPages: all of them; kNoPages: none). With `laterPagesAwaited` the "later"
     /// pages are not read but marked awaited (the browser, before their files
     /// came). On a fault returns false, with one line in `error` naming the
     /// file and what is wrong; the atlas is then empty.

@@ -554,6 +554,22 @@ bool Renderer::Awaits(const DrawList& list, const ScreenFit& fit) {
     return false;
 }
 
+std::vector<size_t> Renderer::PagesMissing(const DrawList& list, const ScreenFit& fit) {
+    std::vector<size_t> out;
+    const auto& pages = atlas_.pages();
+    for (const DrawQuad& q : list.quads) {
+        if (!q.sprite || !Shows(q) || OutsideView(q, fit.view)) continue;
+        const AtlasRegion* region = Resolve(*q.sprite);
+        if (!region || region->page >= int(pages.size())) continue;
+        const size_t page = size_t(region->page);
+        if (!pages[page].awaited && !pageTextures_[page] &&
+            std::find(out.begin(), out.end(), page) == out.end())
+            out.push_back(page);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool Renderer::LaterPagesArrived(int scene, std::string* error) {
     bool ok = true;
     auto& pages = atlas_.mutablePages();

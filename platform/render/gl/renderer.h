@@ -129,6 +129,11 @@ class Renderer {
     /// a later page whose file is not here yet). Such a picture is not drawn,
     /// so a shell that must never show it missing holds the frame back instead.
     bool Awaits(const DrawList& list, const ScreenFit& fit);
+    /// The pages pictures of `list` in the view lie on that are neither
+    /// resident nor awaited, in page order: what drawing it would decode on
+    /// demand (a persistent object's page, of the scene before), so that a
+    /// shell with a decoder elsewhere can bring them in first.
+    std::vector<size_t> PagesMissing(const DrawList& list, const ScreenFit& fit);
     /// The files of the awaited pages are here now: those that `scene` needs
     /// go up at once, the others when their scene loads. False with one line
     /// naming a file that cannot be read (its pictures are then not drawn).
