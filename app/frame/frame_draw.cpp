@@ -16,7 +16,7 @@ FrameDriver::Drawn FrameDriver::Draw(int width, int height, int targetAge) {
     // Only what changed is drawn; a frame like the last makes no GL call.
     const bool changed = renderer_->DrawChanged(drawList_, width, height);
     redraw_ = false;
-    ticked_ = false;
+    ticked_ = changedSinceDraw_ = false;
     firstDrawn_ = true;
     if (changed) ++framesChanged_;
     return changed ? Drawn::Changed : Drawn::Unchanged;

@@ -79,10 +79,17 @@ class FrameDriver {
 
     /// Ticks since the picture last changed off the pose clock or input came
     /// (with WatchQuiet: a shell that naps while only idle motion plays).
+    /// Watching, a pose frame on which only slow idle motions moved (a breath,
+    /// a slow bob: sp::Engine::NotePose) in a picture otherwise still is not
+    /// due to be drawn: it shows with the next frame of the slow clock (6 a
+    /// second) or anything else that changes.
     int quietTicks() const { return quietTicks_; }
     void WatchQuiet(bool on) { watchQuiet_ = on; }
     /// Something happened that the picture should follow at once.
-    void Wake() { quietTicks_ = 0; }
+    void Wake() {
+        quietTicks_ = 0;
+        ShowSlowPoses();
+    }
 
     // Drawing (frame_draw.cpp).
     /// The renderer to draw with, or null while there is none (a lost context).
@@ -114,6 +121,12 @@ class FrameDriver {
 
   private:
     void TickOnce(const sp::InputFrame& in);
+    /// Whether the tick just run changed only slow idle poses, and that can wait.
+    bool SlowPosesOnly(bool poseTick) const;
+    void ShowSlowPoses() {
+        if (slowPosesWaiting_) ticked_ = changedSinceDraw_ = true;
+        slowPosesWaiting_ = false;
+    }
 
     sp::Engine& engine_;
     struct NoHooks final : FrameHooks {
@@ -129,6 +142,8 @@ class FrameDriver {
     bool ticked_ = false;
     bool watchQuiet_ = false;
     int quietTicks_ = 0;
+    bool slowPosesWaiting_ = false;        // slow idle poses not drawn yet
+    bool changedSinceDraw_ = false;        // a tick since the last draw changed the picture (WatchQuiet)
     sp::DrawList tickList_, lastTickList_; // the picture after each tick (WatchQuiet)
     sp::gl::Renderer* renderer_ = nullptr;
     sp::DrawList drawList_;

@@ -5,6 +5,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/ui.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace sp {
@@ -298,6 +299,7 @@ void Animator::ApplyPose(bool entering) {
     const int64_t t = clip.idle ? clip.IdlePoseTick(ClipTick(), posedTick_) : clip.PoseTick(ClipTick());
     if (t == posedTick_) return;
     posedTick_ = t;
+    engine().NotePose(clip.slow && !std::binary_search(clip.keyTicks.begin(), clip.keyTicks.end(), t));
     const uint64_t entered = entries_;
     for (size_t i = 0; i < bindings_.size() && entries_ == entered; ++i) {
         Binding& b = bindings_[i];

@@ -38,6 +38,11 @@
 //   key passed between two pose frames shows on the next. The first pose
 //   shows when the state is entered. Not with `posesPerSecond`. Events keep
 //   their own ticks.
+//   `slow` (true/false, default false, idle clips only): a slow idle motion (a
+//   breath, a sway, a slow bob) that moves a pixel or two a pose. Its poses
+//   are the same, but a shell may show them on every second pose frame only
+//   (6 a second, Engine::NotePose), so a scene whose idle motions are all slow
+//   presents half as many frames; a pose that lands a key (a blink) shows at once.
 //   Track `path`: "" is the animated object, "Head/EyeL" a child by names.
 //   `property` and key values:
 //     position  [x, y]        local position (z is kept)

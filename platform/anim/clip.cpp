@@ -290,10 +290,10 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
     if (!j.is_object())
         Fail(file, path, "expected a clip object with \"length\" and \"tracks\" or \"events\"");
     for (auto& [k, v] : j.items())
-        if (k != "length" && k != "loop" && k != "posesPerSecond" && k != "idle" && k != "tracks" &&
-            k != "events")
+        if (k != "length" && k != "loop" && k != "posesPerSecond" && k != "idle" && k != "slow" &&
+            k != "tracks" && k != "events")
             Fail(file, path + "/" + k,
-                 "unknown key (expected length, loop, posesPerSecond, idle, tracks, events)");
+                 "unknown key (expected length, loop, posesPerSecond, idle, slow, tracks, events)");
     if (!j.contains("length") || !IsClipTime(j["length"]) || TicksOf(j["length"].get<double>()) < 1)
         Fail(file, path + "/length", "expected the clip's length in seconds (from 1/60 s to 3600 s)");
     clip->lengthTicks = TicksOf(j["length"].get<double>());
@@ -313,6 +313,11 @@ std::shared_ptr<const ClipDesc> ParseClip(const json& j, const std::string& file
         clip->idle = j["idle"].get<bool>();
         if (clip->idle && j.contains("posesPerSecond"))
             Fail(file, path + "/posesPerSecond", "an idle clip shows its poses on the shared pose clock");
+    }
+    if (j.contains("slow")) {
+        if (!j["slow"].is_boolean()) Fail(file, path + "/slow", "expected a boolean");
+        clip->slow = j["slow"].get<bool>();
+        if (clip->slow && !clip->idle) Fail(file, path + "/slow", "only an idle clip is slow");
     }
     if (j.contains("tracks")) {
         if (!j["tracks"].is_array()) Fail(file, path + "/tracks", "expected an array of tracks");

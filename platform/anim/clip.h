@@ -59,6 +59,10 @@ struct ClipDesc {
     /// An idle motion: its poses change only on the scene's shared pose frames
     /// (Engine::kPoseTicks), with every other idle motion's.
     bool idle = false;
+    /// A slow idle motion (a breath, a gentle bob): its poses are taken as any
+    /// idle motion's, but a shell may show one a pose frame late, on the slow
+    /// clock's frames (Engine::NotePose); the poses that land a key (a blink) show at once.
+    bool slow = false;
 
     /// The clip tick whose pose shows at clip tick `tick`: the last whole
     /// step of poseTicks, or a key passed since then. Like hand-drawn

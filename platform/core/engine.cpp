@@ -779,6 +779,7 @@ template <class T> void Engine::StepAll(std::vector<Ref<Component>>& list) {
 
 void Engine::Tick(const InputFrame& in) {
     g_current = this;
+    slowPoses_ = otherPoses_ = false;
     input_.BeginFrame(in);
     RunPendingStarts();
     for (const auto& reader : readers_)

@@ -74,6 +74,14 @@ class Engine {
     double time() const { return double(frame_) / kTicksPerSecond; }
     /// Whether this frame is one of the shared pose clock's (kPoseTicks).
     bool poseFrame() const { return frame_ % kPoseTicks == 0; }
+    /// The slow clock's frames (every second pose frame, 6 a second): a
+    /// shell may show the poses of slow idle motions (a breath) on these alone.
+    static bool SlowPoseFrame(int64_t frame) { return frame % (2 * kPoseTicks) == 0; }
+    /// An animation took a new pose in the tick now running: `slow`, one of a
+    /// slow idle motion that lands no key, else any other.
+    void NotePose(bool slow) { (slow ? slowPoses_ : otherPoses_) = true; }
+    /// Whether the last tick's new poses were all slow ones (and there were some).
+    bool onlySlowPoses() const { return slowPoses_ && !otherPoses_; }
 
     Random& random() { return random_; }
     Input& input() { return input_; }
@@ -260,6 +268,7 @@ class Engine {
     std::unique_ptr<GestureService> gestures_;
     std::unique_ptr<Tweens> tweens_;
     bool gesturesCreated_ = false;
+    bool slowPoses_ = false, otherPoses_ = false; // NotePose in the last tick
     AudioBackend* audio_ = nullptr;
     SettingsService settings_;
     ServiceTable services_;

@@ -59,6 +59,7 @@ bool CanvasQuad(const UIImage& img, const UIRect& rect, const SpriteCatalog& spr
 
 void BuildDrawList(const Engine& engine, DrawList& out) {
     out.quads.clear();
+    out.onPoseClock = false;
     out.clear = engine.background();
     out.clear.a = 1; // the screen is opaque whatever the scene says
     Camera* cam = engine.mainCamera();
@@ -94,8 +95,10 @@ void BuildDrawList(const Engine& engine, DrawList& out) {
                     pending.push_back({r->sortingOrder, seq++, WorldQuad(now, *r, *info, *cam)});
                 else {
                     if (poseFrame) r->held = now;
-                    if (r->held.valid)
+                    if (r->held.valid) {
                         pending.push_back({r->sortingOrder, seq++, WorldQuad(r->held, *r, *info, *cam)});
+                        out.onPoseClock = true;
+                    }
                 }
             }
         if (img && rect && img->enabled()) {

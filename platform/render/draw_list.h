@@ -25,6 +25,8 @@ struct DrawQuad {
 struct DrawList {
     Color clear{0, 0, 0, 1};
     std::vector<DrawQuad> quads;
+    /// Pictures drawn on the pose clock (SpriteRenderer::onPoseClock: the hint hand) are in it.
+    bool onPoseClock = false;
 };
 
 /// Builds the draw list of the engine's current frame into `out` (reusing its storage).

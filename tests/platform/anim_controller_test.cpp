@@ -263,6 +263,50 @@ TEST(AnimController, IdleClipsShareThePoseFramesAndAKeyBetweenThemStillShows) {
     }
 }
 
+TEST(AnimController, ASlowIdleClipTakesTheSamePosesAndSaysWhichCanWaitButItsKeys) {
+    auto h = RobotScene();
+    const auto controller = [&](const char* slow) {
+        return sp::ParseController(
+            nlohmann::json::parse(
+                std::string(R"({"states": [{"name": "Idle", "clip": {"length": 1, "loop": true,
+            "idle": true, )") +
+                slow + R"("tracks": [{"property": "rotation", "keys": [{"time": 0, "value": 0},
+            {"time": 0.25, "value": 30}, {"time": 1, "value": 0}]}]}}]})"),
+            "c.json", h->engine->library());
+    };
+    h->engine->Find("Robot")->SetActive(false); // its own clip poses every tick
+    // Alone, a slow one says which poses are slow: all but those landing a key (0.25 s, the loop's end).
+    h->engine->CreateObject("Slow")->AddComponent<sp::Animator>()->SetController(
+        controller(R"("slow": true, )"));
+    std::vector<int64_t> slowFrames, otherFrames;
+    for (int i = 0; i < 120; ++i) {
+        const int64_t frame = h->engine->frame();
+        h->Tick();
+        (h->engine->onlySlowPoses() ? slowFrames : otherFrames).push_back(frame);
+    }
+    EXPECT_GT(slowFrames.size(), 15u);
+    for (int64_t f : slowFrames)
+        EXPECT_EQ(f % sp::Engine::kPoseTicks, 0) << "a slow pose off the pose clock at " << f;
+    EXPECT_LT(slowFrames.size(), 24u) << "the keys landed are not slow";
+    // With one not slow moving, no tick's poses are all slow; slow or not, the poses are the same.
+    sp::SceneObject* a = h->engine->CreateObject("A");
+    sp::SceneObject* b = h->engine->CreateObject("B");
+    a->AddComponent<sp::Animator>()->SetController(controller(""));
+    b->AddComponent<sp::Animator>()->SetController(controller(R"("slow": true, )"));
+    for (int i = 0; i < 120; ++i) {
+        h->Tick();
+        EXPECT_FALSE(h->engine->onlySlowPoses());
+        EXPECT_EQ(a->transform.localRotation, b->transform.localRotation);
+    }
+    try {
+        sp::ParseClip(nlohmann::json::parse(R"({"length": 1, "slow": true})"), "c.json", "",
+                      h->engine->library());
+        ADD_FAILURE() << "accepted a slow clip that is not idle";
+    } catch (const sp::LoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "c.json: /slow: only an idle clip is slow");
+    }
+}
+
 TEST(AnimController, BadClipsGiveOneClearError) {
     auto h = RobotScene();
     std::string err;

@@ -7,6 +7,7 @@
 #include "platform/core/library.h"
 #include "platform/render/gl/offscreen.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -171,6 +172,76 @@ TEST(FrameDriver, DrawsOnlyWhatATickChangedAndMakesEachScenesPagesResident) {
     }
     EXPECT_EQ(driver.framesChanged(), changed);
     EXPECT_GT(changed, 3);
+}
+
+/// A scene left alone under a driver that watches for quiet (the page's), as
+/// a 60 Hz display runs it: the frames drawn that changed the picture in each
+/// second, and the longest run of display frames with nothing due.
+struct Drawn {
+    std::vector<int> perSecond;
+    int longestWait = 0;
+};
+/// With `ticksPerFrame` above 1 the display comes that many ticks apart (the
+/// page woken from a nap runs the ticks owed at once).
+Drawn DrawnPerSecond(int scene, int seconds, bool watch, int ticksPerFrame = 1) {
+    constexpr int kWidth = 320, kHeight = 180;
+    Drawn out;
+    sp::gl::OffscreenRenderer off;
+    std::string err;
+    if (!off.Open(kWidth, kHeight, SORTPLAY_ATLAS_DIR, &err)) return out;
+    Game g;
+    shell::FrameDriver driver(g.engine);
+    driver.UseRenderer(&off.renderer());
+    driver.KeepScenesResident();
+    driver.WatchQuiet(watch);
+    EXPECT_TRUE(g.engine.LoadSceneNow(scene, &err)) << err;
+    out.perSecond.assign(size_t(seconds), 0);
+    double now = 0;
+    int waited = 0;
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+        if (frame > 60 && frame % ticksPerFrame != 0) continue; // the first second (the deal) frame by frame
+        driver.RunDue(now = (frame + 1) / 60.0);
+        if (!driver.drawDue()) {
+            out.longestWait = std::max(out.longestWait, ++waited);
+            continue;
+        }
+        waited = 0;
+        if (driver.Draw(kWidth, kHeight, 1) == shell::FrameDriver::Drawn::Changed)
+            ++out.perSecond[size_t(frame / 60)];
+    }
+    return out;
+}
+
+TEST(FrameDriver, WatchingShowsSlowIdlePosesSixTimesASecondAndTheDealAtOnce) {
+    sp::gl::OffscreenRenderer probe;
+    std::string err;
+    if (!probe.Open(8, 8, SORTPLAY_ATLAS_DIR, &err)) GTEST_SKIP() << "no GL context: " << err;
+    // The slot scene: the deal (its first 2.5 s) every frame, then the
+    // breathing panda alone, a slow motion, on every second pose frame; the
+    // hint hand (from 5.5 s) on every one.
+    const Drawn slot = DrawnPerSecond(1, 8, true);
+    ASSERT_EQ(slot.perSecond.size(), 8u);
+    EXPECT_GT(slot.perSecond[1], 30) << "the deal";
+    for (int s = 3; s < 5; ++s)
+        EXPECT_LE(slot.perSecond[size_t(s)], 7) << "second " << s;
+    EXPECT_GT(slot.perSecond[3], 0) << "the panda still breathes";
+    EXPECT_GE(slot.perSecond[7], 11) << "the hint hand";
+    // The same with the ticks run five at a time, as after a nap.
+    const Drawn napping = DrawnPerSecond(1, 5, true, 5);
+    EXPECT_LE(napping.perSecond[3], 7);
+    EXPECT_LE(napping.perSecond[4], 7);
+    // Not watching (the window, which does not nap), every pose frame is drawn.
+    EXPECT_GE(DrawnPerSecond(1, 5, false).perSecond[4], 11);
+    // The start scene: the panda breathing and the arrow bobbing are slow;
+    // the panda's wave (at 0.5 s and after pauses of 6 and 9 s) is not.
+    const Drawn start = DrawnPerSecond(0, 12, true);
+    int all = 0;
+    for (int s = 2; s < 12; ++s)
+        all += start.perSecond[size_t(s)];
+    EXPECT_LE(all, 10 * 9) << "seconds 2 to 12";
+    EXPECT_GE(start.perSecond[1], 11) << "the wave";
+    // A slow pose is never held past the slow clock's next frame.
+    EXPECT_LT(std::max(slot.longestWait, start.longestWait), 2 * sp::Engine::kPoseTicks);
 }
 
 } // namespace
