@@ -160,9 +160,10 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
 // pieces (and what changed in the game) is copied back from the underlay.
 // The pieces turn and fall at fractional positions and come and go; among
 // them a sliver too thin to grow round, a bow tie, a quad of no area, one
-// half off the screen, see-through, textured and cut ones. Under them a bar
-// drains, a cut picture fills and empties, and the still part's last picture
-// changes every fifth frame and goes and comes back.
+// half off the screen, one reaching far beyond it for a frame, see-through,
+// textured and cut ones. Under them a bar drains, a cut picture fills and
+// empties, and the still part's last picture changes every fifth frame and
+// goes and comes back.
 TEST(ChangedRedraw, PiecesOfEveryShapeOverTheUnderlayShowWhatAFullRedrawShows) {
     constexpr int kWidth = 640, kHeight = 360, kFrames = 150;
     sp::gl::OffscreenRenderer full, changed;
@@ -214,6 +215,10 @@ TEST(ChangedRedraw, PiecesOfEveryShapeOverTheUnderlayShowWhatAFullRedrawShows) {
             if (k % 17 == 13) piece.fill = 0.6f;
             if (k % 17 == 15) piece.sprite = &ringTrimmed;
             q.push_back(piece);
+        }
+        if (f == 70) { // for one frame, a see-through piece out to far beyond the screen
+            const float far = 1e12f;
+            q.push_back(Quad(nullptr, -far, -far, far, far, {0.9f, 0.9f, 0.2f, 0.3f}));
         }
         return list;
     };

@@ -513,6 +513,8 @@ constexpr float kRestoreMargin = 1;
 /// A quad that would have to grow more than this (thin ones) is put back by
 /// its bounding box instead.
 constexpr float kMaxRestoreGrowth = 1.6f;
+/// Framebuffer positions beyond this are never handed to the GL to draw a quad to put back.
+constexpr float kFarPixels = 1e5f;
 // Targets older than this many frames are redrawn in full (triple buffering is 3).
 constexpr size_t kMaxTargetAge = 4;
 
@@ -547,6 +549,17 @@ bool OutsideView(const DrawQuad& q, const LogicalRect& v) {
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+/// The framebuffer pixels a quad's bounds cover at `scale` (framebuffer pixels
+/// per logical pixel), at most `most`: a quad far off, at infinity or not a
+/// number counts as `most`.
+double BoundsPixels(const DrawQuad& q, float scale, double most) {
+    if (!Shows(q)) return 0;
+    float x0, y0, x1, y1;
+    Bounds(q, x0, y0, x1, y1);
+    const double pixels = double(x1 - x0) * double(y1 - y0) * double(scale) * double(scale);
+    return pixels < most ? pixels : most;
 }
 
 /// The area a convex quad covers.
@@ -1060,14 +1073,12 @@ bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit, bool
                 area += b.area();
             return area;
         };
-        double between = 0; // what the quads the underlay holds beyond the body cover, put back and drawn
-        for (size_t i = body; i < held; ++i) {
-            float x0, y0, x1, y1;
-            Bounds(list.quads[i], x0, y0, x1, y1);
-            if (Shows(list.quads[i]))
-                between += 2 * double(x1 - x0) * double(y1 - y0) * fit.scale * fit.scale;
-        }
-        if (cost(held) <= cost(body) + (long long)between) body = held;
+        // What the quads the underlay holds beyond the body cover, put back and drawn again.
+        const double screen = double(fit.framebufferWidth) * fit.framebufferHeight;
+        double between = 0;
+        for (size_t i = body; i < held; ++i)
+            between += 2 * BoundsPixels(list.quads[i], fit.scale, screen);
+        if (cost(held) <= cost(body) + (long long)std::min(between, screen)) body = held;
     }
     if (body < kMinUnderlayQuads || !gl_.hasFramebuffers()) return false;
     start.quads.assign(list.quads.begin(), list.quads.begin() + long(body));
@@ -1106,13 +1117,11 @@ bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit, bool
     }
     lastRest_.clear = list.clear;
     lastRest_.quads.assign(list.quads.begin() + long(body), list.quads.end());
-    double restArea = 0;
-    for (const DrawQuad& q : lastRest_.quads) {
-        float x0, y0, x1, y1;
-        Bounds(q, x0, y0, x1, y1);
-        if (Shows(q)) restArea += double(x1 - x0) * double(y1 - y0);
-    }
-    lastRestPixels_ = (long long)(restArea * fit.scale * fit.scale);
+    const double screen = double(fit.framebufferWidth) * fit.framebufferHeight;
+    double restPixels = 0;
+    for (const DrawQuad& q : lastRest_.quads)
+        restPixels += BoundsPixels(q, fit.scale, screen);
+    lastRestPixels_ = (long long)std::min(restPixels, screen);
     DrawRegion(lastRest_, fit, nullptr, false);
     ++stats_.underlayFrames;
     stats_.overUnderlayQuads = int(lastRest_.quads.size());
@@ -1149,8 +1158,9 @@ void Renderer::RestoreFromUnderlay(const std::vector<PixelBox>& boxes, const Dra
         // Every pixel the quad touched lies inside it, and inside it grown
         // by kRestoreMargin all round: the quad scaled about its centre so
         // that its nearest edge moves out that far (a convex quad: any edge
-        // moves at least as far). A quad not convex, or so thin that it
-        // would grow long, takes its bounding box instead.
+        // moves at least as far). A quad not convex, so thin that it would
+        // grow long, or far off the screen takes its bounding box (within
+        // the view) instead.
         const Vec2 c = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
         float nearest = std::numeric_limits<float>::infinity();
         int turns = 0;
@@ -1165,7 +1175,10 @@ void Renderer::RestoreFromUnderlay(const std::vector<PixelBox>& boxes, const Dra
             if ((cross > 0) != (turn > 0)) nearest = 0; // the centre beyond an edge
         }
         const float grow = nearest > 0 ? 1 + kRestoreMargin / nearest : 0;
-        if (std::abs(turns) == 4 && grow > 0 && grow <= kMaxRestoreGrowth) {
+        const bool near = std::all_of(std::begin(p), std::end(p), [&](Vec2 v) {
+            return std::abs(v.x) < kFarPixels && std::abs(v.y) < kFarPixels;
+        });
+        if (near && std::abs(turns) == 4 && grow > 0 && grow <= kMaxRestoreGrowth) {
             Vec2 grown[4];
             for (int i = 0; i < 4; ++i)
                 grown[i] = c + (p[i] - c) * grow;
