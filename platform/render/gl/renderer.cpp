@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 // From OpenGL ES 3 (the ES 2 header lacks them).

@@ -27,7 +27,11 @@
 //   stood still (the backdrop, the containers, the panda, the completion
 //   card), is kept drawn in a texture of its own, the underlay, brought up to
 //   date by rectangles where the body changed (the panda cheering) and copied
-//   in first; only the rest (the pieces) is drawn over it.
+//   in first; only the rest (the pieces) is drawn over it. Into a target
+//   that holds the last frame (the renderer's own, or one of age 1) the
+//   underlay is copied only where the body changed and round each quad the
+//   last frame drew over it, and while frames go on over the underlay they
+//   stay there unless the changed rectangles cover less than those quads.
 //   Anything that changes what a sprite looks like
 //   (atlas, scene pages, mipmaps) makes the next frame a full one.
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
