@@ -52,7 +52,9 @@ bool OpenBoth(sp::gl::OffscreenRenderer& full, sp::gl::OffscreenRenderer& change
 /// in a back buffer never swapped whose changed rectangles are copied out.
 /// Where the target holds the last frame (all but the oldest of three
 /// buffers), a frame over the underlay copies the underlay back only where
-/// the last frame's pieces lay and where the underlay changed.
+/// the last frame's pieces lay and where the underlay changed; into the
+/// renderer's own kept frame only where the GL has no blit (with one the
+/// whole underlay goes in as a plain memory copy).
 struct Target {
     const char* what;
     int presentBuffers;
@@ -146,10 +148,11 @@ TEST(ChangedRedraw, ShowsWhatAFullRedrawShowsAndNothingChangedCostsNoDrawCall) {
             if (run.autoplay) {
                 EXPECT_GT(overUnderlay, 60);
                 EXPECT_GT(onlyPieces, overUnderlay * 3 / 4);
-                if (target.holdsLast)
+                if (target.holdsLast &&
+                    (target.presentBuffers > 0 || !changed.renderer().gl().BlitFramebuffer))
                     EXPECT_GT(underPieces, overUnderlay * 9 / 10);
                 else
-                    EXPECT_EQ(underPieces, 0) << "the oldest of three buffers takes the whole underlay";
+                    EXPECT_EQ(underPieces, 0) << "the whole underlay is copied in";
             }
         }
 }
@@ -237,10 +240,10 @@ TEST(ChangedRedraw, PiecesOfEveryShapeOverTheUnderlayShowWhatAFullRedrawShows) {
             ASSERT_EQ(FirstDifference(got, want, kWidth), "") << "frame " << f;
         }
         EXPECT_GT(overUnderlay, kFrames * 3 / 4);
-        if (target.holdsLast)
+        if (target.holdsLast && (target.presentBuffers > 0 || !changed.renderer().gl().BlitFramebuffer))
             EXPECT_GT(underPieces, overUnderlay * 9 / 10);
         else
-            EXPECT_EQ(underPieces, 0) << "the oldest of three buffers takes the whole underlay";
+            EXPECT_EQ(underPieces, 0) << "the whole underlay is copied in";
     }
 }
 

@@ -1230,9 +1230,12 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
                               underlayFit_.view.x0 == fit.view.x0 && underlayFit_.view.y0 == fit.view.y0 &&
                               underlayFit_.view.x1 == fit.view.x1 && underlayFit_.view.y1 == fit.view.y1;
     if (!underlayKept) underlay_.quads.clear();
-    // Whether what is drawn into holds the last frame: the renderer's own
-    // kept frame, or a target said to hold what it drew one present ago.
-    bool holdsLast = sameScreen && (!direct || targetAge_ == 1);
+    // Whether what is drawn into holds the last frame, for the underlay to be
+    // copied back only in part: a target said to hold what it drew one
+    // present ago, or the renderer's own kept frame where there is no blit
+    // (a blit of the whole underlay into that texture of the same format is
+    // a plain memory copy, cheaper than drawing the parts).
+    bool holdsLast = sameScreen && (direct ? targetAge_ == 1 : !gl_.BlitFramebuffer);
     // Drawn over the underlay, a frame costs about what its rest covers, put
     // back and drawn again; redrawn by rectangles, what they cover with every
     // layer of the game in them. So while the last frame lay over the
