@@ -4,7 +4,12 @@
 // into a back buffer that keeps its pixels, the changed rectangles copied out
 // to the window), with glFinish, on the offscreen GL context (Mesa's llvmpipe
 // here: the time is mostly its rasterizer threads). The time is the whole
-// process's CPU (every thread), per frame.
+// process's CPU (every thread), per frame. Its back buffer is a texture of
+// the underlay's own format, so copying the whole underlay in is a plain
+// memory copy here, where into the X window's back buffer under Xvfb it
+// cost about 7 ms of CPU a frame (not a memory copy there): copying back only
+// what lay under the last pieces costs more than the whole here and far less
+// there (bench/native_cpu.sh).
 //   BM_ConfettiFrame: the scene ticking and drawing, frame after frame.
 //   BM_ConfettiFrameNoPieces: the same frames with the pieces left out of the
 //     draw list: what the rest of the frame costs.

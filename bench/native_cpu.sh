@@ -67,6 +67,9 @@ results=$(
   measure slot_idle 4 8 "$bin" --no-settings --scene 1
   measure slot_drag 4 8 "$bin" --no-settings --scene 1 --script "$script"
   measure slot_confetti 10 4 "$bin" --no-settings --scene 1 --autoplay --seed 1
+  # The same game, measured while the rain falls (6.3 to 12.3 s into it; the
+  # window above also takes in the start scene loading after it).
+  measure slot_confetti_rain 7 4 "$bin" --no-settings --scene 1 --autoplay --seed 1
   measure start_idle 3 8 "$bin" --no-settings --scene 0
   measure empty_again 2 8 "$empty" 30 1280 720
   # The game draws through GLX here (changed rectangles copied to the window);
@@ -76,4 +79,4 @@ results=$(
 )
 base=$(echo "$results" | awk '$1 == "empty" || $1 == "empty_again" { s += $2; n++ } END { print s / n }')
 echo "CPU-seconds per 8 s at 1280 x 720 under Xvfb $(glxinfo -B 2>/dev/null | grep -m1 'renderer string' | sed 's/.*: //' || true)"
-echo "$results" | awk -v base="$base" '{ printf "%-14s %7.3f CPU-s per 8 s   %6.2fx the empty window%s\n", $1, $2 * 8, $2 / base, $4 == "-" ? "" : sprintf("   %5.1f presents a second", $4) }'
+echo "$results" | awk -v base="$base" '{ printf "%-18s %7.3f CPU-s per 8 s   %6.2fx the empty window%s\n", $1, $2 * 8, $2 / base, $4 == "-" ? "" : sprintf("   %5.1f presents a second", $4) }'

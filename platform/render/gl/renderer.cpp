@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 // From OpenGL ES 3 (the ES 2 header lacks them).
 #ifndef GL_READ_FRAMEBUFFER
@@ -506,6 +508,14 @@ constexpr size_t kMinUnderlayQuads = 8;
 /// page mipmapped; above it bilinear filtering samples every texel and looks
 /// as sharp (or sharper), and the page takes no third more memory.
 constexpr float kMipmapBelowShare = 0.5f;
+/// What is put back from the underlay round each quad of the last frame's
+/// rest, in framebuffer pixels: rounding never leaves a touched pixel out.
+constexpr float kRestoreMargin = 1;
+/// A quad that would have to grow more than this (thin ones) is put back by
+/// its bounding box instead.
+constexpr float kMaxRestoreGrowth = 1.6f;
+/// Framebuffer positions beyond this are never handed to the GL to draw a quad to put back.
+constexpr float kFarPixels = 1e5f;
 // Targets older than this many frames are redrawn in full (triple buffering is 3).
 constexpr size_t kMaxTargetAge = 4;
 
@@ -540,6 +550,49 @@ bool OutsideView(const DrawQuad& q, const LogicalRect& v) {
 
 float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+/// The framebuffer pixels a quad's bounds cover at `scale` (framebuffer pixels
+/// per logical pixel), at most `most`: a quad far off, at infinity or not a
+/// number counts as `most`.
+double BoundsPixels(const DrawQuad& q, float scale, double most) {
+    if (!Shows(q)) return 0;
+    float x0, y0, x1, y1;
+    Bounds(q, x0, y0, x1, y1);
+    const double pixels = double(x1 - x0) * double(y1 - y0) * double(scale) * double(scale);
+    return pixels < most ? pixels : most;
+}
+
+/// The area a convex quad covers.
+float QuadArea(const Vec2 (&p)[4]) {
+    float twice = 0;
+    for (int i = 0; i < 4; ++i)
+        twice += p[i].x * p[(i + 1) % 4].y - p[(i + 1) % 4].x * p[i].y;
+    return std::abs(twice) / 2;
+}
+
+/// Where two quads alike but for their fill (a bar filling or draining) draw
+/// differently: the strip between the two fill edges, in logical pixels;
+/// false when they differ otherwise.
+bool FillStrip(const DrawQuad& a, const DrawQuad& b, float& x0, float& y0, float& x1, float& y1) {
+    DrawQuad same = b;
+    same.fill = a.fill;
+    if (!SameQuad(a, same) || !Shows(a) || !Shows(b)) return false;
+    const float lo = std::clamp(std::min(a.fill, b.fill), 0.0f, 1.0f);
+    const float hi = std::clamp(std::max(a.fill, b.fill), 0.0f, 1.0f);
+    // The edge where a fill cuts the quad, as Prepare puts it: along the top
+    // and bottom edges, or (a trimmed picture) across the parallelogram of
+    // the top-left corner; the strip takes both.
+    const Vec2 bl = a.corner[0], br = a.corner[1], tr = a.corner[2], tl = a.corner[3];
+    const Vec2 across = tr - tl, down = bl - tl;
+    x0 = y0 = std::numeric_limits<float>::infinity();
+    x1 = y1 = -std::numeric_limits<float>::infinity();
+    for (float f : {lo, hi})
+        for (Vec2 p : {tl + (tr - tl) * f, bl + (br - bl) * f, tl + across * f, tl + across * f + down}) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+    return true;
 }
 } // namespace
 
@@ -770,16 +823,7 @@ void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const Pixe
                   1.0f + 2.0f * v.y0 / v.height());
     gl_.ActiveTexture(GL_TEXTURE0);
 
-    const size_t bytes = vertices_.size() * sizeof(Vertex);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    if (bytes > vertexBufferBytes_) {
-        vertexBufferBytes_ = std::max(bytes, vertexBufferBytes_ * 2);
-        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
-    }
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
-        gl_.EnableVertexAttribArray(attribute);
+    UploadVertices();
 
     int blending = -1; // unknown
     for (const Batch& batch : batches_) {
@@ -795,15 +839,7 @@ void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const Pixe
         if (batch.page >= 0 && pageMipmapped_[size_t(batch.page)])
             gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                               batch.minified ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-        // ES 2 has no base vertex: each batch points the attributes at its first quad.
-        const size_t base = size_t(batch.firstQuad) * 4 * sizeof(Vertex);
-        const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-        gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
-        gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
-        gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                at(offsetof(Vertex, r)));
-        gl_.VertexAttribPointer(kTextured, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                at(offsetof(Vertex, textured)));
+        PointAttributesAt(batch.firstQuad);
         gl_.DrawElements(GL_TRIANGLES, batch.quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
         ++stats_.drawCalls;
     }
@@ -814,14 +850,35 @@ void Renderer::DrawRegion(const DrawList& list, const ScreenFit& fit, const Pixe
     gl_.Disable(GL_SCISSOR_TEST);
 }
 
+void Renderer::UploadVertices() {
+    const size_t bytes = vertices_.size() * sizeof(Vertex);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    if (bytes > vertexBufferBytes_) {
+        vertexBufferBytes_ = std::max(bytes, vertexBufferBytes_ * 2);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices_.data());
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
+        gl_.EnableVertexAttribArray(attribute);
+}
+
+void Renderer::PointAttributesAt(int firstQuad) {
+    // ES 2 has no base vertex: each draw call points the attributes at its first quad.
+    const size_t base = size_t(firstQuad) * 4 * sizeof(Vertex);
+    const auto at = [base](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+    gl_.VertexAttribPointer(kTextured, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                            at(offsetof(Vertex, textured)));
+}
+
 bool Renderer::Damage(const DrawList& before, const DrawList& now, const ScreenFit& fit,
                       std::vector<PixelBox>& boxes) const {
     boxes.clear();
     const PixelBox viewBox{fit.x, fit.top, fit.x + fit.width, fit.top + fit.height};
-    const auto add = [&](const DrawQuad& q) {
-        if (!Shows(q)) return;
-        float x0, y0, x1, y1;
-        Bounds(q, x0, y0, x1, y1);
+    const auto addBounds = [&](float x0, float y0, float x1, float y1) {
         const Vec2 a = fit.ToFramebuffer({x0, y0}), b = fit.ToFramebuffer({x1, y1});
         // A pixel beyond the edges: rounding never leaves a touched pixel out.
         const PixelBox box{PixelWithin(std::floor(a.x) - 1, viewBox.x0, viewBox.x1),
@@ -830,13 +887,39 @@ bool Renderer::Damage(const DrawList& before, const DrawList& now, const ScreenF
                            PixelWithin(std::ceil(b.y) + 1, viewBox.y0, viewBox.y1)};
         if (box.x0 < box.x1 && box.y0 < box.y1) boxes.push_back(box);
     };
+    const auto add = [&](const DrawQuad& q) {
+        if (!Shows(q)) return;
+        float x0, y0, x1, y1;
+        Bounds(q, x0, y0, x1, y1);
+        addBounds(x0, y0, x1, y1);
+    };
+    const auto addChange = [&](const DrawQuad& a, const DrawQuad& b) {
+        float x0, y0, x1, y1;
+        if (FillStrip(a, b, x0, y0, x1, y1))
+            addBounds(x0, y0, x1, y1);
+        else
+            add(a), add(b);
+    };
+    // Quad by quad over the quads both lists have, and those only one has: a
+    // pixel no changed quad touches is drawn by the same quads in the same order.
+    const auto byIndex = [&] {
+        const size_t common = std::min(before.quads.size(), now.quads.size());
+        for (size_t i = 0; i < common; ++i)
+            if (!SameQuad(before.quads[i], now.quads[i])) addChange(before.quads[i], now.quads[i]);
+        for (size_t i = common; i < before.quads.size(); ++i)
+            add(before.quads[i]);
+        for (size_t i = common; i < now.quads.size(); ++i)
+            add(now.quads[i]);
+    };
     const size_t n = before.quads.size(), m = now.quads.size();
-    if (n == m) {
-        // Quad by quad: a pixel no changed quad touches is drawn by the same quads in the same order.
-        for (size_t i = 0; i < n; ++i)
-            if (!SameQuad(before.quads[i], now.quads[i])) add(before.quads[i]), add(now.quads[i]);
-    } else {
-        // Pictures came or went: all between the common start and the common end changed.
+    byIndex();
+    if (n != m) {
+        // Pictures came or went: all between the common start and the common
+        // end changed, unless that is more than going quad by quad (pictures
+        // added or taken away at the end while others changed).
+        static thread_local std::vector<PixelBox> byIndexBoxes;
+        byIndexBoxes.swap(boxes);
+        boxes.clear();
         size_t head = 0;
         while (head < n && head < m && SameQuad(before.quads[head], now.quads[head]))
             ++head;
@@ -848,6 +931,13 @@ bool Renderer::Damage(const DrawList& before, const DrawList& now, const ScreenF
             add(before.quads[i]);
         for (size_t i = head; i < m - tail; ++i)
             add(now.quads[i]);
+        const auto area = [](const std::vector<PixelBox>& list) {
+            long long sum = 0;
+            for (const PixelBox& b : list)
+                sum += b.area();
+            return sum;
+        };
+        if (area(byIndexBoxes) < area(boxes)) boxes.swap(byIndexBoxes);
     }
     return MergeBoxes(boxes, viewBox);
 }
@@ -939,39 +1029,38 @@ void Renderer::CopyFrame(const FrameTarget& from, int width, int height) {
         return;
     }
     // One unblended quad over the whole framebuffer, texel for pixel.
+    vertices_.assign({{-1, -1, 0, 0, 255, 255, 255, 255, 255, {}},
+                      {1, -1, 1, 0, 255, 255, 255, 255, 255, {}},
+                      {1, 1, 1, 1, 255, 255, 255, 255, 255, {}},
+                      {-1, 1, 0, 1, 255, 255, 255, 255, 255, {}}});
+    CopyShapes(from, width, height, /*pixelPositions=*/false);
+}
+
+void Renderer::CopyShapes(const FrameTarget& from, int width, int height, bool pixelPositions) {
+    // Unblended, texel for pixel, in draw calls of at most kMaxQuadsPerDraw.
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_BLEND);
     gl_.Viewport(0, 0, width, height);
     gl_.UseProgram(copyProgram_);
-    gl_.Uniform4f(copyTransformUniform_, 1, 1, 0, 0); // positions are clip space here
+    if (pixelPositions) // framebuffer pixels, origin top-left -> clip space
+        gl_.Uniform4f(copyTransformUniform_, 2.0f / float(width), -2.0f / float(height), -1, 1);
+    else
+        gl_.Uniform4f(copyTransformUniform_, 1, 1, 0, 0); // positions are clip space
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, from.texture);
-    const Vertex quad[4] = {{-1, -1, 0, 0, 255, 255, 255, 255, 255, {}},
-                            {1, -1, 1, 0, 255, 255, 255, 255, 255, {}},
-                            {1, 1, 1, 1, 255, 255, 255, 255, 255, {}},
-                            {-1, 1, 0, 1, 255, 255, 255, 255, 255, {}}};
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    if (sizeof quad > vertexBufferBytes_) {
-        vertexBufferBytes_ = sizeof quad;
-        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexBufferBytes_), nullptr, GL_DYNAMIC_DRAW);
+    UploadVertices();
+    const int quads = int(vertices_.size() / 4);
+    for (int first = 0; first < quads; first += kMaxQuadsPerDraw) {
+        PointAttributesAt(first);
+        gl_.DrawElements(GL_TRIANGLES, std::min(kMaxQuadsPerDraw, quads - first) * 6, GL_UNSIGNED_SHORT,
+                         nullptr);
+        ++stats_.drawCalls;
     }
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
-        gl_.EnableVertexAttribArray(attribute);
-    const auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-    gl_.VertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
-    gl_.VertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
-    gl_.VertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
-    gl_.VertexAttribPointer(kTextured, 1, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                            at(offsetof(Vertex, textured)));
-    gl_.DrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-    ++stats_.drawCalls;
     for (GLuint attribute : {kPosition, kTexCoord, kColor, kTextured})
         gl_.DisableVertexAttribArray(attribute);
 }
 
-bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit) {
+bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit, bool targetHoldsLast) {
     // The body: the list up to its last quad drawn as in the last frame; all
     // after it moved (confetti falling over everything, the newest on top).
     size_t body = 0;
@@ -981,10 +1070,34 @@ bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit) {
                 body = i + 1;
                 break;
             }
-    if (body < kMinUnderlayQuads || !gl_.hasFramebuffers()) return false;
     static thread_local DrawList start;
     static thread_local std::vector<PixelBox> boxes;
     start.clear = list.clear;
+    // Or the underlay's own length, while the list is that long: a picture
+    // at the end of the body that changes (a twinkle) or goes away for a
+    // while then does not shrink the body, for the next frames to grow it
+    // again, unless bringing the underlay up to date costs more than drawing
+    // those quads over it (pieces that took their place).
+    const size_t held = underlay_.quads.size();
+    if (held > body && held <= list.quads.size() && underlay_.clear.r == list.clear.r &&
+        underlay_.clear.g == list.clear.g && underlay_.clear.b == list.clear.b) {
+        const auto cost = [&](size_t length) -> long long {
+            start.quads.assign(list.quads.begin(), list.quads.begin() + long(length));
+            if (length < kMinUnderlayQuads || !Damage(underlay_, start, fit, boxes))
+                return (long long)fit.framebufferWidth * fit.framebufferHeight;
+            long long area = 0;
+            for (const PixelBox& b : boxes)
+                area += b.area();
+            return area;
+        };
+        // What the quads the underlay holds beyond the body cover, put back and drawn again.
+        const double screen = double(fit.framebufferWidth) * fit.framebufferHeight;
+        double between = 0;
+        for (size_t i = body; i < held; ++i)
+            between += 2 * BoundsPixels(list.quads[i], fit.scale, screen);
+        if (cost(held) <= cost(body) + (long long)std::min(between, screen)) body = held;
+    }
+    if (body < kMinUnderlayQuads || !gl_.hasFramebuffers()) return false;
     start.quads.assign(list.quads.begin(), list.quads.begin() + long(body));
     GLint target = 0;
     gl_.GetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
@@ -1010,15 +1123,98 @@ bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit) {
     }
     std::swap(underlay_, start);
     underlayFit_ = fit;
-    // The body as it stands, then the rest over it: the same pixels in the same order.
-    CopyFrame(underlayTarget_, fit.framebufferWidth, fit.framebufferHeight);
-    static thread_local DrawList rest;
-    rest.clear = list.clear;
-    rest.quads.assign(list.quads.begin() + long(body), list.quads.end());
-    DrawRegion(rest, fit, nullptr, false);
+    // The body as it stands, then the rest over it: the same pixels in the
+    // same order. A target that holds the last frame drawn so needs the
+    // body again only where it changed and where the last rest lay.
+    if (kept && targetHoldsLast && lastOverUnderlay_) {
+        RestoreFromUnderlay(boxes, lastRest_, fit);
+    } else {
+        CopyFrame(underlayTarget_, fit.framebufferWidth, fit.framebufferHeight);
+        stats_.underlayPixels = (long long)fit.framebufferWidth * fit.framebufferHeight;
+    }
+    lastRest_.clear = list.clear;
+    lastRest_.quads.assign(list.quads.begin() + long(body), list.quads.end());
+    const double screen = double(fit.framebufferWidth) * fit.framebufferHeight;
+    double restPixels = 0;
+    for (const DrawQuad& q : lastRest_.quads)
+        restPixels += BoundsPixels(q, fit.scale, screen);
+    lastRestPixels_ = (long long)std::min(restPixels, screen);
+    DrawRegion(lastRest_, fit, nullptr, false);
     ++stats_.underlayFrames;
-    stats_.overUnderlayQuads = int(rest.quads.size());
+    stats_.overUnderlayQuads = int(lastRest_.quads.size());
     return true;
+}
+
+void Renderer::RestoreFromUnderlay(const std::vector<PixelBox>& boxes, const DrawList& rest,
+                                   const ScreenFit& fit) {
+    const int width = fit.framebufferWidth, height = fit.framebufferHeight;
+    vertices_.clear();
+    long long pixels = 0;
+    // A shape in framebuffer pixels (origin top-left), fetching the underlay texel under each pixel.
+    const auto shape = [&](const Vec2(&p)[4]) {
+        for (const Vec2& c : p)
+            vertices_.push_back(
+                {c.x, c.y, c.x / float(width), 1.0f - c.y / float(height), 255, 255, 255, 255, 255, {}});
+    };
+    const auto box = [&](const PixelBox& b) {
+        const Vec2 p[4] = {{float(b.x0), float(b.y1)},
+                           {float(b.x1), float(b.y1)},
+                           {float(b.x1), float(b.y0)},
+                           {float(b.x0), float(b.y0)}};
+        shape(p);
+        pixels += b.area();
+    };
+    for (const PixelBox& b : boxes)
+        box(b);
+    const PixelBox viewBox{fit.x, fit.top, fit.x + fit.width, fit.top + fit.height};
+    for (const DrawQuad& q : rest.quads) {
+        if (!Shows(q)) continue; // drawn nowhere
+        Vec2 p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = fit.ToFramebuffer(q.corner[i]);
+        // Every pixel the quad touched lies inside it, and inside it grown
+        // by kRestoreMargin all round: the quad scaled about its centre so
+        // that its nearest edge moves out that far (a convex quad: any edge
+        // moves at least as far). A quad not convex, so thin that it would
+        // grow long, or far off the screen takes its bounding box (within
+        // the view) instead.
+        const Vec2 c = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
+        float nearest = std::numeric_limits<float>::infinity();
+        int turns = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 a = p[i], b = p[(i + 1) % 4];
+            const float length = Length(b - a);
+            const float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            const Vec2 next = p[(i + 2) % 4];
+            const float turn = (b.x - a.x) * (next.y - b.y) - (b.y - a.y) * (next.x - b.x);
+            turns += turn > 0 ? 1 : turn < 0 ? -1 : 0;
+            nearest = std::min(nearest, length > 0 ? std::abs(cross) / length : 0.0f);
+            if ((cross > 0) != (turn > 0)) nearest = 0; // the centre beyond an edge
+        }
+        const float grow = nearest > 0 ? 1 + kRestoreMargin / nearest : 0;
+        const bool near = std::all_of(std::begin(p), std::end(p), [&](Vec2 v) {
+            return std::abs(v.x) < kFarPixels && std::abs(v.y) < kFarPixels;
+        });
+        if (near && std::abs(turns) == 4 && grow > 0 && grow <= kMaxRestoreGrowth) {
+            Vec2 grown[4];
+            for (int i = 0; i < 4; ++i)
+                grown[i] = c + (p[i] - c) * grow;
+            shape(grown);
+            pixels += (long long)std::lround(QuadArea(grown));
+            continue;
+        }
+        float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+        for (const Vec2& v : p)
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        const PixelBox b{PixelWithin(std::floor(x0) - 1, viewBox.x0, viewBox.x1),
+                         PixelWithin(std::floor(y0) - 1, viewBox.y0, viewBox.y1),
+                         PixelWithin(std::ceil(x1) + 1, viewBox.x0, viewBox.x1),
+                         PixelWithin(std::ceil(y1) + 1, viewBox.y0, viewBox.y1)};
+        if (b.x0 < b.x1 && b.y0 < b.y1) box(b);
+    }
+    stats_.underlayPixels = pixels;
+    if (vertices_.empty()) return;
+    CopyShapes(underlayTarget_, width, height, /*pixelPositions=*/true);
 }
 
 bool Renderer::DrawChanged(const DrawList& list, int framebufferWidth, int framebufferHeight) {
@@ -1050,9 +1246,26 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
                               underlayFit_.view.x0 == fit.view.x0 && underlayFit_.view.y0 == fit.view.y0 &&
                               underlayFit_.view.x1 == fit.view.x1 && underlayFit_.view.y1 == fit.view.y1;
     if (!underlayKept) underlay_.quads.clear();
+    // Whether what is drawn into holds the last frame, for the underlay to be
+    // copied back only in part: a target said to hold what it drew one
+    // present ago, or the renderer's own kept frame where there is no blit
+    // (a blit of the whole underlay into that texture of the same format is
+    // a plain memory copy, cheaper than drawing the parts).
+    bool holdsLast = sameScreen && (direct ? targetAge_ == 1 : !gl_.BlitFramebuffer);
+    // Drawn over the underlay, a frame costs about what its rest covers, put
+    // back and drawn again; redrawn by rectangles, what they cover with every
+    // layer of the game in them. So while the last frame lay over the
+    // underlay it stays there unless the rectangles are the smaller (the
+    // confetti's first second falls as one box growing down the screen).
+    if (partial && holdsLast && underlayKept && lastOverUnderlay_) {
+        long long damaged = 0;
+        for (const PixelBox& b : boxes)
+            damaged += b.area();
+        if (damaged >= lastRestPixels_) partial = false;
+    }
     const auto draw = [&](const std::vector<PixelBox>* only) {
         if (!only) {
-            if (!DrawOverUnderlay(list, fit)) DrawRegion(list, fit, nullptr);
+            if (!DrawOverUnderlay(list, fit, holdsLast)) DrawRegion(list, fit, nullptr);
             stats_.redrawnPixels = (long long)width * height;
             changedBoxes_.push_back(PixelBox{0, 0, width, height});
             return;
@@ -1089,7 +1302,9 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
         if (!gl_.hasFramebuffers() || !MakeFrameTarget(frame_, width, height)) {
             // Nowhere to keep a frame: draw it all, every time.
             lastValid_ = false;
+            holdsLast = false;
             draw(nullptr);
+            lastOverUnderlay_ = false;
             return true;
         }
         GLint target = 0;
@@ -1110,6 +1325,7 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
     lastValid_ = !(mipmapsBuilt_ && partial);
     mipmapsBuilt_ = false;
     lastDirect_ = direct;
+    lastOverUnderlay_ = stats_.underlayFrames > 0;
     return true;
 }
 

@@ -27,7 +27,11 @@
 //   stood still (the backdrop, the containers, the panda, the completion
 //   card), is kept drawn in a texture of its own, the underlay, brought up to
 //   date by rectangles where the body changed (the panda cheering) and copied
-//   in first; only the rest (the pieces) is drawn over it.
+//   in first; only the rest (the pieces) is drawn over it. Into a target
+//   that holds the last frame (the renderer's own, or one of age 1) the
+//   underlay is copied only where the body changed and round each quad the
+//   last frame drew over it, and while frames go on over the underlay they
+//   stay there unless the changed rectangles cover less than those quads.
 //   Anything that changes what a sprite looks like
 //   (atlas, scene pages, mipmaps) makes the next frame a full one.
 // - A sprite missing from the atlas is logged once by name and drawn as nothing.
@@ -73,6 +77,10 @@ class Renderer {
         int underlayFrames = 0;
         /// Of that frame, the quads drawn over the underlay.
         int overUnderlayQuads = 0;
+        /// Of that frame, the framebuffer pixels copied from the underlay: all
+        /// of them, or where the target holds the last frame only those where
+        /// the underlay changed or the last frame's rest lay.
+        long long underlayPixels = 0;
     };
 
     /// Framebuffer pixels, origin top-left, [x0, x1) x [y0, y1).
@@ -217,8 +225,12 @@ class Renderer {
     bool RegionOpaque(const AtlasRegion* region) const;
     void DrawRegion(const DrawList& list, const ScreenFit& fit, const PixelBox* box, bool clear = true);
     /// A full redraw as the underlay (the body of the list, kept) and the rest drawn over it; false
-    /// when there is no underlay to use (too little of the list stood still).
-    bool DrawOverUnderlay(const DrawList& list, const ScreenFit& fit);
+    /// when there is no underlay to use (too little of the list stood still). `targetHoldsLast`:
+    /// the bound framebuffer holds the last frame DrawChanged drew there.
+    bool DrawOverUnderlay(const DrawList& list, const ScreenFit& fit, bool targetHoldsLast);
+    /// Copies the underlay into the bound framebuffer where `boxes` are and
+    /// round every quad of `rest` (all the pixels each can have touched).
+    void RestoreFromUnderlay(const std::vector<PixelBox>& boxes, const DrawList& rest, const ScreenFit& fit);
     bool Damage(const DrawList& before, const DrawList& now, const ScreenFit& fit,
                 std::vector<PixelBox>& boxes) const;
     /// Unites overlapping boxes and then the nearest until a few are left;
@@ -229,6 +241,13 @@ class Renderer {
         int width = 0, height = 0;
     };
     void CopyFrame(const FrameTarget& from, int width, int height);
+    /// Puts vertices_ into the vertex buffer and turns the attributes on.
+    void UploadVertices();
+    /// Points the attributes at the quad `firstQuad` of the vertex buffer.
+    void PointAttributesAt(int firstQuad);
+    /// Draws the quads in vertices_ unblended, each pixel the texel of `from`
+    /// under it; positions in framebuffer pixels (origin top-left) or clip space.
+    void CopyShapes(const FrameTarget& from, int width, int height, bool pixelPositions);
     bool MakeFrameTarget(FrameTarget& target, int width, int height);
     void DeleteFrameTarget(FrameTarget& target);
     /// Uploads a decoded page (one level, no mipmaps) and frees its pixels.
@@ -277,6 +296,10 @@ class Renderer {
     FrameTarget underlayTarget_;
     DrawList underlay_; // what it holds; no quads: nothing
     ScreenFit underlayFit_;
+    // What the last frame drew over the underlay, when it was drawn so.
+    DrawList lastRest_;
+    long long lastRestPixels_ = 0; // framebuffer pixels its quads' bounds cover
+    bool lastOverUnderlay_ = false;
     bool lastValid_ = false;
     bool lastDirect_ = false; // the last frame was drawn straight into the target
     int targetAge_ = kTargetUndefined;
