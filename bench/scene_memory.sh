@@ -4,7 +4,8 @@
 # against an empty SDL2 window with the same GL context and size
 # (bench/empty_window), on SDL's offscreen driver and under Xvfb (Mesa's
 # software GL on both here).
-# Goals: the tour's peak no more than 25 MB above the empty window's, and
+# Goals: the tour's peak no more than 25 MB above the empty window's (40
+# under Xvfb, in every scene: each visit's own peak, from its load on), and
 # resident memory at the end of the last round within 2 MB of the end of
 # the first (the same scene, the same point). The last round is also
 # compared with the second: what a round adds once every scene has been
@@ -50,6 +51,13 @@ measure() { # DRIVER-NAME, then the environment comes from the caller
   second=$(echo "$tour" | grep 'round 2' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   last=$(echo "$tour" | grep 'round 3' | tail -1 | sed -E 's/.*resident ([0-9]+) KB.*/\1/')
   echo "$tour" | sed "s/^/  [$name] /"
+  # Each scene's peak: the highest resident size from its load on (its
+  # decoding and upload, its first frames, a mipmap chain built) over all
+  # its visits, against the empty window.
+  echo "$tour" | sed -nE 's/.*round ([0-9]+) scene ([0-9]+):.*visit peak ([0-9]+) KB.*/\2 \3/p' |
+    awk -v n="$name" -v b="$base" '{ if ($2 > top[$1]) top[$1] = $2 }
+      END { for (s = 0; s < 1000; ++s) if (s in top)
+        printf "  [%s] scene %2d: peak %.1f MB above the empty window (under Xvfb goal <= 40: %s)\n", n, s, (top[s] - b) / 1024, top[s] - b <= 40 * 1024 ? "met" : "NOT met" }'
   # The bytes the game itself holds in each scene of the last round: what it
   # holds through operator new (every container and string, the decoded sound
   # among them; counted by the game as blocks are taken and given back, see

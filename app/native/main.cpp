@@ -10,8 +10,8 @@
 //
 // --tour S (benchmarks): every S seconds of game time the next scene of
 // scenes/index.json loads, round all of them twice (--rounds R: R times),
-// then the program ends; each visit logs the process's memory (resident now
-// and at its peak).
+// then the program ends; each visit logs the process's memory (resident now,
+// the visit's peak from its load on, and the program's).
 // --script plays an input script (sortplay-headless's format) and --autoplay
 // plays the scene by itself, both on top of real input: for demonstrations
 // and for measuring the program as it runs in a window (bench/native_cpu.sh).

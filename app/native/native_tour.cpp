@@ -11,6 +11,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -33,6 +34,17 @@ std::pair<long, long> MemoryKb() {
 #endif
     return {rss, peak};
 }
+
+/// Starts the peak afresh from the resident size now (Linux's VmHWM), so
+/// the next reading's peak is the next visit's own.
+void RestartPeak() {
+#if defined(__linux__)
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+#endif
+}
 } // namespace
 
 Tour::Tour(long long seconds, int rounds, sp::Engine& engine, const sp::gl::Renderer& renderer,
@@ -47,7 +59,8 @@ Tour::Tour(long long seconds, int rounds, sp::Engine& engine, const sp::gl::Rend
 
 bool Tour::AfterTick() {
     if (seconds_ <= 0 || ++ticks_ % (seconds_ * sp::Engine::kTicksPerSecond) != 0) return true;
-    const auto [rss, peak] = MemoryKb();
+    const auto [rss, visitPeak] = MemoryKb();
+    peak_ = std::max(peak_, visitPeak);
     // Where the bytes are: the renderer's pages, the mixer's samples, the allocator's share.
     const auto pages = renderer_.residency();
     std::string parts = "pages " + std::to_string(pages.bytes / 1024) + " KB (" +
@@ -59,9 +72,11 @@ bool Tour::AfterTick() {
 #endif
     parts += ", own heap " + std::to_string(sp::OwnHeapBytes() / 1024) + " KB";
     Log("tour: round " + std::to_string(stop_ / int(scenes_.size()) + 1) + " scene " +
-        std::to_string(engine_.activeSceneIndex()) + ": resident " + std::to_string(rss) + " KB, peak " +
-        std::to_string(peak) + " KB; " + parts);
+        std::to_string(engine_.activeSceneIndex()) + ": resident " + std::to_string(rss) +
+        " KB, visit peak " + std::to_string(visitPeak) + " KB, peak " + std::to_string(peak_) + " KB; " +
+        parts);
     if (++stop_ >= rounds_ * int(scenes_.size())) return false;
+    RestartPeak(); // the next visit's peak takes in its load
     engine_.LoadScene(scenes_[size_t(stop_) % scenes_.size()]);
     return true;
 }

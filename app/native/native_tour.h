@@ -1,7 +1,7 @@
 // --tour S (benchmarks): every S seconds of game time the next scene of
 // scenes/index.json loads, round all of them --rounds times, then the program
-// ends; each visit logs the process's memory (resident now and at its peak)
-// and where the bytes are.
+// ends; each visit logs the process's memory (resident now, the visit's
+// peak from its load on, the program's peak so far) and where the bytes are.
 #pragma once
 
 #include <vector>
@@ -35,6 +35,7 @@ class Tour {
     std::vector<int> scenes_;
     long long ticks_ = 0;
     int stop_ = 0;
+    long peak_ = 0; ///< KB, the highest of the visits' peaks
 };
 
 } // namespace native

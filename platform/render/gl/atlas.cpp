@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -15,6 +16,10 @@
 #include "stb_image.h"
 
 #include "platform/core/json_file.h"
+
+#if defined(SORTPLAY_ZLIB)
+#include <zlib.h>
+#endif
 
 namespace sp::gl {
 
@@ -191,6 +196,126 @@ bool AtlasPage::Decode(std::string* error) {
     width = w, height = h;
     rgba = PagePixels(pixels, size_t(w) * size_t(h) * 4); // stb's buffer, taken as it is
     return true;
+}
+
+#if defined(SORTPLAY_ZLIB)
+namespace {
+
+uint8_t Paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+/// Undoes a PNG row's filter in place against the row above (zeros for the
+/// first); false for a filter type PNG does not have.
+bool Unfilter(uint8_t type, uint8_t* x, const uint8_t* above, size_t size, size_t bpp) {
+    switch (type) {
+    case 0:
+        return true;
+    case 1:
+        for (size_t i = bpp; i < size; ++i)
+            x[i] = uint8_t(x[i] + x[i - bpp]);
+        return true;
+    case 2:
+        for (size_t i = 0; i < size; ++i)
+            x[i] = uint8_t(x[i] + above[i]);
+        return true;
+    case 3:
+        for (size_t i = 0; i < size; ++i)
+            x[i] = uint8_t(x[i] + (((i >= bpp ? x[i - bpp] : 0) + above[i]) >> 1));
+        return true;
+    case 4:
+        for (size_t i = 0; i < size; ++i)
+            x[i] = uint8_t(x[i] + (i >= bpp ? Paeth(x[i - bpp], above[i], above[i - bpp]) : above[i]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+#endif
+
+AtlasPage::Rows AtlasPage::DecodeRows(int runRows, const RowsFn& rows, std::string* error) {
+#if !defined(SORTPLAY_ZLIB)
+    (void)runRows, (void)rows, (void)error;
+    return Rows::kWhole;
+#else
+    if (encoded.empty()) {
+        std::string bytes;
+        if (!ReadPage(*this, bytes, error) || !CheckBytes(std::move(bytes), error)) return Rows::kFailed;
+    }
+    // CheckBytes walked the chunks: each lies within the file, IHDR first, IEND last.
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(encoded.data());
+    const size_t size = encoded.size();
+    static constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+    if (size < 33 || encoded.compare(0, 8, kPngSignature, 8) != 0) return Rows::kWhole;
+    const int w = int(BigEndian32(p + 16)), h = int(BigEndian32(p + 20));
+    const uint8_t depth = p[24], colour = p[25], compression = p[26], filter = p[27], interlace = p[28];
+    if (w <= 0 || h <= 0 || depth != 8 || (colour != 6 && colour != 2) || compression || filter || interlace)
+        return Rows::kWhole;
+    for (size_t at = 8; at + 12 <= size; at += 12 + BigEndian32(p + at))
+        if (std::memcmp(p + at + 4, "tRNS", 4) == 0) return Rows::kWhole;
+    if (std::string wrong = SizeFault(file, w, h, width, height); !wrong.empty()) {
+        encoded.clear();
+        return Fail(error, wrong), Rows::kFailed;
+    }
+    width = w, height = h;
+    const std::string bytes = std::move(encoded); // freed with the decoding
+    encoded.clear();
+    p = reinterpret_cast<const uint8_t*>(bytes.data());
+
+    // One row inflated at a time (its filter byte first), unfiltered against
+    // the one above and gathered as RGBA into the run handed over.
+    const size_t bpp = colour == 6 ? 4 : 3, stride = size_t(w) * bpp;
+    std::vector<uint8_t> line(stride + 1), above(stride, 0),
+        run(size_t(w) * 4 * size_t(std::max(runRows, 1)));
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return Fail(error, Unreadable(file, "out of memory")), Rows::kFailed;
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+    size_t at = 8, filled = 0;
+    int y = 0, inRun = 0;
+    const auto fault = [&](const char* why) { return Fail(error, Unreadable(file, why)), Rows::kFailed; };
+    while (y < h) {
+        if (z.avail_in == 0) { // the next IDAT chunk's data
+            while (at + 12 <= size && std::memcmp(p + at + 4, "IDAT", 4) != 0)
+                at += 12 + BigEndian32(p + at);
+            if (at + 12 > size) return fault("cut short");
+            z.next_in = const_cast<Bytef*>(p + at + 8);
+            z.avail_in = uInt(BigEndian32(p + at));
+            at += 12 + BigEndian32(p + at);
+            continue;
+        }
+        z.next_out = line.data() + filled;
+        z.avail_out = uInt(line.size() - filled);
+        const int r = inflate(&z, Z_NO_FLUSH);
+        if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) return fault("corrupt data");
+        filled = line.size() - z.avail_out;
+        if (filled == line.size()) {
+            if (!Unfilter(line[0], line.data() + 1, above.data(), stride, bpp))
+                return fault("a row with an unknown filter");
+            std::memcpy(above.data(), line.data() + 1, stride);
+            uint8_t* out = run.data() + size_t(inRun) * size_t(w) * 4;
+            if (bpp == 4)
+                std::memcpy(out, line.data() + 1, stride);
+            else
+                for (size_t x = 0; x < size_t(w); ++x)
+                    out[x * 4] = line[1 + x * 3], out[x * 4 + 1] = line[2 + x * 3],
+                            out[x * 4 + 2] = line[3 + x * 3], out[x * 4 + 3] = 255;
+            filled = 0, ++y, ++inRun;
+            if (inRun == std::max(runRows, 1) || y == h) {
+                if (!rows(run.data(), y - inRun, inRun)) return Rows::kFailed;
+                inRun = 0;
+            }
+        } else if (r == Z_STREAM_END) {
+            return fault("cut short");
+        }
+    }
+    return Rows::kDone;
+#endif
 }
 
 bool Atlas::Load(const std::string& dir, std::string* error, int scene, bool laterPagesAwaited) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,6 +119,21 @@ struct AtlasPage {
     /// kMaxPageSide a side where it gives none), as the file's header says
     /// before anything is decoded.
     bool Decode(std::string* error);
+
+    /// What DecodeRows did: every row handed over; nothing (a file it does
+    /// not take, left for Decode); or a fault, said in one line naming the file.
+    enum class Rows { kDone, kWhole, kFailed };
+    /// Gets a run of decoded rows (RGBA, straight alpha, top-down, `count` of
+    /// them from row `first`); false stops the decoding.
+    using RowsFn = std::function<bool(const uint8_t* rgba, int first, int count)>;
+    /// Decodes the page a run of up to `runRows` rows at a time, so the whole
+    /// page is never held decoded (a texture filled from the runs holds it
+    /// once, not twice). Takes the PNGs the asset build writes, 8-bit RGBA or
+    /// RGB without interlacing or a transparent colour; any other file (a
+    /// JPEG), and every file where the build has no zlib (the browser), is
+    /// kWhole, its bytes kept for Decode. The size is held against the atlas as
+    /// Decode holds it. Rows handed over before a fault stand.
+    Rows DecodeRows(int runRows, const RowsFn& rows, std::string* error);
 };
 
 class Atlas {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 // From OpenGL ES 3 (the ES 2 header lacks them).
 #ifndef GL_READ_FRAMEBUFFER
@@ -20,6 +21,38 @@ namespace {
 
 // 16-bit indices address 65536 vertices: 16384 quads per draw call.
 constexpr int kMaxQuadsPerDraw = 16384;
+
+// A page goes up this many rows at a time as it is decoded (2048 wide: 512 KB a run).
+constexpr int kRowsPerRun = 64;
+
+/// Which of a page's pictures are opaque to their last pixel (those draw
+/// without blending), read a run of rows at a time.
+class OpaquePictures {
+  public:
+    OpaquePictures(const Atlas& atlas, size_t page) {
+        for (const auto& [name, region] : atlas.regions())
+            if (region.page == int(page)) pictures_.push_back({&region, true});
+    }
+    /// Rows `first` .. `first + count` of the page, `width` pixels of RGBA each.
+    void Rows(const uint8_t* rgba, int width, int first, int count) {
+        for (auto& [region, opaque] : pictures_) {
+            const int y0 = std::max(region->y, first), y1 = std::min(region->y + region->h, first + count);
+            for (int y = y0; opaque && y < y1; ++y)
+                for (int x = region->x; x < region->x + region->w; ++x)
+                    if (rgba[(size_t(y - first) * size_t(width) + size_t(x)) * 4 + 3] != 255) {
+                        opaque = false;
+                        break;
+                    }
+        }
+    }
+    void Into(std::unordered_set<const AtlasRegion*>& opaque) const {
+        for (const auto& [region, whole] : pictures_)
+            if (whole) opaque.insert(region);
+    }
+
+  private:
+    std::vector<std::pair<const AtlasRegion*, bool>> pictures_;
+};
 
 // Attribute locations, bound before linking.
 enum : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2, kTextured = 3 };
@@ -268,19 +301,10 @@ bool Renderer::AdoptPageTexture(size_t pageIndex, GLuint texture, std::string* e
         page.rgba.clear();
         return false;
     }
-    if (!pageScanned_[pageIndex]) {
-        // Which of the page's pictures are opaque to their last pixel: those draw without blending.
-        for (const auto& [name, region] : atlas_.regions()) {
-            if (region.page != int(pageIndex)) continue;
-            bool opaque = true;
-            for (int y = region.y; opaque && y < region.y + region.h; ++y)
-                for (int x = region.x; x < region.x + region.w; ++x)
-                    if (page.rgba[(size_t(y) * size_t(page.width) + size_t(x)) * 4 + 3] != 255) {
-                        opaque = false;
-                        break;
-                    }
-            if (opaque) opaqueRegions_.insert(&region);
-        }
+    if (!pageScanned_[pageIndex] && !page.rgba.empty()) {
+        OpaquePictures scan(atlas_, pageIndex);
+        scan.Rows(page.rgba.data(), page.width, 0, page.height);
+        scan.Into(opaqueRegions_);
         pageScanned_[pageIndex] = true;
     }
     // The GL has its own copy now: no CPU copy stays.
@@ -295,6 +319,31 @@ bool Renderer::AdoptPageTexture(size_t pageIndex, GLuint texture, std::string* e
 bool Renderer::Upload(size_t pageIndex, std::string* error) {
     const GLuint texture = MakePageTexture(pageIndex, atlas_.pages()[pageIndex].rgba.data(), error);
     return texture && AdoptPageTexture(pageIndex, texture, error);
+}
+
+bool Renderer::DecodeAndUpload(size_t pageIndex, std::string* error) {
+    AtlasPage& page = atlas_.mutablePages()[pageIndex];
+    std::optional<OpaquePictures> scan; // made with the first run, for a page not read before
+    GLuint texture = 0;
+    const auto result = page.DecodeRows(
+        kRowsPerRun,
+        [&](const uint8_t* rgba, int first, int count) {
+            if (!texture && !(texture = MakePageTexture(pageIndex, nullptr, error))) return false;
+            if (first == 0 && !pageScanned_[pageIndex]) scan.emplace(atlas_, pageIndex);
+            gl_.BindTexture(GL_TEXTURE_2D, texture);
+            gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, page.width, count, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            if (scan) scan->Rows(rgba, page.width, first, count);
+            return true;
+        },
+        error);
+    if (result == AtlasPage::Rows::kWhole) return page.Decode(error) && Upload(pageIndex, error);
+    if (result == AtlasPage::Rows::kFailed) {
+        if (texture) gl_.DeleteTextures(1, &texture);
+        return false;
+    }
+    if (scan) scan->Into(opaqueRegions_), pageScanned_[pageIndex] = true;
+    return AdoptPageTexture(pageIndex, texture, error);
 }
 
 std::vector<size_t> Renderer::PagesToBring(int scene, bool awaited) const {
@@ -442,7 +491,7 @@ bool Renderer::UseScene(int scene, std::string* error) {
         if (!wanted(pages[i]) && pageTextures_[i]) Release(i), released = true;
     if (released) LetGoOfDeletedPages();
     for (size_t i = 0; i < pages.size(); ++i)
-        if (wanted(pages[i]) && !pageTextures_[i] && !(pages[i].Decode(error) && Upload(i, error))) {
+        if (wanted(pages[i]) && !pageTextures_[i] && !DecodeAndUpload(i, error)) {
             atlas_.ReleasePixels();
             return false;
         }
@@ -463,7 +512,7 @@ bool Renderer::MakeResident(int page) {
     // better late than never, and said once so the scene data can be fixed.
     std::string error;
     AtlasPage& p = atlas_.mutablePages()[size_t(page)];
-    const bool ok = p.Decode(&error) && Upload(size_t(page), &error);
+    const bool ok = DecodeAndUpload(size_t(page), &error);
     atlas_.ReleasePixels();
     ++onDemandPages_;
     lastValid_ = false;
@@ -631,7 +680,7 @@ bool Renderer::LaterPagesArrived(int scene, std::string* error) {
         pages[i].awaited = false;
         if (!PageNeeded(pages[i].scene, scene) || pageTextures_[i]) continue;
         std::string why;
-        if (!pages[i].Decode(&why) || !Upload(i, &why)) {
+        if (!DecodeAndUpload(i, &why)) {
             if (ok && error) *error = why;
             ok = false;
         }

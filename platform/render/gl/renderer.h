@@ -14,7 +14,8 @@
 //   quad that a later such picture covers wholly is not drawn at all; a page
 //   samples its mipmaps only in runs where a picture is drawn smaller than
 //   its pixels (drawn larger, the GPU would take the magnifying filter anyway).
-// - Memory: a page goes up as one level and its CPU copy is freed at once; its
+// - Memory: a page goes up as one level, a run of rows at a time as it is
+//   decoded (natively; in the browser whole, its CPU copy freed at once); its
 //   mipmap chain (a third more) is built only when a picture on it is first
 //   drawn at under half its pixels, as on a phone or a small window.
 // - DrawChanged keeps the last frame in a texture of its own and redraws only
@@ -252,6 +253,10 @@ class Renderer {
     void DeleteFrameTarget(FrameTarget& target);
     /// Uploads a decoded page (one level, no mipmaps) and frees its pixels.
     bool Upload(size_t pageIndex, std::string* error);
+    /// Decodes a page and uploads it: a run of rows at a time as they are
+    /// decoded where the file allows (AtlasPage::DecodeRows), so only the GL's
+    /// copy of the page is ever whole; else decoded whole, then uploaded.
+    bool DecodeAndUpload(size_t pageIndex, std::string* error);
     /// Makes the texture for a page, with `pixels` (null: undefined, filled
     /// later by TexSubImage2D); 0 when the page is larger than the GPU's limit.
     GLuint MakePageTexture(size_t pageIndex, const uint8_t* pixels, std::string* error);
