@@ -175,6 +175,14 @@ bool WindowSize(Display* x, Window w, int* width, int* height) {
     return true;
 }
 
+/// Whether the window's top-left corner is within a title bar of the screen's.
+bool NearTopLeft(Display* x, Window w) {
+    int rx = 0, ry = 0;
+    Window child = 0;
+    return XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &rx, &ry, &child) && rx >= 0 && rx <= 64 &&
+           ry >= 0 && ry <= 64;
+}
+
 /// What the window shows on the screen now.
 bool Capture(Display* x, Window w, int width, int height, Picture& out) {
     g_xError = false;
@@ -376,7 +384,17 @@ TEST(NativeWindowTest, GrowsShrinksAndGoesFullScreenWithThePictureRightEachTime)
         const std::string xdo = "DISPLAY=" + display + " timeout 20 xdotool ";
         const std::string id = std::to_string(w);
         if (!path.fullscreen) {
-            ASSERT_TRUE(Shell(xdo + "windowmove --sync " + id + " 0 0"));
+            // Not `--sync`, and asked again each second: under load the window
+            // manager can place a newly mapped window after our move, and
+            // `--sync` then waits out its timeout for a move that was undone.
+            for (const auto end = Clock::now() + std::chrono::seconds(20);
+                 game.Running() && !NearTopLeft(x, w) && Clock::now() < end;) {
+                ASSERT_TRUE(Shell(xdo + "windowmove " + id + " 0 0"));
+                for (const auto again = Clock::now() + std::chrono::seconds(1);
+                     !NearTopLeft(x, w) && Clock::now() < again;)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            ASSERT_TRUE(NearTopLeft(x, w)) << "the window did not go to the top-left corner " << said();
         }
 
         int step = 0;
