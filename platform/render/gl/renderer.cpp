@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 
 // From OpenGL ES 3 (the ES 2 header lacks them).
 #ifndef GL_READ_FRAMEBUFFER
@@ -612,6 +613,22 @@ double BoundsPixels(const DrawQuad& q, float scale, double most) {
     return pixels < most ? pixels : most;
 }
 
+/// The framebuffer pixels `quads` cover, each by its bounds, at most `most` in all.
+long long BoundsPixels(std::span<const DrawQuad> quads, float scale, double most, double weight = 1) {
+    double pixels = 0;
+    for (const DrawQuad& q : quads)
+        pixels += weight * BoundsPixels(q, scale, most);
+    return (long long)std::min(pixels, most);
+}
+
+/// The pixels a list of boxes covers, counting overlaps as often as they overlap.
+long long TotalArea(const std::vector<Renderer::PixelBox>& boxes) {
+    long long area = 0;
+    for (const Renderer::PixelBox& b : boxes)
+        area += b.area();
+    return area;
+}
+
 /// The area a convex quad covers.
 float QuadArea(const Vec2 (&p)[4]) {
     float twice = 0;
@@ -980,13 +997,7 @@ bool Renderer::Damage(const DrawList& before, const DrawList& now, const ScreenF
             add(before.quads[i]);
         for (size_t i = head; i < m - tail; ++i)
             add(now.quads[i]);
-        const auto area = [](const std::vector<PixelBox>& list) {
-            long long sum = 0;
-            for (const PixelBox& b : list)
-                sum += b.area();
-            return sum;
-        };
-        if (area(byIndexBoxes) < area(boxes)) boxes.swap(byIndexBoxes);
+        if (TotalArea(byIndexBoxes) < TotalArea(boxes)) boxes.swap(byIndexBoxes);
     }
     return MergeBoxes(boxes, viewBox);
 }
@@ -1024,10 +1035,7 @@ bool Renderer::MergeBoxes(std::vector<PixelBox>& boxes, const PixelBox& viewBox)
         boxes[bi] = unite(boxes[bi], boxes[bj]);
         boxes.erase(boxes.begin() + long(bj));
     }
-    long long area = 0;
-    for (const PixelBox& b : boxes)
-        area += b.area();
-    return double(area) <= kFullRedrawShare * double(viewBox.area());
+    return double(TotalArea(boxes)) <= kFullRedrawShare * double(viewBox.area());
 }
 
 bool Renderer::MakeFrameTarget(FrameTarget& t, int width, int height) {
@@ -1134,17 +1142,13 @@ bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit, bool
             start.quads.assign(list.quads.begin(), list.quads.begin() + long(length));
             if (length < kMinUnderlayQuads || !Damage(underlay_, start, fit, boxes))
                 return (long long)fit.framebufferWidth * fit.framebufferHeight;
-            long long area = 0;
-            for (const PixelBox& b : boxes)
-                area += b.area();
-            return area;
+            return TotalArea(boxes);
         };
         // What the quads the underlay holds beyond the body cover, put back and drawn again.
         const double screen = double(fit.framebufferWidth) * fit.framebufferHeight;
-        double between = 0;
-        for (size_t i = body; i < held; ++i)
-            between += 2 * BoundsPixels(list.quads[i], fit.scale, screen);
-        if (cost(held) <= cost(body) + (long long)std::min(between, screen)) body = held;
+        const long long between =
+            BoundsPixels(std::span(list.quads).subspan(body, held - body), fit.scale, screen, 2);
+        if (cost(held) <= cost(body) + between) body = held;
     }
     if (body < kMinUnderlayQuads || !gl_.hasFramebuffers()) return false;
     start.quads.assign(list.quads.begin(), list.quads.begin() + long(body));
@@ -1183,11 +1187,8 @@ bool Renderer::DrawOverUnderlay(const DrawList& list, const ScreenFit& fit, bool
     }
     lastRest_.clear = list.clear;
     lastRest_.quads.assign(list.quads.begin() + long(body), list.quads.end());
-    const double screen = double(fit.framebufferWidth) * fit.framebufferHeight;
-    double restPixels = 0;
-    for (const DrawQuad& q : lastRest_.quads)
-        restPixels += BoundsPixels(q, fit.scale, screen);
-    lastRestPixels_ = (long long)std::min(restPixels, screen);
+    lastRestPixels_ =
+        BoundsPixels(lastRest_.quads, fit.scale, double(fit.framebufferWidth) * fit.framebufferHeight);
     DrawRegion(lastRest_, fit, nullptr, false);
     ++stats_.underlayFrames;
     stats_.overUnderlayQuads = int(lastRest_.quads.size());
@@ -1307,10 +1308,7 @@ bool Renderer::DrawChangedFit(const DrawList& list, const ScreenFit& fit) {
     // underlay it stays there unless the rectangles are the smaller (the
     // confetti's first second falls as one box growing down the screen).
     if (partial && holdsLast && underlayKept && lastOverUnderlay_) {
-        long long damaged = 0;
-        for (const PixelBox& b : boxes)
-            damaged += b.area();
-        if (damaged >= lastRestPixels_) partial = false;
+        if (TotalArea(boxes) >= lastRestPixels_) partial = false;
     }
     const auto draw = [&](const std::vector<PixelBox>* only) {
         if (!only) {
